@@ -1,0 +1,341 @@
+#include "measure/measure.h"
+
+#include <cfloat>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <system_error>
+
+// Doubles must be evaluated in their own precision, or the last bits of the
+// conversions would depend on the CPU's extended registers.
+static_assert(FLT_EVAL_METHOD == 0, "measure needs plain double evaluation (SSE2 or alike)");
+
+namespace measure {
+namespace {
+
+constexpr double kNScaleRatio = 160.0;
+constexpr double kMMPerInch = 25.4;
+constexpr double kInchesPerFoot = 12.0;
+constexpr double kThousandths = 1000.0;
+constexpr double kSmallestDenominator = 0.001;
+
+constexpr bool isDigit(char c) noexcept {
+    return c >= '0' && c <= '9';
+}
+
+constexpr bool isBlank(char c) noexcept {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
+
+// The blanks that readLeadingNumber skips inside a number.
+constexpr bool isSkipped(char c) noexcept {
+    return c == ' ' || c == '\t' || c == '\n';
+}
+
+constexpr bool isSign(char c) noexcept {
+    return c == '+' || c == '-';
+}
+
+constexpr bool isExponentLetter(char c) noexcept {
+    return c == 'e' || c == 'E';
+}
+
+// Whether a plain number "-?d*(.d*)?([eE][+-]?d+)?" that std::from_chars found out
+// of range lies above the largest double rather than below the smallest.
+bool overflows(std::string_view plain) noexcept {
+    std::int64_t position = 0;  // digits read so far
+    std::int64_t pointAt = -1;
+    std::int64_t firstNonZero = -1;
+    std::size_t i = plain.empty() || plain[0] != '-' ? 0 : 1;
+    for (; i < plain.size() && !isExponentLetter(plain[i]); ++i) {
+        if (plain[i] == '.') {
+            pointAt = position;
+            continue;
+        }
+        if (plain[i] != '0' && firstNonZero < 0) firstNonZero = position;
+        ++position;
+    }
+    if (pointAt < 0) pointAt = position;
+    if (firstNonZero < 0) return false;
+    std::int64_t exponent = 0;
+    bool negativeExponent = false;
+    if (i < plain.size()) {
+        ++i;
+        if (i < plain.size() && isSign(plain[i])) negativeExponent = plain[i++] == '-';
+        constexpr std::int64_t saturation = std::int64_t{1} << 52;
+        for (; i < plain.size(); ++i)
+            if (exponent < saturation) exponent = exponent * 10 + (plain[i] - '0');
+    }
+    if (negativeExponent) exponent = -exponent;
+    // The decimal exponent of the leading digit; out of range means around
+    // 1e308 or below 1e-323, so its sign decides.
+    return pointAt - firstNonZero - 1 + exponent > 0;
+}
+
+// Converts a plain number whose syntax has already been checked.
+double fromPlain(std::string_view plain) noexcept {
+    double value = 0;
+    const char* last = plain.data() + plain.size();
+    const auto [ptr, ec] = std::from_chars(plain.data(), last, value);
+    if (ec == std::errc::result_out_of_range) {
+        // The standard library leaves the value alone here; give what
+        // round-to-nearest gives.
+        const bool negative = !plain.empty() && plain[0] == '-';
+        const double magnitude = overflows(plain) ? HUGE_VAL : 0.0;
+        return negative ? -magnitude : magnitude;
+    }
+    if (ec != std::errc{} || ptr != last) return 0;
+    return value;
+}
+
+bool startsWithAt(std::string_view text, std::size_t at, std::string_view prefix) noexcept {
+    return text.size() - at >= prefix.size() && text.compare(at, prefix.size(), prefix) == 0;
+}
+
+// Length of the group separator standing at text[at], or 0.
+std::size_t groupSeparatorAt(std::string_view text, std::size_t at, std::string_view group,
+                             bool plainSpaceToo) noexcept {
+    if (!group.empty() && startsWithAt(text, at, group)) return group.size();
+    if (plainSpaceToo && text[at] == ' ') return 1;
+    return 0;
+}
+
+}  // namespace
+
+double readMeasure(std::string_view text, const NumberFormat& format) noexcept {
+    std::size_t begin = 0;
+    std::size_t end = text.size();
+    while (begin < end && isBlank(text[begin])) ++begin;
+    while (end > begin && isBlank(text[end - 1])) --end;
+    const std::string_view body = text.substr(begin, end - begin);
+    const std::string_view decimal =
+        format.decimal.empty() ? "." : std::string_view{format.decimal};
+    const std::string_view group = format.group;
+    const bool plainSpaceToo = group == "\u00A0" || group == "\u202F";
+
+    const std::size_t n = body.size();
+    std::size_t i = 0;
+    bool negative = false;
+    bool plain = decimal == ".";  // from_chars can read the body as it stands
+    if (i < n && isSign(body[i])) {
+        negative = body[i] == '-';
+        plain = plain && negative;
+        ++i;
+    }
+
+    const std::size_t integerBegin = i;
+    std::size_t digits = 0;
+    std::size_t digitsInGroup = 0;
+    bool grouped = false;
+    while (i < n) {
+        if (isDigit(body[i])) {
+            ++digits;
+            ++digitsInGroup;
+            ++i;
+            continue;
+        }
+        if (startsWithAt(body, i, decimal)) break;
+        const std::size_t separator = groupSeparatorAt(body, i, group, plainSpaceToo);
+        if (separator == 0) break;
+        if (digitsInGroup == 0 || digitsInGroup > 3 || (grouped && digitsInGroup != 3)) return 0;
+        grouped = true;
+        plain = false;
+        digitsInGroup = 0;
+        i += separator;
+    }
+    if (grouped && digitsInGroup != 3) return 0;
+    const std::size_t integerEnd = i;
+
+    std::size_t fractionBegin = i;
+    if (i < n && startsWithAt(body, i, decimal)) {
+        i += decimal.size();
+        fractionBegin = i;
+        while (i < n && isDigit(body[i])) {
+            ++digits;
+            ++i;
+        }
+    }
+    const std::size_t fractionEnd = i;
+    if (digits == 0) return 0;
+
+    if (i < n && isExponentLetter(body[i])) {
+        ++i;
+        if (i < n && isSign(body[i])) ++i;
+        const std::size_t exponentDigits = i;
+        while (i < n && isDigit(body[i])) ++i;
+        if (i == exponentDigits) return 0;
+    }
+    if (i != n) return 0;
+
+    if (plain) return fromPlain(body);
+
+    std::string spelled;
+    spelled.reserve(n + 1);
+    if (negative) spelled += '-';
+    for (std::size_t k = integerBegin; k < integerEnd; ++k)
+        if (isDigit(body[k])) spelled += body[k];
+    spelled += '.';
+    spelled.append(body.substr(fractionBegin, fractionEnd - fractionBegin));
+    spelled.append(body.substr(fractionEnd));
+    return fromPlain(spelled);
+}
+
+double readLeadingNumber(std::string_view text) noexcept {
+    const std::size_t n = text.size();
+    std::size_t i = 0;
+    while (i < n && isSkipped(text[i])) ++i;
+    const std::size_t start = i;
+
+    // Every character taken into the number moves `taken` behind it; a blank
+    // or a "+" in between means from_chars cannot read the span as it stands.
+    std::size_t taken = start;
+    bool contiguous = true;
+    const auto take = [&](std::size_t at) {
+        if (at != taken) contiguous = false;
+        taken = at + 1;
+    };
+    const auto skipBlanks = [&] {
+        while (i < n && isSkipped(text[i])) ++i;
+    };
+
+    if (i < n && isSign(text[i])) {
+        if (text[i] == '+') contiguous = false;
+        take(i++);
+        skipBlanks();
+    }
+    std::size_t digits = 0;
+    bool point = false;
+    while (i < n) {
+        if (isDigit(text[i])) {
+            ++digits;
+        } else if (text[i] == '.' && !point) {
+            point = true;
+        } else {
+            break;
+        }
+        take(i++);
+        skipBlanks();
+    }
+    if (digits == 0) return 0;
+    std::size_t numberEnd = taken;
+    bool numberContiguous = contiguous;
+
+    if (i < n && isExponentLetter(text[i])) {
+        take(i++);
+        skipBlanks();
+        if (i < n && isSign(text[i])) {
+            take(i++);
+            skipBlanks();
+        }
+        bool exponentDigits = false;
+        while (i < n && isDigit(text[i])) {
+            exponentDigits = true;
+            take(i++);
+            skipBlanks();
+        }
+        if (exponentDigits) {
+            numberEnd = taken;
+            numberContiguous = contiguous;
+        }
+    }
+
+    const std::string_view number = text.substr(start, numberEnd - start);
+    if (numberContiguous) return fromPlain(number);
+
+    std::string spelled;
+    spelled.reserve(number.size());
+    for (std::size_t k = 0; k < number.size(); ++k) {
+        const char c = number[k];
+        if (isSkipped(c) || (k == 0 && c == '+')) continue;
+        spelled += c;
+    }
+    return fromPlain(spelled);
+}
+
+std::string Round3Dec(double value) {
+    const double product = value * kThousandths;
+    if (std::isnan(product)) return "nan";
+    if (std::isinf(product)) return product > 0 ? "inf" : "-inf";
+
+    // Ties to even under the default rounding mode, which nothing here changes.
+    const double rounded = std::nearbyint(product);
+    const bool negative = rounded < 0;
+    const double magnitude = std::fabs(rounded);
+
+    // The largest finite double has 309 integer digits; three places stay
+    // free in front for the zeros of padding.
+    char buffer[3 + DBL_MAX_10_EXP + 1];
+    char* const first = buffer + 3;
+    char* const limit = buffer + sizeof buffer;
+    const char* const last =
+        magnitude < 0x1p64
+            ? std::to_chars(first, limit, static_cast<std::uint64_t>(magnitude)).ptr
+            : std::to_chars(first, limit, magnitude, std::chars_format::fixed, 0).ptr;
+
+    // Pad with zeros so that the text, sign included, is at least four
+    // characters long: "5" -> "0005" -> "0.005", but "-5" -> "-005" -> "-.005".
+    const std::ptrdiff_t minimumDigits = negative ? 3 : 4;
+    char* begin = first;
+    while (last - begin < minimumDigits) *--begin = '0';
+    const std::size_t integerDigits = static_cast<std::size_t>(last - begin) - 3;
+
+    std::string text;
+    text.reserve(static_cast<std::size_t>(negative) + integerDigits + 4);
+    if (negative) text += '-';
+    text.append(begin, integerDigits);
+    text += '.';
+    text.append(begin + integerDigits, 3);
+    return text;
+}
+
+LineValues lineFromMM(double mm) noexcept {
+    LineValues line{};
+    line.mm = mm;
+    const double t = mm / kMMPerInch;
+    line.nScaleI = t / kNScaleRatio;
+    line.nScaleM = mm / kNScaleRatio;
+    line.feet = std::trunc(t / kInchesPerFoot);
+    line.inches = t - line.feet * kInchesPerFoot;
+    return line;
+}
+
+LineValues lineFromNScaleI(double nScaleI) noexcept {
+    LineValues line{};
+    line.nScaleI = nScaleI;
+    line.nScaleM = nScaleI * kMMPerInch;
+    line.mm = line.nScaleM * kNScaleRatio;
+    const double t = line.mm / kMMPerInch;
+    line.feet = std::trunc(t / kInchesPerFoot);
+    line.inches = t - line.feet * kInchesPerFoot;
+    return line;
+}
+
+LineValues lineFromNScaleM(double nScaleM) noexcept {
+    LineValues line{};
+    line.nScaleM = nScaleM;
+    line.nScaleI = nScaleM / kMMPerInch;
+    line.mm = nScaleM * kNScaleRatio;
+    const double t = line.mm / kMMPerInch;
+    line.feet = std::trunc(t / kInchesPerFoot);
+    line.inches = t - line.feet * kInchesPerFoot;
+    return line;
+}
+
+LineValues lineFromFeetInches(double feet, double inches) noexcept {
+    LineValues line{};
+    line.feet = feet;
+    line.inches = inches;
+    const double t = inches + feet * kInchesPerFoot;
+    line.mm = t * kMMPerInch;
+    line.nScaleI = t / kNScaleRatio;
+    line.nScaleM = line.mm / kNScaleRatio;
+    return line;
+}
+
+std::optional<double> fractionDecimal(double numerator, double denominator) noexcept {
+    if (denominator < -kSmallestDenominator || denominator > kSmallestDenominator)
+        return numerator / denominator;
+    return std::nullopt;
+}
+
+}  // namespace measure

@@ -1,0 +1,109 @@
+// The measure arithmetic: reading the numbers typed into boxes, converting one
+// length of a line into the line's other measures, the fraction quotient, and
+// writing numbers with three decimals.
+//
+// Nothing here knows of windows. Every function is pure (it depends on its
+// arguments alone), never throws, never reads the process locale and never
+// changes the floating-point environment. All arithmetic is IEEE 754 double
+// precision, one operation at a time in the order written below; the library
+// is built without floating-point contraction or fast-math, so results agree
+// to the last bit on every compiler setting and CPU with SSE2-style doubles.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace measure {
+
+// The five numbers of one line. When a conversion produces feet and inches,
+// feet is a whole number of feet and inches is the remainder, with the same
+// sign as the length.
+struct LineValues {
+    double feet, inches, mm, nScaleM, nScaleI;
+};
+
+// The user's number symbols, as UTF-8 texts.
+//  - decimal: the decimal separator; an empty text means ".".
+//  - group: the thousands separator; an empty text means there is none. When it
+//    is a no-break space (U+00A0 or U+202F), a plain space is taken for it too,
+//    since that is what people type.
+// The default is the plain notation: "." and no group separator, so "1,5" is
+// not a number under it.
+struct NumberFormat {
+    std::string decimal = ".";
+    std::string group;
+};
+
+// Reads the whole text as one number, or gives 0.
+//
+// Accepts, in this order: blanks (space, tab, CR, LF, VT, FF), an optional "+"
+// or "-", digits, the decimal separator followed by digits, an exponent ("e"
+// or "E", an optional sign, at least one digit), blanks. Digits may stand on
+// either side of the separator or on both ("25." and ".5" are numbers), but at
+// least one must stand in the mantissa. Group separators may stand in the
+// digits before the decimal separator, between digits, and only where they
+// group them in threes ("1,234,567" but not "1,5" or "12,34").
+//
+// Gives the correctly rounded double of the number (round to nearest, ties to
+// even); a number too large for a double gives +/-infinity, one too small gives
+// the nearest subnormal or a zero of its sign.
+//
+// Gives 0 for everything else: the empty text, a lone sign or separator,
+// blanks inside the number, a number beside any other character ("12 ft",
+// "3/4", "inf", "0x10").
+double readMeasure(std::string_view text, const NumberFormat& format = {}) noexcept;
+
+// Reads the number that the text begins with and ignores the rest, or gives 0.
+//
+// Space, tab and line feed are skipped wherever they stand, also between digits
+// and inside the exponent ("1 2" reads as 12). The number is an optional "+" or
+// "-", digits with an optional "." (always the period, whatever the locale),
+// and an optional exponent ("e" or "E", optional sign, digits). Reading takes
+// the longest beginning that forms a number: "3/4" gives 3, "1,5" gives 1,
+// "2.5mm" gives 2.5, "1e" and "1e+" give 1. A text that begins with no number
+// ("", "abc", "-", ".") gives 0.
+//
+// Rounds as readMeasure does, overflow and underflow included.
+double readLeadingNumber(std::string_view text) noexcept;
+
+// Writes a value with exactly three decimals.
+//
+// The value is multiplied by 1000 in double precision and the product rounded
+// to an integer n, an exact half going to the even neighbour (0.0025 gives
+// "0.002", 0.0035 gives "0.004"). n is written in its exact decimal digits, a
+// "-" before it when negative, and padded with "0" to at least four characters
+// (after the "-" when there is one); the period then goes before the last
+// three characters. So a negative value above -1 keeps no digit before the
+// period (-0.5 gives "-.500"), and a value that rounds to 0 gives "0.000"
+// whatever its sign. There is no upper limit: 3200000 gives "3200000.000".
+//
+// When value * 1000 is not finite the text is "inf", "-inf" or "nan".
+// Allocates the returned text, so it may throw std::bad_alloc.
+std::string Round3Dec(double value);
+
+// The conversions of a line from one measure. t is the prototype length in
+// inches and Fix truncates toward zero; each step is one double operation,
+// done in the order listed. The measure passed in comes back unchanged.
+//
+//   lineFromMM(m):          t = m / 25.4; nScaleI = t / 160; nScaleM = m / 160;
+//                           feet = Fix(t / 12); inches = t - feet * 12
+//   lineFromNScaleI(n):     nScaleM = n * 25.4; mm = nScaleM * 160; t = mm / 25.4;
+//                           feet = Fix(t / 12); inches = t - feet * 12
+//   lineFromNScaleM(s):     nScaleI = s / 25.4; mm = s * 160; t = mm / 25.4;
+//                           feet = Fix(t / 12); inches = t - feet * 12
+//   lineFromFeetInches(f, i): t = i + f * 12; mm = t * 25.4; nScaleI = t / 160;
+//                           nScaleM = mm / 160
+//
+// Any double is accepted; infinities and NaN flow through as IEEE arithmetic
+// makes them.
+LineValues lineFromMM(double mm) noexcept;
+LineValues lineFromNScaleM(double nScaleM) noexcept;
+LineValues lineFromNScaleI(double nScaleI) noexcept;
+LineValues lineFromFeetInches(double feet, double inches) noexcept;
+
+// numerator / denominator when the denominator is below -0.001 or above
+// 0.001 (both bounds strict); no result otherwise, NaN included.
+std::optional<double> fractionDecimal(double numerator, double denominator) noexcept;
+
+}  // namespace measure

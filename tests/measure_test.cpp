@@ -1,0 +1,368 @@
+#include "measure/measure.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cctype>
+#include <cmath>
+#include <cstdint>
+#include <fstream>
+#include <limits>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using measure::NumberFormat;
+
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+std::uint64_t bits(double value) {
+    return std::bit_cast<std::uint64_t>(value);
+}
+
+// Table rows print as their names in test listings.
+template <class Row>
+requires requires(const Row& row) {
+    row.name;
+}
+void PrintTo(const Row& row, std::ostream* out) {
+    *out << row.name;
+}
+
+// ---------------------------------------------------------------- Round3Dec
+
+struct RoundCase {
+    const char* name;
+    double value;
+    const char* text;
+};
+
+class Round3DecTest : public testing::TestWithParam<RoundCase> {};
+
+TEST_P(Round3DecTest, WritesThreeDecimals) {
+    EXPECT_EQ(measure::Round3Dec(GetParam().value), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Round3DecTest,
+    testing::Values(
+        RoundCase{"zero", 0, "0.000"}, RoundCase{"one", 1, "1.000"},
+        RoundCase{"rounds_up", 12.3456, "12.346"}, RoundCase{"pads_decimals", 1234.5, "1234.500"},
+        RoundCase{"half_to_even_down", 0.0025, "0.002"},
+        RoundCase{"half_to_even_up", 0.0035, "0.004"},
+        RoundCase{"half_thousandth_to_zero", 0.0005, "0.000"},
+        RoundCase{"below_half", 3.0005, "3.000"}, RoundCase{"five_sixteenths", 0.3125, "0.312"},
+        RoundCase{"smallest_thousandth", 0.005, "0.005"},
+        RoundCase{"negative_half_has_no_zero", -0.5, "-.500"},
+        RoundCase{"negative_twentieth", -0.05, "-.050"},
+        RoundCase{"negative_thousandths", -0.005, "-.005"},
+        RoundCase{"negative_one_and_half", -1.5, "-1.500"}, RoundCase{"negative_one", -1, "-1.000"},
+        RoundCase{"tiny_negative_loses_sign", -0.0004, "0.000"},
+        RoundCase{"negative_zero", -0.0, "0.000"},
+        RoundCase{"top_of_32_bit_range", 2147483.647, "2147483.647"},
+        RoundCase{"bottom_of_32_bit_range", -2147483.648, "-2147483.648"},
+        // Beyond 32 bits the same rules hold, with the exact digits of the product.
+        RoundCase{"just_past_32_bits", 2147483.648, "2147483.648"},
+        RoundCase{"n_scale_20000_mm_in_prototype", 3200000, "3200000.000"},
+        RoundCase{"five_million", 5000000, "5000000.000"},
+        RoundCase{"product_at_2_pow_64", 18446744073709551.616, "18446744073709551.616"},
+        RoundCase{"two_pow_70", 0x1p70, "1180591620717411303424.000"},
+        RoundCase{"negative_two_pow_70", -0x1p70, "-1180591620717411303424.000"},
+        RoundCase{"subnormal", 5e-324, "0.000"}, RoundCase{"product_overflows", 1e306, "inf"},
+        RoundCase{"negative_product_overflows", -1e306, "-inf"}, RoundCase{"infinity", kInf, "inf"},
+        RoundCase{"negative_infinity", -kInf, "-inf"},
+        RoundCase{"nan", std::numeric_limits<double>::quiet_NaN(), "nan"}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST(Round3Dec, WritesEveryDigitOfTheLargestFiniteProduct) {
+    // DBL_MAX / 1000 times 1000 is a 309-digit integer.
+    const std::string text = measure::Round3Dec(std::numeric_limits<double>::max() / 1000);
+    ASSERT_EQ(text.size(), 310u);
+    EXPECT_EQ(text.substr(0, 20), "17976931348623155085");
+    EXPECT_EQ(text.substr(text.size() - 8), "5579.520");
+}
+
+// ---------------------------------------------------------------- readMeasure
+
+struct ReadCase {
+    const char* name;
+    const char* text;
+    double value;
+};
+
+const NumberFormat kGerman{",", "."};
+const NumberFormat kFrench{",", "\u202F"};
+const NumberFormat kEnglish{".", ","};
+const NumberFormat kSwissQuote{".", "\u2019"};
+
+class ReadMeasurePlain : public testing::TestWithParam<ReadCase> {};
+
+TEST_P(ReadMeasurePlain, ReadsTheWholeTextOrZero) {
+    const double value = measure::readMeasure(GetParam().text);
+    EXPECT_EQ(bits(value), bits(GetParam().value)) << value;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ReadMeasurePlain,
+    testing::Values(
+        ReadCase{"empty", "", 0}, ReadCase{"lone_minus", "-", 0}, ReadCase{"lone_plus", "+", 0},
+        ReadCase{"lone_point", ".", 0}, ReadCase{"minus_point", "-.", 0},
+        ReadCase{"blanks_only", "  \t", 0}, ReadCase{"integer", "25", 25},
+        ReadCase{"decimal", "25.4", 25.4}, ReadCase{"trailing_point", "25.", 25},
+        ReadCase{"leading_point", ".5", 0.5}, ReadCase{"negative_leading_point", "-.5", -0.5},
+        ReadCase{"plus_sign", "+7", 7}, ReadCase{"blanks_around", " 7 ", 7},
+        ReadCase{"tab_and_newline_around", "\t7\n", 7}, ReadCase{"exponent", "1e5", 1e5},
+        ReadCase{"capital_exponent", "1E5", 1e5}, ReadCase{"signed_exponent", "2.5e-3", 2.5e-3},
+        ReadCase{"plus_exponent", "-2.5E+3", -2500}, ReadCase{"exponent_after_point", "3.e2", 300},
+        ReadCase{"negative_zero", "-0", -0.0}, ReadCase{"fraction_text", "3/4", 0},
+        ReadCase{"unit_after", "12 ft", 0}, ReadCase{"letters_after", "12mm", 0},
+        ReadCase{"blank_inside", "1 2", 0}, ReadCase{"blank_after_sign", "- 2", 0},
+        ReadCase{"two_points", "1.2.3", 0}, ReadCase{"two_signs", "--2", 0},
+        ReadCase{"exponent_without_digits", "1e", 0},
+        ReadCase{"exponent_sign_without_digits", "1e-", 0}, ReadCase{"exponent_alone", "e5", 0},
+        ReadCase{"point_exponent", ".e5", 0}, ReadCase{"comma_is_not_a_point", "1,5", 0},
+        ReadCase{"no_group_separator", "1,234", 0}, ReadCase{"infinity_word", "inf", 0},
+        ReadCase{"nan_word", "nan", 0}, ReadCase{"hex", "0x10", 0},
+        ReadCase{"overflow", "1e400", kInf}, ReadCase{"negative_overflow", "-1e400", -kInf},
+        ReadCase{"underflow", "1e-400", 0}, ReadCase{"negative_underflow", "-1e-400", -0.0},
+        ReadCase{"overflow_long_mantissa", "0.000000000000001e324", kInf},
+        ReadCase{"huge_exponent", "1e99999999999999999999999", kInf},
+        ReadCase{"smallest_subnormal", "5e-324", 5e-324},
+        ReadCase{"rounds_to_smallest_subnormal", "3e-324", 5e-324},
+        ReadCase{"zero_with_huge_exponent", "0e99999", 0},
+        ReadCase{"largest_double", "1.7976931348623157e308", 1.7976931348623157e308}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+struct LocaleReadCase {
+    const char* name;
+    NumberFormat format;
+    const char* text;
+    double value;
+};
+
+class ReadMeasureLocale : public testing::TestWithParam<LocaleReadCase> {};
+
+TEST_P(ReadMeasureLocale, ReadsTheUsersSeparators) {
+    const double value = measure::readMeasure(GetParam().text, GetParam().format);
+    EXPECT_EQ(bits(value), bits(GetParam().value)) << value;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ReadMeasureLocale,
+    testing::Values(
+        LocaleReadCase{"german_comma", kGerman, "25,4", 25.4},
+        LocaleReadCase{"german_point_is_a_group", kGerman, "1.234,5", 1234.5},
+        LocaleReadCase{"german_point_alone_is_no_decimal", kGerman, "25.4", 0},
+        LocaleReadCase{"german_trailing_comma", kGerman, "25,", 25},
+        LocaleReadCase{"german_exponent", kGerman, "2,5e3", 2500},
+        LocaleReadCase{"french_narrow_space_group", kFrench, "1\u202F234,5", 1234.5},
+        LocaleReadCase{"french_typed_space_group", kFrench, "1 234,5", 1234.5},
+        LocaleReadCase{"french_space_not_in_threes", kFrench, "12 34", 0},
+        LocaleReadCase{"english_groups", kEnglish, "1,234,567.5", 1234567.5},
+        LocaleReadCase{"english_group_of_two", kEnglish, "1,5", 0},
+        LocaleReadCase{"english_first_group_too_long", kEnglish, "1234,567", 0},
+        LocaleReadCase{"english_group_after_point", kEnglish, "1.234,567", 0},
+        LocaleReadCase{"english_leading_group", kEnglish, ",234", 0},
+        LocaleReadCase{"english_trailing_group", kEnglish, "1,", 0},
+        LocaleReadCase{"english_negative_groups", kEnglish, "-12,345", -12345},
+        LocaleReadCase{"multibyte_group", kSwissQuote, "1\u2019234.5", 1234.5},
+        LocaleReadCase{"multibyte_decimal", NumberFormat{"\u066B", ""}, "3\u066B25", 3.25},
+        LocaleReadCase{"empty_decimal_means_point", NumberFormat{"", ""}, "3.25", 3.25}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+// ---------------------------------------------------------------- readLeadingNumber
+
+class ReadLeadingNumberTest : public testing::TestWithParam<ReadCase> {};
+
+TEST_P(ReadLeadingNumberTest, ReadsTheLongestLeadingNumber) {
+    const double value = measure::readLeadingNumber(GetParam().text);
+    EXPECT_EQ(bits(value), bits(GetParam().value)) << value;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ReadLeadingNumberTest,
+    testing::Values(
+        ReadCase{"empty", "", 0}, ReadCase{"letters", "abc", 0}, ReadCase{"lone_minus", "-", 0},
+        ReadCase{"lone_point", ".", 0}, ReadCase{"fraction_text", "3/4", 3},
+        ReadCase{"blank_between_digits", "1 2", 12}, ReadCase{"comma_stops", "1,5", 1},
+        ReadCase{"unit_after", "2.5mm", 2.5}, ReadCase{"leading_blanks", " \t\n8", 8},
+        ReadCase{"blank_after_sign", "- 5", -5}, ReadCase{"plus_sign", "+5", 5},
+        ReadCase{"plus_and_blank", "+ 5 0", 50}, ReadCase{"blanks_in_fraction", "0 . 2 5", 0.25},
+        ReadCase{"leading_point", ".75", 0.75}, ReadCase{"second_point_stops", "1.2.3", 1.2},
+        ReadCase{"exponent", "1e3", 1000}, ReadCase{"capital_exponent", "1E3", 1000},
+        ReadCase{"exponent_with_blanks", "1 e - 3", 0.001},
+        ReadCase{"exponent_without_digits", "1e", 1}, ReadCase{"exponent_sign_only", "1e+", 1},
+        ReadCase{"exponent_then_letters", "2eX", 2}, ReadCase{"trailing_blanks", "7  ", 7},
+        ReadCase{"carriage_return_stops", "1\r2", 1}, ReadCase{"sign_then_letters", "-x", 0},
+        ReadCase{"two_signs", "+-3", 0}, ReadCase{"overflow", "1e400", kInf},
+        ReadCase{"negative_underflow", "-1e-400", -0.0},
+        ReadCase{"huge_exponent_with_blanks", "1e 99999999999999999999", kInf}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+// ---------------------------------------------------------------- public decimal data
+
+// Each line: float16, float32 and float64 bits in hex, then the text.
+class DecimalData : public testing::TestWithParam<const char*> {};
+
+TEST_P(DecimalData, BothReadersGiveTheCorrectlyRoundedDouble) {
+    const std::string path = std::string(VELMORA_TESTDATA "/parse-number-fxx/") + GetParam();
+    std::ifstream file(path);
+    ASSERT_TRUE(file) << path;
+    std::string line;
+    std::size_t count = 0;
+    std::size_t failures = 0;
+    while (std::getline(file, line)) {
+        ASSERT_GT(line.size(), 31u) << line;
+        const auto expected = std::stoull(line.substr(14, 16), nullptr, 16);
+        const std::string_view text = std::string_view(line).substr(31);
+        ++count;
+        if (bits(measure::readMeasure(text)) != expected ||
+            bits(measure::readLeadingNumber(text)) != expected) {
+            if (++failures <= 10) ADD_FAILURE() << path << ": " << line;
+        }
+    }
+    EXPECT_EQ(failures, 0u);
+    EXPECT_GT(count, 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, DecimalData,
+                         testing::Values("exhaustive-float16.txt", "freetype-2-7.txt",
+                                         "google-wuffs.txt", "lemire-fast-float.txt",
+                                         "more-test-cases.txt", "tencent-rapidjson.txt"),
+                         [](const auto& row) {
+                             std::string name = row.param;
+                             for (char& c : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                             return name;
+                         });
+
+// ---------------------------------------------------------------- conversions
+
+struct Written {
+    const char* feet;
+    const char* inches;
+    const char* mm;
+    const char* nScaleM;
+    const char* nScaleI;
+};
+
+void expectWritten(const measure::LineValues& line, const Written& text) {
+    EXPECT_EQ(measure::Round3Dec(line.feet), text.feet);
+    EXPECT_EQ(measure::Round3Dec(line.inches), text.inches);
+    EXPECT_EQ(measure::Round3Dec(line.mm), text.mm);
+    EXPECT_EQ(measure::Round3Dec(line.nScaleM), text.nScaleM);
+    EXPECT_EQ(measure::Round3Dec(line.nScaleI), text.nScaleI);
+}
+
+TEST(Conversions, FromMillimetres) {
+    const auto inch = measure::lineFromMM(25.4);
+    EXPECT_EQ(inch.feet, 0);
+    EXPECT_EQ(inch.inches, 1);
+    EXPECT_EQ(bits(inch.mm), bits(25.4));
+    expectWritten(inch, {"0.000", "1.000", "25.400", "0.159", "0.006"});
+
+    const auto metre = measure::lineFromMM(1000);
+    EXPECT_EQ(metre.feet, 3);
+    EXPECT_EQ(metre.nScaleM, 6.25);
+    expectWritten(metre, {"3.000", "3.370", "1000.000", "6.250", "0.246"});
+
+    const auto negative = measure::lineFromMM(-25.4);
+    EXPECT_EQ(negative.inches, -1);
+    expectWritten(negative, {"0.000", "-1.000", "-25.400", "-.159", "-.006"});
+
+    // Feet truncate toward zero and inches keep the sign of the length.
+    const auto longNegative = measure::lineFromMM(-400);
+    EXPECT_EQ(longNegative.feet, -1);
+    expectWritten(longNegative, {"-1.000", "-3.748", "-400.000", "-2.500", "-.098"});
+}
+
+TEST(Conversions, FromFeetAndInches) {
+    const auto tenFeet = measure::lineFromFeetInches(10, 0);
+    EXPECT_EQ(tenFeet.mm, 3048);
+    EXPECT_EQ(tenFeet.nScaleI, 0.75);
+    expectWritten(tenFeet, {"10.000", "0.000", "3048.000", "19.050", "0.750"});
+
+    const auto mixed = measure::lineFromFeetInches(2, 30);
+    EXPECT_EQ(bits(mixed.feet), bits(2));
+    EXPECT_EQ(bits(mixed.inches), bits(30));
+    expectWritten(mixed, {"2.000", "30.000", "1371.600", "8.572", "0.338"});
+}
+
+TEST(Conversions, FromNScale) {
+    const auto inch = measure::lineFromNScaleI(1);
+    EXPECT_EQ(inch.nScaleM, 25.4);
+    EXPECT_EQ(inch.mm, 4064);
+    EXPECT_EQ(inch.feet, 13);
+    EXPECT_EQ(inch.inches, 4);
+
+    const auto tenFeet = measure::lineFromNScaleM(19.05);
+    EXPECT_EQ(tenFeet.nScaleI, std::nextafter(0.75, 1.0));
+    EXPECT_EQ(tenFeet.mm, 3048);
+    EXPECT_EQ(tenFeet.feet, 10);
+    EXPECT_EQ(tenFeet.inches, 0);
+    expectWritten(tenFeet, {"10.000", "0.000", "3048.000", "19.050", "0.750"});
+
+    // 20000 N scale millimetres are 3.2 km of prototype.
+    expectWritten(measure::lineFromNScaleM(20000),
+                  {"10498.000", "8.252", "3200000.000", "20000.000", "787.402"});
+}
+
+TEST(Conversions, RegressionFusedMultiplyAddChangesTheLastBit) {
+    // 0.1 + 0.7 * 12 rounds the product before the sum; a fused multiply-add
+    // would give 8.5 and millimetres one unit in the last place higher.
+    const auto line = measure::lineFromFeetInches(0.7, 0.1);
+    EXPECT_EQ(bits(line.mm), 0x406afccccccccccbu);
+    EXPECT_EQ(bits(line.nScaleI), 0x3fab333333333332u);
+    EXPECT_EQ(bits(line.nScaleM), 0x3ff5970a3d70a3d6u);
+}
+
+TEST(Conversions, GiveTheMeasurePassedInBackUnchanged) {
+    for (const double value : {0.1, -3.7, 1e300, 5e-324, kInf}) {
+        EXPECT_EQ(bits(measure::lineFromMM(value).mm), bits(value));
+        EXPECT_EQ(bits(measure::lineFromNScaleM(value).nScaleM), bits(value));
+        EXPECT_EQ(bits(measure::lineFromNScaleI(value).nScaleI), bits(value));
+    }
+}
+
+// ---------------------------------------------------------------- fractionDecimal
+
+struct FractionCase {
+    const char* name;
+    double numerator;
+    double denominator;
+    const char* text;  // nullptr: no result
+};
+
+class FractionDecimalTest : public testing::TestWithParam<FractionCase> {};
+
+TEST_P(FractionDecimalTest, DividesUnlessTheDenominatorIsTooSmall) {
+    const auto result = measure::fractionDecimal(GetParam().numerator, GetParam().denominator);
+    if (GetParam().text == nullptr) {
+        EXPECT_FALSE(result.has_value()) << *result;
+    } else {
+        ASSERT_TRUE(result.has_value());
+        EXPECT_EQ(measure::Round3Dec(*result), GetParam().text);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, FractionDecimalTest,
+                         testing::Values(FractionCase{"three_eighths", 3, 8, "0.375"},
+                                         FractionCase{"one_third", 1, 3, "0.333"},
+                                         FractionCase{"two_thirds", 2, 3, "0.667"},
+                                         FractionCase{"five_sixteenths_to_even", 5, 16, "0.312"},
+                                         FractionCase{"negative_quarter", -1, 4, "-.250"},
+                                         FractionCase{"negative_denominator", 1, -4, "-.250"},
+                                         FractionCase{"zero", 1, 0, nullptr},
+                                         FractionCase{"at_the_bound", 1, 0.001, nullptr},
+                                         FractionCase{"at_the_negative_bound", 1, -0.001, nullptr},
+                                         FractionCase{"inside_the_bound", 1, -0.0005, nullptr},
+                                         FractionCase{"just_past_the_bound", 1, 0.0011, "909.091"},
+                                         FractionCase{"nan_denominator", 1,
+                                                      std::numeric_limits<double>::quiet_NaN(),
+                                                      nullptr},
+                                         FractionCase{"five_million", 5000000, 1, "5000000.000"}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+}  // namespace

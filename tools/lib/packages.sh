@@ -1,0 +1,32 @@
+# Installs the Debian packages named as arguments that are not installed yet.
+# Uses apt-get as root, sudo otherwise, and prints the exact command when
+# neither can be used.
+need_packages() {
+    local missing=()
+    local package
+    for package in "$@"; do
+        if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
+            missing+=("$package")
+        fi
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+
+    local command=(apt-get install -y --no-install-recommends "${missing[@]}")
+    local runner=()
+    if [ "$(id -u)" -ne 0 ]; then
+        if command -v sudo >/dev/null 2>&1 && sudo -n true 2>/dev/null; then
+            runner=(sudo)
+        else
+            echo "Missing Debian packages: ${missing[*]}" >&2
+            echo "Install them with:  sudo apt-get update && sudo ${command[*]}" >&2
+            return 1
+        fi
+    fi
+    echo "Installing: ${missing[*]}"
+    export DEBIAN_FRONTEND=noninteractive
+    "${runner[@]}" apt-get update -qq
+    "${runner[@]}" "${command[@]}"
+}
+
+# What building and testing the program needs.
+BUILD_PACKAGES=(cmake ninja-build g++ libgtest-dev qt6-base-dev libgl-dev)
