@@ -1,0 +1,436 @@
+#include "window/frmMeasure.h"
+
+#include "toolkit/controls.h"
+
+#include <QFontDatabase>
+#include <QLabel>
+#include <QLocale>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QShowEvent>
+
+#include <algorithm>
+#include <initializer_list>
+
+namespace {
+
+using toolkit::BgrColor;
+
+constexpr BgrColor kWindowColor = 0x00E0E0E0;
+constexpr BgrColor kDecimalColor = 0x00C0FFC0;
+
+// The window's client area and the first line, in twips.
+constexpr double kClientWidth = 13200;
+constexpr double kClientHeight = 4410;
+constexpr double kFirstLineTop = 1440;
+constexpr double kLineSpacing = 480;
+constexpr double kLineHeight = 420;
+
+enum class Weight { Regular, Bold, BoldItalic };
+
+// The font of every control: "MS Sans Serif" where it is installed, the
+// platform's sans-serif at the same size and weight where it is not.
+QFont controlFont(Weight weight) {
+    QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    font.setFamilies({QStringLiteral("MS Sans Serif"), font.family()});
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSize(12);
+    font.setBold(weight != Weight::Regular);
+    font.setItalic(weight == Weight::BoldItalic);
+    return font;
+}
+
+// Where a label's background comes from.
+enum class Fill { Window, Light, Caption };
+
+struct LabelSpec {
+    QLabel* frmMeasure::*label;
+    const char* caption;
+    double left, top, width, height;
+    Qt::Alignment alignment;
+    Fill fill;
+    Weight weight;
+};
+
+// Every label outside the lines, in twips.
+constexpr Qt::Alignment kRight = Qt::AlignRight | Qt::AlignVCenter;
+constexpr Qt::Alignment kCentre = Qt::AlignHCenter | Qt::AlignVCenter;
+constexpr Qt::Alignment kLeft = Qt::AlignLeft | Qt::AlignVCenter;
+const LabelSpec kLabels[] = {
+    {&frmMeasure::lblFraction, "Fraction:", 2160, 120, 1335, 375, kRight, Fill::Light,
+     Weight::BoldItalic},
+    {&frmMeasure::lblDivide, "/", 4200, 120, 230, 375, kCentre, Fill::Window, Weight::Bold},
+    {&frmMeasure::lblEqual, "=", 5280, 120, 225, 375, kCentre, Fill::Window, Weight::Bold},
+    {&frmMeasure::lblDecimal, ":Decimal", 6360, 120, 1335, 375, kLeft, Fill::Light,
+     Weight::BoldItalic},
+    {&frmMeasure::lblValues, "Prototype Measures", 480, 600, 4455, 375, kCentre, Fill::Caption,
+     Weight::Bold},
+    {&frmMeasure::lblNScaleT, "NScale", 5640, 600, 3135, 375, kCentre, Fill::Caption, Weight::Bold},
+    {&frmMeasure::lblLabel, "Information", 9120, 600, 3735, 375, kCentre, Fill::Caption,
+     Weight::Bold},
+    {&frmMeasure::lblFeet, "Feet", 480, 1080, 1215, 375, kRight, Fill::Window, Weight::Bold},
+    {&frmMeasure::lblInches, "Inches", 1920, 1080, 1215, 375, kRight, Fill::Window, Weight::Bold},
+    {&frmMeasure::lblMM, "milimeters", 3360, 1080, 1575, 375, kRight, Fill::Window, Weight::Bold},
+    {&frmMeasure::lblNScaleM, "milimeters", 5640, 1080, 1575, 375, kRight, Fill::Window,
+     Weight::Bold},
+    {&frmMeasure::lblNScaleI, "inches", 7560, 1080, 1215, 375, kRight, Fill::Window, Weight::Bold},
+    {&frmMeasure::lblInfo, "Label", 9120, 1080, 3735, 375, kCentre, Fill::Window, Weight::Bold},
+};
+
+struct ColumnSpec {
+    MeasureColumn column;
+    const char* accessibleName;
+    double left, width;
+    Qt::Alignment alignment;
+};
+
+const ColumnSpec kColumns[] = {
+    {MeasureColumn::Feet, "Feet", 480, 1215, kRight},
+    {MeasureColumn::Inches, "Inches", 1920, 1215, kRight},
+    {MeasureColumn::MM, "Millimetres", 3360, 1575, kRight},
+    {MeasureColumn::NScaleM, "N scale millimetres", 5640, 1575, kRight},
+    {MeasureColumn::NScaleI, "N scale inches", 7560, 1215, kRight},
+    {MeasureColumn::Label, "Information", 9120, 3735, kLeft},
+};
+
+// The order in which a new line's boxes are created and placed.
+constexpr MeasureColumn kCreationOrder[] = {MeasureColumn::Feet,    MeasureColumn::Inches,
+                                            MeasureColumn::MM,      MeasureColumn::NScaleI,
+                                            MeasureColumn::NScaleM, MeasureColumn::Label};
+
+constexpr MeasureColumn kNumeric[] = {MeasureColumn::Feet, MeasureColumn::Inches, MeasureColumn::MM,
+                                      MeasureColumn::NScaleM, MeasureColumn::NScaleI};
+
+double field(const measure::LineValues& values, MeasureColumn column) {
+    switch (column) {
+        case MeasureColumn::Feet:
+            return values.feet;
+        case MeasureColumn::Inches:
+            return values.inches;
+        case MeasureColumn::MM:
+            return values.mm;
+        case MeasureColumn::NScaleM:
+            return values.nScaleM;
+        case MeasureColumn::NScaleI:
+        case MeasureColumn::Label:
+            break;
+    }
+    return values.nScaleI;
+}
+
+bool isFeetOrInches(MeasureColumn column) {
+    return column == MeasureColumn::Feet || column == MeasureColumn::Inches;
+}
+
+QString textOf(double value) {
+    return QString::fromStdString(measure::Round3Dec(value));
+}
+
+measure::NumberFormat numberFormatOf(const QLocale& locale) {
+    return {locale.decimalPoint().toStdString(), locale.groupSeparator().toStdString()};
+}
+
+toolkit::BgrColor bgrOf(const QColor& color) {
+    return toolkit::bgr(color.red(), color.green(), color.blue());
+}
+
+}  // namespace
+
+frmMeasure::frmMeasure(QWidget* parent) : frmMeasure(QLocale::system(), parent) {}
+
+frmMeasure::frmMeasure(const QLocale& locale, QWidget* parent)
+    : QWidget(parent),
+      sheetArea(new QScrollArea(this)),
+      sheet(new QWidget),
+      txtFeet(sheet),
+      txtInches(sheet),
+      txtMM(sheet),
+      txtNScaleM(sheet),
+      txtNScaleI(sheet),
+      txtLabel(sheet),
+      numberFormat_(numberFormatOf(locale)),
+      columns_{&txtFeet, &txtInches, &txtMM, &txtNScaleM, &txtNScaleI, &txtLabel} {
+    setWindowTitle(QStringLiteral("Velmora"));
+    toolkit::setBackground(this, kWindowColor);
+    setFixedSize(toolkit::pixelsFromTwips(kClientWidth), toolkit::pixelsFromTwips(kClientHeight));
+
+    const QPalette system = palette();
+    for (const LabelSpec& spec : kLabels) {
+        auto* label = new QLabel(QString::fromUtf8(spec.caption), this);
+        this->*spec.label = label;
+        toolkit::setGeometryTwips(label, spec.left, spec.top, spec.width, spec.height);
+        label->setAlignment(spec.alignment);
+        label->setFont(controlFont(spec.weight));
+        if (spec.fill == Fill::Light) {
+            toolkit::setBackground(label, bgrOf(system.color(QPalette::Midlight)));
+        } else if (spec.fill == Fill::Caption) {
+            QPalette caption = label->palette();
+            caption.setColor(QPalette::Window, system.color(QPalette::Highlight));
+            caption.setColor(QPalette::WindowText, system.color(QPalette::HighlightedText));
+            label->setPalette(caption);
+            label->setAutoFillBackground(true);
+        }
+    }
+
+    // The three fraction boxes share handlers and are told apart by index.
+    fractionHandlers_.change = [this](int index) {
+        if (index != 2) updateFraction();
+    };
+    fractionHandlers_.focus = [this](int index) {
+        selectTextBox(index == 0 ? txtNumerator : index == 1 ? txtDenominator : txtDecimal);
+    };
+    const auto fractionBox = [this](int index, double left, const char* name) {
+        auto* box = new toolkit::LineBox(&fractionHandlers_, index, this);
+        toolkit::setGeometryTwips(box, left, 120, 735, 375);
+        box->setAlignment(Qt::AlignCenter);
+        box->setFont(controlFont(Weight::Regular));
+        box->setAccessibleName(QString::fromUtf8(name));
+        return box;
+    };
+    txtNumerator = fractionBox(0, 3480, "Numerator");
+    txtDenominator = fractionBox(1, 4440, "Denominator");
+    txtDecimal = fractionBox(2, 5640, "Decimal");
+    toolkit::setBackground(txtDecimal, kDecimalColor);
+
+    const auto button = [this](const char* caption, double left, double width) {
+        auto* push = new QPushButton(QString::fromUtf8(caption), this);
+        toolkit::setGeometryTwips(push, left, 120, width, 375);
+        push->setFont(controlFont(Weight::Bold));
+        push->setAutoDefault(false);
+        push->setDefault(false);
+        push->setAccessibleName(push->text());
+        return push;
+    };
+    cmdClearAll = button("Clear All", 9960, 1215);
+    cmdAdd = button("Add Line", 11400, 1455);
+    connect(cmdClearAll, &QPushButton::clicked, this, &frmMeasure::clearAll);
+    connect(cmdAdd, &QPushButton::clicked, this, &frmMeasure::addLine);
+
+    // The lines live in a sheet that scrolls once the window no longer grows
+    // with it; while the window fits, the sheet never scrolls and every box
+    // stands where its twips put it.
+    sheetArea->setFrameShape(QFrame::NoFrame);
+    sheetArea->setFocusPolicy(Qt::NoFocus);
+    sheetArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    sheetArea->setWidget(sheet);
+    sheetArea->setGeometry(0, toolkit::pixelsFromTwips(kFirstLineTop), width(),
+                           height() - toolkit::pixelsFromTwips(kFirstLineTop));
+    sheetArea->lower();
+    createLines();
+
+    txtFeet[0]->setFocus(Qt::OtherFocusReason);
+}
+
+toolkit::BoxArray& frmMeasure::column(MeasureColumn which) noexcept {
+    return *columns_[static_cast<std::size_t>(which)];
+}
+
+void frmMeasure::createLines() {
+    for (const ColumnSpec& spec : kColumns) {
+        toolkit::BoxArray& boxes = column(spec.column);
+        auto& handlers = boxes.handlers();
+        if (spec.column != MeasureColumn::Label) {
+            const MeasureColumn source = spec.column;
+            handlers.change = [this, source](int line) { measureChanged(source, line); };
+            handlers.focus = [this, &boxes](int line) { selectTextBox(boxes[line]); };
+        }
+        handlers.keyPress = [this](int line, int code) { lineKeyPress(line, code); };
+
+        toolkit::LineBox* first = boxes.create();
+        toolkit::setGeometryTwips(first, spec.left, kFirstLineTop, spec.width, kLineHeight);
+        first->setAlignment(spec.alignment);
+        first->setFont(controlFont(Weight::Regular));
+        first->show();
+    }
+    toolkit::setBackground(txtNScaleM[0], kPlain);
+    nameLine(0);
+
+    // The Tab order of the fixed controls, with line 0 in place; every later
+    // line joins it behind the line before.
+    QWidget* order[] = {txtFeet[0],    txtInches[0], txtMM[0],     txtNScaleM[0],
+                        txtNScaleI[0], txtLabel[0],  txtNumerator, txtDenominator,
+                        txtDecimal,    cmdClearAll,  cmdAdd};
+    for (std::size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
+
+    for (int line = 1; line < kStartLines; ++line) {
+        for (MeasureColumn which : kCreationOrder) {
+            toolkit::BoxArray& boxes = column(which);
+            toolkit::LineBox* box = boxes.create();
+            toolkit::setTopTwips(box, kFirstLineTop + kLineSpacing * line);
+            toolkit::setLeftTwips(box, toolkit::leftTwips(boxes[0]));
+            box->show();
+        }
+        nameLine(line);
+        joinTabOrder(line);
+    }
+    fitSheet();
+}
+
+void frmMeasure::nameLine(int line) {
+    const QString suffix = QStringLiteral(", line %1").arg(line + 1);
+    for (const ColumnSpec& spec : kColumns)
+        column(spec.column)[line]->setAccessibleName(QLatin1String(spec.accessibleName) + suffix);
+}
+
+void frmMeasure::joinTabOrder(int line) {
+    setTabOrder(txtMM[line - 1], txtFeet[line]);
+    setTabOrder(txtFeet[line], txtInches[line]);
+    setTabOrder(txtInches[line], txtMM[line]);
+    setTabOrder(txtNScaleI[line - 1], txtNScaleM[line]);
+    setTabOrder(txtNScaleM[line], txtNScaleI[line]);
+    setTabOrder(txtLabel[line - 1], txtLabel[line]);
+}
+
+void frmMeasure::fitSheet() {
+    const toolkit::LineBox* last = txtLabel[lineCount() - 1];
+    const int bottomMargin = toolkit::pixelsFromTwips(
+        kClientHeight - kFirstLineTop - kLineSpacing * (kStartLines - 1) - kLineHeight);
+    const int needed = last->geometry().bottom() + 1 + bottomMargin;
+    sheetArea->setGeometry(0, sheetArea->y(), width(), height() - sheetArea->y());
+    sheet->resize(width(), std::max(needed, sheetArea->height()));
+}
+
+void frmMeasure::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!loaded_) {
+        loaded_ = true;
+        load();
+    }
+}
+
+void frmMeasure::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    fitSheet();
+}
+
+void frmMeasure::load() {
+    changeEnabled = true;
+    const QScreen* where = screen();
+    const QPoint corner = where != nullptr ? where->availableGeometry().topLeft() : QPoint{};
+    toolkit::moveWindowTwips(this, toolkit::twipsFromPixels(corner.x()),
+                             toolkit::twipsFromPixels(corner.y()));
+}
+
+void frmMeasure::measureChanged(MeasureColumn source, int line) {
+    if (!changeEnabled) return;
+    changeEnabled = false;
+    toolkit::setBackground(box(source, line), kHighlight);
+
+    const auto read = [this, line](MeasureColumn which) {
+        const QByteArray text = box(which, line)->text().toUtf8();
+        return measure::readMeasure(
+            std::string_view(text.constData(), static_cast<std::size_t>(text.size())),
+            numberFormat_);
+    };
+    measure::LineValues values{};
+    switch (source) {
+        case MeasureColumn::MM:
+            values = measure::lineFromMM(read(MeasureColumn::MM));
+            break;
+        case MeasureColumn::NScaleI:
+            values = measure::lineFromNScaleI(read(MeasureColumn::NScaleI));
+            break;
+        case MeasureColumn::NScaleM:
+            values = measure::lineFromNScaleM(read(MeasureColumn::NScaleM));
+            break;
+        case MeasureColumn::Feet:
+        case MeasureColumn::Inches:
+        case MeasureColumn::Label: {
+            const double inches = read(MeasureColumn::Inches);
+            const double feet = read(MeasureColumn::Feet);
+            values = measure::lineFromFeetInches(feet, inches);
+            break;
+        }
+    }
+
+    for (MeasureColumn other : kNumeric)
+        if (other != source) toolkit::setBackground(box(other, line), kPlain);
+    // Feet and inches are read together, so neither is rewritten when either
+    // is the source; every other box of the line takes the converted length.
+    for (MeasureColumn target : kNumeric) {
+        if (target == source || (isFeetOrInches(source) && isFeetOrInches(target))) continue;
+        box(target, line)->setText(textOf(field(values, target)));
+    }
+    changeEnabled = true;
+}
+
+void frmMeasure::lineKeyPress(int line, int characterCode) {
+    if (characterCode != toolkit::kEscapeCode) return;
+    changeEnabled = false;
+    clearLine(line);
+    changeEnabled = true;
+}
+
+void frmMeasure::clearLine(int line) {
+    // A line that is already blank is left as it is, which keeps clearing a
+    // long sheet quick.
+    for (MeasureColumn which : kCreationOrder) {
+        toolkit::LineBox* target = box(which, line);
+        if (!target->text().isEmpty()) target->setText(QString());
+    }
+    for (MeasureColumn which : kNumeric) toolkit::setBackground(box(which, line), kPlain);
+}
+
+void frmMeasure::clearAll() {
+    changeEnabled = false;
+    for (int line = 0; line < lineCount(); ++line) clearLine(line);
+    changeEnabled = true;
+}
+
+void frmMeasure::selectTextBox(QLineEdit* target) {
+    toolkit::setSelection(target, 0, static_cast<int>(target->text().size()));
+}
+
+void frmMeasure::updateFraction() {
+    txtDecimal->setText(QString());
+    const auto read = [](const QLineEdit* box) {
+        const QByteArray text = box->text().toUtf8();
+        return measure::readLeadingNumber(
+            std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
+    };
+    const double denominator = read(txtDenominator);
+    if (const auto quotient = measure::fractionDecimal(read(txtNumerator), denominator))
+        txtDecimal->setText(textOf(*quotient));
+}
+
+void frmMeasure::addLine() {
+    const int n = lineCount();
+    if (n >= kMaxLines) return;
+    const auto spacing =
+        static_cast<float>(toolkit::topTwips(txtFeet[1]) - toolkit::topTwips(txtFeet[0]));
+
+    // The window grows by one line while it fits on the screen; past that it
+    // keeps its height and the sheet scrolls.
+    const double wanted = toolkit::outerHeightTwips(this) + spacing;
+    double allowed = wanted;
+    if (const QScreen* where = screen()) {
+        const QRect available = where->availableGeometry();
+        const int top = std::max(frameGeometry().top(), available.top());
+        allowed = toolkit::twipsFromPixels(available.bottom() + 1 - top);
+    }
+    const double current = toolkit::outerHeightTwips(this);
+    const double height = std::max(current, std::min(wanted, allowed));
+    if (height != current) toolkit::setOuterHeightTwips(this, height);
+
+    changeEnabled = false;
+    for (MeasureColumn which : kCreationOrder) column(which).create();
+    for (MeasureColumn which : kCreationOrder) {
+        toolkit::BoxArray& boxes = column(which);
+        toolkit::setTopTwips(boxes[n], toolkit::topTwips(boxes[n - 1]) + spacing);
+    }
+    for (MeasureColumn which : kCreationOrder) {
+        toolkit::BoxArray& boxes = column(which);
+        toolkit::setLeftTwips(boxes[n], toolkit::leftTwips(boxes[n - 1]));
+    }
+    nameLine(n);
+    joinTabOrder(n);
+    for (MeasureColumn which : kCreationOrder) column(which)[n]->show();
+    for (MeasureColumn which : kCreationOrder) column(which)[n]->setText(QString());
+    changeEnabled = true;
+
+    fitSheet();
+    sheetArea->ensureWidgetVisible(txtFeet[n], 0, 0);
+    if (lineCount() >= kMaxLines) cmdAdd->setEnabled(false);
+}

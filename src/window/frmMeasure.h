@@ -1,0 +1,114 @@
+// The measure window: a fraction calculator over a sheet of lines, each line
+// one length in five measures plus a free-text note.
+//
+// How a keystroke travels: the user types "4" after "25." in the millimetres
+// box of line 2.
+//   toolkit  LineBox::textChanged -> BoxHandlers::change(2)
+//   window   measureChanged(MM, 2): changeEnabled off, highlight txtMM[2]
+//   measure  readMeasure("25.4") -> lineFromMM(25.4) -> Round3Dec of each field
+//   toolkit  setText on the four other boxes of line 2 (their own change
+//            events return at once, since changeEnabled is off), plain colour
+//   window   changeEnabled on; back to the event loop.
+// Nothing on that path depends on how many lines the sheet holds.
+#pragma once
+
+#include "measure/measure.h"
+#include "toolkit/BoxArray.h"
+#include "toolkit/units.h"
+
+#include <QLocale>
+#include <QWidget>
+
+#include <array>
+
+class QLabel;
+class QPushButton;
+class QScrollArea;
+
+// The six columns of a line, left to right; the first five are numeric.
+enum class MeasureColumn { Feet, Inches, MM, NScaleM, NScaleI, Label };
+inline constexpr int kNumericColumns = 5;
+
+class frmMeasure final : public QWidget {
+public:
+    // The sheet's line index is 16-bit, so it holds at most this many lines.
+    static constexpr int kMaxLines = 32767;
+    static constexpr int kStartLines = 6;
+
+    static constexpr toolkit::BgrColor kHighlight = 0x00C0FFFF;
+    static constexpr toolkit::BgrColor kPlain = 0x00FFFFFF;
+
+    // Typed numbers are read with the locale's decimal and group separators.
+    explicit frmMeasure(const QLocale& locale, QWidget* parent = nullptr);
+    explicit frmMeasure(QWidget* parent = nullptr);
+
+    int lineCount() const noexcept { return txtFeet.count(); }
+    toolkit::BoxArray& column(MeasureColumn column) noexcept;
+    toolkit::LineBox* box(MeasureColumn column, int line) noexcept {
+        return this->column(column)[line];
+    }
+
+    // Blanks line `line`: every text empty, the numeric boxes plain. Callers
+    // turn changeEnabled off around it.
+    void clearLine(int line);
+    // Blanks every line; the fraction calculator keeps its texts.
+    void clearAll();
+    // Appends an empty line below the last one and makes the window taller by
+    // one line while it fits on the screen; past that the sheet scrolls.
+    void addLine();
+    // Selects the whole text, so that the next keystroke replaces it.
+    void selectTextBox(QLineEdit* box);
+
+    // The controls, named by kind: lbl label, txt text box, cmd button.
+    QLabel* lblFraction;
+    toolkit::LineBox* txtNumerator;
+    QLabel* lblDivide;
+    toolkit::LineBox* txtDenominator;
+    QLabel* lblEqual;
+    toolkit::LineBox* txtDecimal;
+    QLabel* lblDecimal;
+    QPushButton* cmdClearAll;
+    QPushButton* cmdAdd;
+    QLabel* lblValues;
+    QLabel* lblNScaleT;
+    QLabel* lblLabel;
+    QLabel* lblFeet;
+    QLabel* lblInches;
+    QLabel* lblMM;
+    QLabel* lblNScaleM;
+    QLabel* lblNScaleI;
+    QLabel* lblInfo;
+
+    // The scroll area that holds the lines, and the sheet inside it.
+    QScrollArea* sheetArea;
+    QWidget* sheet;
+
+    toolkit::BoxArray txtFeet;
+    toolkit::BoxArray txtInches;
+    toolkit::BoxArray txtMM;
+    toolkit::BoxArray txtNScaleM;
+    toolkit::BoxArray txtNScaleI;
+    toolkit::BoxArray txtLabel;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void load();
+    void measureChanged(MeasureColumn source, int line);
+    void lineKeyPress(int line, int characterCode);
+    void updateFraction();
+    void createLines();
+    void nameLine(int line);
+    void joinTabOrder(int line);
+    void fitSheet();
+
+    // Off while a handler writes into line boxes, so that the change events
+    // those writes raise do not convert again.
+    bool changeEnabled = false;
+    bool loaded_ = false;
+    measure::NumberFormat numberFormat_;
+    toolkit::BoxHandlers fractionHandlers_;
+    std::array<toolkit::BoxArray*, 6> columns_;
+};
