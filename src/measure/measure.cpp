@@ -72,11 +72,13 @@ bool overflows(std::string_view plain) noexcept {
     return pointAt - firstNonZero - 1 + exponent > 0;
 }
 
-// Converts a plain number whose syntax has already been checked.
+// Converts a plain number "-?d*(.d*)?([eE][+-]?d+)?" with at least one digit in
+// its mantissa, or gives 0 when the text is not one whole such number.
 double fromPlain(std::string_view plain) noexcept {
     double value = 0;
     const char* last = plain.data() + plain.size();
     const auto [ptr, ec] = std::from_chars(plain.data(), last, value);
+    if (ptr != last) return 0;
     if (ec == std::errc::result_out_of_range) {
         // The standard library leaves the value alone here; give what
         // round-to-nearest gives.
@@ -89,7 +91,10 @@ double fromPlain(std::string_view plain) noexcept {
 }
 
 bool startsWithAt(std::string_view text, std::size_t at, std::string_view prefix) noexcept {
-    return text.size() - at >= prefix.size() && text.compare(at, prefix.size(), prefix) == 0;
+    if (text.size() - at < prefix.size()) return false;
+    // Most separators are one character: no call to compare them.
+    if (prefix.size() == 1) return text[at] == prefix[0];
+    return text.compare(at, prefix.size(), prefix) == 0;
 }
 
 // Length of the group separator standing at text[at], or 0.
@@ -111,6 +116,16 @@ double readMeasure(std::string_view text, const NumberFormat& format) noexcept {
     const std::string_view decimal =
         format.decimal.empty() ? "." : std::string_view{format.decimal};
     const std::string_view group = format.group;
+
+    // In the plain notation, a body that begins with a digit or a period, after
+    // an optional "-", is a number exactly when std::from_chars reads all of it:
+    // from there on the two grammars are the same.
+    if (group.empty() && decimal == ".") {
+        const std::size_t first = !body.empty() && body[0] == '-' ? 1 : 0;
+        if (first < body.size() && (isDigit(body[first]) || body[first] == '.'))
+            return fromPlain(body);
+    }
+
     const bool plainSpaceToo = group == "\u00A0" || group == "\u202F";
 
     const std::size_t n = body.size();
@@ -262,29 +277,39 @@ std::string Round3Dec(double value) {
     const bool negative = rounded < 0;
     const double magnitude = std::fabs(rounded);
 
-    // The largest finite double has 309 integer digits; three places stay
-    // free in front for the zeros of padding.
-    char buffer[3 + DBL_MAX_10_EXP + 1];
-    char* const first = buffer + 3;
-    char* const limit = buffer + sizeof buffer;
+    if (magnitude < 0x1p64) {
+        // The text is put together here and copied out once: the sign, the
+        // whole part (none when a negative value is above -1, "0" for a
+        // positive one below 1), the period and three digits.
+        const auto thousandths = static_cast<std::uint64_t>(magnitude);
+        const std::uint64_t whole = thousandths / 1000;
+        const auto fraction = static_cast<unsigned>(thousandths % 1000);
+        char buffer[1 + 20 + 4];
+        char* last = buffer;
+        if (negative) *last++ = '-';
+        if (whole != 0) {
+            last = std::to_chars(last, buffer + sizeof buffer, whole).ptr;
+        } else if (!negative) {
+            *last++ = '0';
+        }
+        *last++ = '.';
+        *last++ = static_cast<char>('0' + fraction / 100);
+        *last++ = static_cast<char>('0' + fraction / 10 % 10);
+        *last++ = static_cast<char>('0' + fraction % 10);
+        return std::string(buffer, last);
+    }
+
+    // At least 20 digits, so no padding: the exact digits of the whole
+    // number, the period before the last three. The largest finite double
+    // has 309 integer digits.
+    char buffer[DBL_MAX_10_EXP + 1];
     const char* const last =
-        magnitude < 0x1p64
-            ? std::to_chars(first, limit, static_cast<std::uint64_t>(magnitude)).ptr
-            : std::to_chars(first, limit, magnitude, std::chars_format::fixed, 0).ptr;
-
-    // Pad with zeros so that the text, sign included, is at least four
-    // characters long: "5" -> "0005" -> "0.005", but "-5" -> "-005" -> "-.005".
-    const std::ptrdiff_t minimumDigits = negative ? 3 : 4;
-    char* begin = first;
-    while (last - begin < minimumDigits) *--begin = '0';
-    const std::size_t integerDigits = static_cast<std::size_t>(last - begin) - 3;
-
+        std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::fixed, 0).ptr;
     std::string text;
-    text.reserve(static_cast<std::size_t>(negative) + integerDigits + 4);
+    text.reserve(static_cast<std::size_t>(negative) + static_cast<std::size_t>(last - buffer) + 1);
     if (negative) text += '-';
-    text.append(begin, integerDigits);
-    text += '.';
-    text.append(begin + integerDigits, 3);
+    text.append(buffer, static_cast<std::size_t>(last - buffer));
+    text.insert(text.size() - 3, 1, '.');
     return text;
 }
 
