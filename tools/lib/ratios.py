@@ -1,0 +1,170 @@
+#!/usr/bin/env python3
+"""Prints the ratio of each benchmark to its baseline, one line each:
+
+    <name>: <ratio>x (target <= <target>x)
+
+with " MISSED" after a line whose ratio is above its target, or which could
+not be measured. It is a report: it exits 0 whatever the ratios are.
+
+Reads the files named on the command line (directories are searched for
+files), telling their kind from their content:
+  - Google Benchmark JSON (--benchmark_format=json or --benchmark_out): the
+    fastest repetition's CPU time, or the median aggregate when the file
+    holds aggregates only;
+  - hyperfine JSON (--export-json): the median of each command, under its
+    name (-n/--command-name) or its command line;
+  - ratios measured elsewhere, as JSON (a list of {"name", "ratio",
+    "target"} objects, or such a list under "ratios"), or as text lines
+    "<name> <ratio> <target>" (blank lines and "#" comments are skipped;
+    the name may hold spaces, the last two words are the numbers).
+
+A measurement is known by the stem of its file (the executable's name for
+Google Benchmark, e.g. "measure_bench") and its benchmark name. To report a
+new ratio, append a row to RATIOS.
+"""
+
+import json
+import math
+import os
+import sys
+from dataclasses import dataclass
+
+
+@dataclass(frozen=True)
+class Ratio:
+    name: str  # what the printed line is called
+    source: str  # stem of the result file, e.g. "measure_bench"
+    benchmark: str  # the measured benchmark
+    baseline: str  # the benchmark it is divided by, from the same file
+    target: float  # the ratio it should not exceed
+
+
+# A hyperfine result file "startup.json" with commands named "velmora" and
+# "baseline" would take a row Ratio("Start-up", "startup", "velmora",
+# "baseline", 1.5).
+RATIOS = [
+    Ratio("Round3Dec", "measure_bench", "BM_Round3Dec", "BM_Round3DecBaseline", 2),
+    Ratio("readMeasure", "measure_bench", "BM_ReadMeasure", "BM_FromCharsBaseline", 2),
+    Ratio("readLeadingNumber", "measure_bench", "BM_ReadLeadingNumber", "BM_FromCharsBaseline", 2),
+]
+
+# Seconds per unit of Google Benchmark's time_unit.
+UNITS = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}
+
+
+def google_benchmark_times(data):
+    """Seconds of CPU time per iteration for each run name: the fastest
+    repetition when the file holds them, else the median aggregate. Other
+    work on the machine only ever adds time, so the fastest repetition is the
+    steadiest measure on a small, busy machine."""
+    medians = {}
+    fastest = {}
+    for entry in data["benchmarks"]:
+        if entry.get("error_occurred"):
+            continue
+        name = entry.get("run_name", entry["name"])
+        seconds = entry["cpu_time"] * UNITS[entry.get("time_unit", "ns")]
+        if entry.get("run_type") == "aggregate":
+            if entry.get("aggregate_name") == "median":
+                medians[name] = seconds
+        elif name not in fastest or seconds < fastest[name]:
+            fastest[name] = seconds
+    return {**medians, **fastest}
+
+
+def hyperfine_times(data):
+    """Median wall time in seconds for each command."""
+    return {result["command"]: result["median"] for result in data["results"]}
+
+
+def given_ratio(entry):
+    return str(entry["name"]), float(entry["ratio"]), float(entry["target"])
+
+
+def read_text_ratios(text, path):
+    ratios = []
+    for number, line in enumerate(text.splitlines(), 1):
+        line = line.strip()
+        if not line or line.startswith("#"):
+            continue
+        words = line.rsplit(None, 2)
+        try:
+            if len(words) != 3:
+                raise ValueError
+            ratios.append((words[0].rstrip(":"), float(words[1].rstrip("x")), float(words[2])))
+        except ValueError:
+            print(f"ratios: {path}:{number}: not '<name> <ratio> <target>': {line}",
+                  file=sys.stderr)
+    return ratios
+
+
+def read(path, times, given):
+    """Adds the measurements of one file to times, or its ratios to given."""
+    stem = os.path.basename(path).split(".")[0]
+    with open(path, encoding="utf-8") as file:
+        text = file.read()
+    try:
+        data = json.loads(text)
+    except ValueError:
+        given.extend(read_text_ratios(text, path))
+        return
+    if isinstance(data, dict) and "benchmarks" in data:
+        times.setdefault(stem, {}).update(google_benchmark_times(data))
+    elif isinstance(data, dict) and "results" in data:
+        times.setdefault(stem, {}).update(hyperfine_times(data))
+    elif isinstance(data, dict) and "ratios" in data:
+        given.extend(given_ratio(entry) for entry in data["ratios"])
+    elif isinstance(data, list):
+        given.extend(given_ratio(entry) for entry in data)
+    else:
+        print(f"ratios: {path}: not a result file this script knows", file=sys.stderr)
+
+
+def files(arguments):
+    for argument in arguments:
+        if os.path.isdir(argument):
+            for directory, _, names in sorted(os.walk(argument)):
+                for name in sorted(names):
+                    yield os.path.join(directory, name)
+        else:
+            yield argument
+
+
+def number(value):
+    """2 -> "2", 1.5 -> "1.5"."""
+    return f"{value:g}"
+
+
+def line(name, ratio, target):
+    if ratio is None or math.isnan(ratio):
+        return f"{name}: not measured (target <= {number(target)}x) MISSED"
+    missed = " MISSED" if ratio > target else ""
+    return f"{name}: {ratio:.2f}x (target <= {number(target)}x){missed}"
+
+
+def main(arguments):
+    if not arguments or arguments[0] in ("-h", "--help"):
+        print(f"usage: {os.path.basename(sys.argv[0])} RESULT_FILE_OR_DIRECTORY...",
+              file=sys.stderr)
+        print(__doc__, file=sys.stderr)
+        return 0 if arguments else 2
+    times = {}
+    given = []
+    for path in files(arguments):
+        try:
+            read(path, times, given)
+        except (OSError, KeyError, TypeError, ValueError) as error:
+            print(f"ratios: {path}: {error!r}", file=sys.stderr)
+    for row in RATIOS:
+        measured = times.get(row.source, {})
+        benchmark = measured.get(row.benchmark)
+        baseline = measured.get(row.baseline)
+        ratio = benchmark / baseline if benchmark is not None and baseline else None
+        print(line(row.name, ratio, row.target))
+    for name, ratio, target in given:
+        print(line(name, ratio, target))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
