@@ -60,10 +60,14 @@ void LineBox::reportFocus() {
 void scrollIntoView(QWidget* widget) {
     for (QWidget* ancestor = widget->parentWidget(); ancestor != nullptr;
          ancestor = ancestor->parentWidget()) {
-        if (auto* area = qobject_cast<QScrollArea*>(ancestor)) {
-            area->ensureWidgetVisible(widget, 0, 0);
-            return;
-        }
+        auto* area = qobject_cast<QScrollArea*>(ancestor);
+        if (area == nullptr || area->widget() == nullptr) continue;
+        // The whole box, not just its cursor, which is all that
+        // ensureWidgetVisible would bring into view for a text box.
+        const QPoint centre = widget->mapTo(area->widget(), widget->rect().center());
+        area->ensureVisible(centre.x(), centre.y(), widget->width() / 2 + 1,
+                            widget->height() / 2 + 1);
+        return;
     }
 }
 

@@ -55,7 +55,7 @@ double outerHeightTwips(const QWidget* window) {
 
 void setOuterHeightTwips(QWidget* window, double twips) {
     const int client = pixelsFromTwips(twips) - frameHeight(window);
-    window->setFixedHeight(client);
+    window->resize(window->width(), client);
 }
 
 void moveWindowTwips(QWidget* window, double left, double top) {

@@ -1,5 +1,6 @@
 #include "window/frmMeasure.h"
 
+#include "toolkit/SheetArea.h"
 #include "toolkit/controls.h"
 
 #include <QFontDatabase>
@@ -138,11 +139,11 @@ toolkit::BgrColor bgrOf(const QColor& color) {
 
 }  // namespace
 
-frmMeasure::frmMeasure(QWidget* parent) : frmMeasure(QLocale::system(), parent) {}
+frmMeasure::frmMeasure(QWidget* parent) : frmMeasure(QLocale::system(), kMaxLines, parent) {}
 
-frmMeasure::frmMeasure(const QLocale& locale, QWidget* parent)
+frmMeasure::frmMeasure(const QLocale& locale, int maxLines, QWidget* parent)
     : QWidget(parent),
-      sheetArea(new QScrollArea(this)),
+      sheetArea(new toolkit::SheetArea(this)),
       sheet(new QWidget),
       txtFeet(sheet),
       txtInches(sheet),
@@ -150,11 +151,16 @@ frmMeasure::frmMeasure(const QLocale& locale, QWidget* parent)
       txtNScaleM(sheet),
       txtNScaleI(sheet),
       txtLabel(sheet),
+      maxLines_(std::clamp(maxLines, kStartLines, kMaxLines)),
       numberFormat_(numberFormatOf(locale)),
       columns_{&txtFeet, &txtInches, &txtMM, &txtNScaleM, &txtNScaleI, &txtLabel} {
     setWindowTitle(QStringLiteral("Velmora"));
     toolkit::setBackground(this, kWindowColor);
-    setFixedSize(toolkit::pixelsFromTwips(kClientWidth), toolkit::pixelsFromTwips(kClientHeight));
+    // The width is the layout's; the height may shrink down to one line, and
+    // the sheet scrolls to show the rest.
+    setFixedWidth(toolkit::pixelsFromTwips(kClientWidth));
+    setMinimumHeight(toolkit::pixelsFromTwips(kFirstLineTop + kLineSpacing + kLineHeight));
+    resize(width(), toolkit::pixelsFromTwips(kClientHeight));
 
     const QPalette system = palette();
     for (const LabelSpec& spec : kLabels) {
@@ -211,9 +217,6 @@ frmMeasure::frmMeasure(const QLocale& locale, QWidget* parent)
     // The lines live in a sheet that scrolls once the window no longer grows
     // with it; while the window fits, the sheet never scrolls and every box
     // stands where its twips put it.
-    sheetArea->setFrameShape(QFrame::NoFrame);
-    sheetArea->setFocusPolicy(Qt::NoFocus);
-    sheetArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     sheetArea->setWidget(sheet);
     sheetArea->setGeometry(0, toolkit::pixelsFromTwips(kFirstLineTop), width(),
                            height() - toolkit::pixelsFromTwips(kFirstLineTop));
@@ -397,7 +400,7 @@ void frmMeasure::updateFraction() {
 
 void frmMeasure::addLine() {
     const int n = lineCount();
-    if (n >= kMaxLines) return;
+    if (n >= maxLines_) return;
     const auto spacing =
         static_cast<float>(toolkit::topTwips(txtFeet[1]) - toolkit::topTwips(txtFeet[0]));
 
@@ -431,6 +434,6 @@ void frmMeasure::addLine() {
     changeEnabled = true;
 
     fitSheet();
-    sheetArea->ensureWidgetVisible(txtFeet[n], 0, 0);
-    if (lineCount() >= kMaxLines) cmdAdd->setEnabled(false);
+    toolkit::scrollIntoView(txtFeet[n]);
+    if (lineCount() >= maxLines_) cmdAdd->setEnabled(false);
 }

@@ -39,7 +39,8 @@ public:
     static constexpr toolkit::BgrColor kPlain = 0x00FFFFFF;
 
     // Typed numbers are read with the locale's decimal and group separators.
-    explicit frmMeasure(const QLocale& locale, QWidget* parent = nullptr);
+    // "Add Line" stops at maxLines (at most kMaxLines).
+    explicit frmMeasure(const QLocale& locale, int maxLines = kMaxLines, QWidget* parent = nullptr);
     explicit frmMeasure(QWidget* parent = nullptr);
 
     int lineCount() const noexcept { return txtFeet.count(); }
@@ -108,6 +109,7 @@ private:
     // those writes raise do not convert again.
     bool changeEnabled = false;
     bool loaded_ = false;
+    int maxLines_;
     measure::NumberFormat numberFormat_;
     toolkit::BoxHandlers fractionHandlers_;
     std::array<toolkit::BoxArray*, 6> columns_;

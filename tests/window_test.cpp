@@ -1,0 +1,650 @@
+// The window as a user meets it: real keystrokes and clicks on the offscreen
+// platform, checked by what the boxes show.
+#include "measure/measure.h"
+#include "toolkit/controls.h"
+#include "window/frmMeasure.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <memory>
+
+using Column = MeasureColumn;
+
+namespace {
+
+constexpr Column kNumeric[] = {Column::Feet, Column::Inches, Column::MM, Column::NScaleM,
+                               Column::NScaleI};
+
+QString columnName(Column column) {
+    switch (column) {
+        case Column::Feet:
+            return QStringLiteral("feet");
+        case Column::Inches:
+            return QStringLiteral("inches");
+        case Column::MM:
+            return QStringLiteral("mm");
+        case Column::NScaleM:
+            return QStringLiteral("nScaleM");
+        case Column::NScaleI:
+            return QStringLiteral("nScaleI");
+        case Column::Label:
+            break;
+    }
+    return QStringLiteral("label");
+}
+
+QString written(double value) {
+    return QString::fromStdString(measure::Round3Dec(value));
+}
+
+}  // namespace
+
+Q_DECLARE_METATYPE(MeasureColumn)
+
+class WindowTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<frmMeasure> window;
+
+    void open(const QLocale& locale = QLocale::c(), int maxLines = frmMeasure::kMaxLines) {
+        window = std::make_unique<frmMeasure>(locale, maxLines);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    }
+
+    toolkit::LineBox* box(Column column, int line) { return window->box(column, line); }
+
+    // Clicks into a box the way a user does; focus by click selects its text,
+    // so what is typed replaces it.
+    void typeInto(Column column, int line, const QString& text) {
+        QLineEdit* target = box(column, line);
+        QTest::mouseClick(target, Qt::LeftButton, {}, target->rect().center());
+        QCOMPARE(QApplication::focusWidget(), target);
+        QTest::keyClicks(target, text);
+    }
+
+    QStringList lineTexts(int line) {
+        QStringList texts;
+        for (Column column : kNumeric) texts << box(column, line)->text();
+        return texts;
+    }
+
+    // The columns of a line shown in the highlight colour.
+    QStringList highlighted(int line) {
+        QStringList columns;
+        for (Column column : kNumeric)
+            if (toolkit::background(box(column, line)) == frmMeasure::kHighlight)
+                columns << columnName(column);
+        return columns;
+    }
+
+    bool lineIsBlankAndPlain(int line) {
+        for (Column column : kNumeric)
+            if (!box(column, line)->text().isEmpty() ||
+                toolkit::background(box(column, line)) == frmMeasure::kHighlight)
+                return false;
+        return box(Column::Label, line)->text().isEmpty();
+    }
+
+    void fillLine(int line) {
+        typeInto(Column::MM, line, QStringLiteral("25.4"));
+        typeInto(Column::Label, line, QStringLiteral("note"));
+    }
+
+private slots:
+    void init() { open(); }
+    void cleanup() { window.reset(); }
+
+    // ------------------------------------------------------------ converting a line
+
+    void typing_converts_after_every_keystroke_data() {
+        QTest::addColumn<Column>("source");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("shown");  // feet, inches, mm, nScaleM, nScaleI
+
+        QTest::newRow("an inch in millimetres")
+            << Column::MM << "25.4" << QStringList{"0.000", "1.000", "25.4", "0.159", "0.006"};
+        QTest::newRow("a metre") << Column::MM << "1000"
+                                 << QStringList{"3.000", "3.370", "1000", "6.250", "0.246"};
+        QTest::newRow("a negative inch")
+            << Column::MM << "-25.4" << QStringList{"0.000", "-1.000", "-25.4", "-.159", "-.006"};
+        QTest::newRow("ten feet, inches left empty")
+            << Column::Feet << "10" << QStringList{"10", "", "3048.000", "19.050", "0.750"};
+        QTest::newRow("inches alone")
+            << Column::Inches << "30" << QStringList{"", "30", "762.000", "4.762", "0.188"};
+        QTest::newRow("an N scale inch")
+            << Column::NScaleI << "1" << QStringList{"13.000", "4.000", "4064.000", "25.400", "1"};
+        QTest::newRow("ten feet in N scale millimetres")
+            << Column::NScaleM << "19.05"
+            << QStringList{"10.000", "0.000", "3048.000", "19.05", "0.750"};
+        QTest::newRow("exponent") << Column::MM << "1e3"
+                                  << QStringList{"3.000", "3.370", "1e3", "6.250", "0.246"};
+        QTest::newRow("not a number counts as zero")
+            << Column::NScaleM << "12 ft"
+            << QStringList{"0.000", "0.000", "0.000", "12 ft", "0.000"};
+        QTest::newRow("beyond 32-bit thousandths")
+            << Column::NScaleM << "20000"
+            << QStringList{"10498.000", "8.252", "3200000.000", "20000", "787.402"};
+    }
+
+    void typing_converts_after_every_keystroke() {
+        QFETCH(Column, source);
+        QFETCH(QString, typed);
+        QFETCH(QStringList, shown);
+
+        const int line = 2;
+        QLineEdit* target = box(source, line);
+        QTest::mouseClick(target, Qt::LeftButton);
+        for (qsizetype i = 0; i < typed.size(); ++i) {
+            QTest::keyClick(target, typed.at(i).toLatin1());
+            // After each keystroke the line shows what the prefix converts to.
+            const QString prefix = typed.left(i + 1);
+            const double value = measure::readMeasure(prefix.toStdString());
+            const measure::LineValues expected =
+                source == Column::MM        ? measure::lineFromMM(value)
+                : source == Column::NScaleM ? measure::lineFromNScaleM(value)
+                : source == Column::NScaleI ? measure::lineFromNScaleI(value)
+                : source == Column::Feet    ? measure::lineFromFeetInches(value, 0)
+                                            : measure::lineFromFeetInches(0, value);
+            QCOMPARE(target->text(), prefix);
+            if (source != Column::MM) QCOMPARE(box(Column::MM, line)->text(), written(expected.mm));
+            if (source != Column::NScaleI)
+                QCOMPARE(box(Column::NScaleI, line)->text(), written(expected.nScaleI));
+        }
+        QCOMPARE(lineTexts(line), shown);
+        QCOMPARE(highlighted(line), QStringList{columnName(source)});
+        for (int other : {0, 1, 3, 4, 5})
+            QVERIFY2(lineIsBlankAndPlain(other), qPrintable(QString::number(other)));
+    }
+
+    void feet_and_inches_are_read_together() {
+        typeInto(Column::Feet, 0, QStringLiteral("2"));
+        typeInto(Column::Inches, 0, QStringLiteral("30"));
+        QCOMPARE(lineTexts(0), (QStringList{"2", "30", "1371.600", "8.572", "0.338"}));
+        QCOMPARE(highlighted(0), QStringList{"inches"});
+    }
+
+    void highlight_moves_to_the_new_source() {
+        typeInto(Column::MM, 0, QStringLiteral("25.4"));
+        QCOMPARE(lineTexts(0), (QStringList{"0.000", "1.000", "25.4", "0.159", "0.006"}));
+        // The click selects "0.000", so "2" replaces it; the inches of the
+        // earlier conversion count toward the total.
+        typeInto(Column::Feet, 0, QStringLiteral("2"));
+        QCOMPARE(lineTexts(0), (QStringList{"2", "1.000", "635.000", "3.969", "0.156"}));
+        QCOMPARE(highlighted(0), QStringList{"feet"});
+        QCOMPARE(toolkit::background(box(Column::MM, 0)), frmMeasure::kPlain);
+    }
+
+    void emptying_a_source_box_converts_zero() {
+        typeInto(Column::NScaleI, 1, QStringLiteral("1"));
+        QTest::keyClick(box(Column::NScaleI, 1), Qt::Key_Backspace);
+        QCOMPARE(lineTexts(1), (QStringList{"0.000", "0.000", "0.000", "0.000", ""}));
+        QCOMPARE(highlighted(1), QStringList{"nScaleI"});
+    }
+
+    void emptying_feet_keeps_the_inches_partner() {
+        typeInto(Column::Inches, 1, QStringLiteral("1"));
+        typeInto(Column::Feet, 1, QStringLiteral("3"));
+        QTest::keyClick(box(Column::Feet, 1), Qt::Key_Backspace);
+        QCOMPARE(lineTexts(1), (QStringList{"", "1", "25.400", "0.159", "0.006"}));
+    }
+
+    void typing_a_sign_alone_converts_zero() {
+        typeInto(Column::MM, 0, QStringLiteral("-"));
+        QCOMPARE(lineTexts(0), (QStringList{"0.000", "0.000", "-", "0.000", "0.000"}));
+    }
+
+    void comma_locale_reads_a_decimal_comma() {
+        open(QLocale(QLocale::German, QLocale::Germany));
+        typeInto(Column::MM, 0, QStringLiteral("25,4"));
+        QCOMPARE(lineTexts(0), (QStringList{"0.000", "1.000", "25,4", "0.159", "0.006"}));
+        typeInto(Column::MM, 1, QStringLiteral("1.016"));  // a group separator, not a point
+        QCOMPARE(box(Column::NScaleM, 1)->text(), "6.350");
+    }
+
+    // ------------------------------------------------------------ clearing
+
+    void escape_clears_only_its_line() {
+        fillLine(1);
+        fillLine(2);
+        typeInto(Column::Feet, 3, QStringLiteral("1"));
+        txtFraction(QStringLiteral("3"), QStringLiteral("8"));
+        QTest::keyClick(box(Column::Label, 2), Qt::Key_Escape);
+        QVERIFY(lineIsBlankAndPlain(2));
+        QCOMPARE(lineTexts(1), (QStringList{"0.000", "1.000", "25.4", "0.159", "0.006"}));
+        QCOMPARE(highlighted(1), QStringList{"mm"});
+        QCOMPARE(box(Column::Label, 1)->text(), "note");
+        QCOMPARE(box(Column::Feet, 3)->text(), "1");
+        QCOMPARE(window->txtDecimal->text(), "0.375");
+        QVERIFY(window->isVisible());
+    }
+
+    void escape_in_any_box_of_a_line_clears_it_data() {
+        QTest::addColumn<Column>("column");
+        for (Column column : {Column::Feet, Column::Inches, Column::MM, Column::NScaleM,
+                              Column::NScaleI, Column::Label})
+            QTest::newRow(qPrintable(columnName(column))) << column;
+    }
+
+    void escape_in_any_box_of_a_line_clears_it() {
+        QFETCH(Column, column);
+        fillLine(4);
+        QTest::keyClick(box(column, 4), Qt::Key_Escape);
+        QVERIFY(lineIsBlankAndPlain(4));
+        // Converting again after the clear works as before.
+        typeInto(Column::MM, 4, QStringLiteral("25.4"));
+        QCOMPARE(box(Column::Inches, 4)->text(), "1.000");
+    }
+
+    void clear_all_blanks_every_line_but_not_the_fraction() {
+        for (int line = 0; line < window->lineCount(); ++line) fillLine(line);
+        txtFraction(QStringLiteral("3"), QStringLiteral("8"));
+        QTest::mouseClick(window->cmdClearAll, Qt::LeftButton);
+        for (int line = 0; line < window->lineCount(); ++line) QVERIFY(lineIsBlankAndPlain(line));
+        QCOMPARE(window->txtNumerator->text(), "3");
+        QCOMPARE(window->txtDenominator->text(), "8");
+        QCOMPARE(window->txtDecimal->text(), "0.375");
+        typeInto(Column::MM, 0, QStringLiteral("1000"));
+        QCOMPARE(box(Column::Feet, 0)->text(), "3.000");
+    }
+
+    // ------------------------------------------------------------ focus
+
+    void focus_selects_the_whole_text_data() {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("tab") << "tab";
+        QTest::newRow("click") << "click";
+        QTest::newRow("program") << "program";
+    }
+
+    void focus_selects_the_whole_text() {
+        QFETCH(QString, how);
+        typeInto(Column::Feet, 0, QStringLiteral("12.500"));
+        QLineEdit* inches = box(Column::Inches, 0);
+        inches->setText(QStringLiteral("3.25"));  // converts, as typing would
+        QCOMPARE(box(Column::MM, 0)->text(), "3892.550");
+        typeInto(Column::Label, 0, QStringLiteral("shed"));
+
+        if (how == "tab") {
+            QTest::mouseClick(box(Column::Feet, 0), Qt::LeftButton);
+            QCOMPARE(box(Column::Feet, 0)->selectedText(), "12.500");
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        if (how == "click") QTest::mouseClick(inches, Qt::LeftButton, {}, QPoint(3, 5));
+        if (how == "program") inches->setFocus(Qt::OtherFocusReason);
+        QCOMPARE(QApplication::focusWidget(), inches);
+        QCOMPARE(inches->selectedText(), "3.25");
+        QTest::keyClicks(inches, "7");
+        QCOMPARE(inches->text(), "7");
+    }
+
+    void initial_focus_and_position() {
+        QCOMPARE(QApplication::focusWidget(), box(Column::Feet, 0));
+        QCOMPARE(window->frameGeometry().topLeft(),
+                 window->screen()->availableGeometry().topLeft());
+    }
+
+    void tab_walks_the_window_in_order() {
+        QStringList expected;
+        for (int line = 1; line <= 6; ++line)
+            expected << QStringLiteral("Feet, line %1").arg(line)
+                     << QStringLiteral("Inches, line %1").arg(line)
+                     << QStringLiteral("Millimetres, line %1").arg(line);
+        for (int line = 1; line <= 6; ++line)
+            expected << QStringLiteral("N scale millimetres, line %1").arg(line)
+                     << QStringLiteral("N scale inches, line %1").arg(line);
+        for (int line = 1; line <= 6; ++line)
+            expected << QStringLiteral("Information, line %1").arg(line);
+        expected << "Numerator"
+                 << "Denominator"
+                 << "Decimal"
+                 << "Clear All"
+                 << "Add Line"
+                 << "Feet, line 1";
+        QCOMPARE(tabWalk(static_cast<int>(expected.size()) - 1), expected);
+    }
+
+    // ------------------------------------------------------------ layout
+
+    void controls_stand_as_laid_out_data() {
+        QTest::addColumn<QString>("control");  // accessible name, or a label's caption
+        QTest::addColumn<QRect>("twips");
+        QTest::addColumn<int>("alignment");
+        QTest::addColumn<bool>("bold");
+        QTest::addColumn<bool>("italic");
+
+        const auto row = [](const char* name, QRect twips, Qt::Alignment align, bool bold,
+                            bool italic) {
+            QTest::newRow(name) << QString::fromUtf8(name) << twips
+                                << static_cast<int>(align & Qt::AlignHorizontal_Mask) << bold
+                                << italic;
+        };
+        row("Fraction:", {2160, 120, 1335, 375}, Qt::AlignRight, true, true);
+        row("Numerator", {3480, 120, 735, 375}, Qt::AlignHCenter, false, false);
+        row("/", {4200, 120, 230, 375}, Qt::AlignHCenter, true, false);
+        row("Denominator", {4440, 120, 735, 375}, Qt::AlignHCenter, false, false);
+        row("=", {5280, 120, 225, 375}, Qt::AlignHCenter, true, false);
+        row("Decimal", {5640, 120, 735, 375}, Qt::AlignHCenter, false, false);
+        row(":Decimal", {6360, 120, 1335, 375}, Qt::AlignLeft, true, true);
+        row("Clear All", {9960, 120, 1215, 375}, {}, true, false);
+        row("Add Line", {11400, 120, 1455, 375}, {}, true, false);
+        row("Prototype Measures", {480, 600, 4455, 375}, Qt::AlignHCenter, true, false);
+        row("NScale", {5640, 600, 3135, 375}, Qt::AlignHCenter, true, false);
+        row("Information", {9120, 600, 3735, 375}, Qt::AlignHCenter, true, false);
+        row("Feet", {480, 1080, 1215, 375}, Qt::AlignRight, true, false);
+        row("Inches", {1920, 1080, 1215, 375}, Qt::AlignRight, true, false);
+        row("Label", {9120, 1080, 3735, 375}, Qt::AlignHCenter, true, false);
+        row("inches", {7560, 1080, 1215, 375}, Qt::AlignRight, true, false);
+        row("Feet, line 1", {480, 1440, 1215, 420}, Qt::AlignRight, false, false);
+        row("Inches, line 1", {1920, 1440, 1215, 420}, Qt::AlignRight, false, false);
+        row("Millimetres, line 1", {3360, 1440, 1575, 420}, Qt::AlignRight, false, false);
+        row("N scale millimetres, line 1", {5640, 1440, 1575, 420}, Qt::AlignRight, false, false);
+        row("N scale inches, line 1", {7560, 1440, 1215, 420}, Qt::AlignRight, false, false);
+        row("Information, line 1", {9120, 1440, 3735, 420}, Qt::AlignLeft, false, false);
+        row("Feet, line 6", {480, 3840, 1215, 420}, Qt::AlignRight, false, false);
+        row("Information, line 6", {9120, 3840, 3735, 420}, Qt::AlignLeft, false, false);
+        row("N scale inches, line 4", {7560, 2880, 1215, 420}, Qt::AlignRight, false, false);
+    }
+
+    void controls_stand_as_laid_out() {
+        QFETCH(QString, control);
+        QFETCH(QRect, twips);
+        QFETCH(int, alignment);
+        QFETCH(bool, bold);
+        QFETCH(bool, italic);
+
+        QWidget* widget = findControl(control);
+        QVERIFY2(widget != nullptr, qPrintable(control));
+        const QRect expected =
+            toolkit::rectFromTwips(twips.x(), twips.y(), twips.width(), twips.height());
+        const QRect actual{widget->mapTo(window.get(), QPoint{}), widget->size()};
+        QCOMPARE(actual, expected);
+        QCOMPARE(widget->font().bold(), bold);
+        QCOMPARE(widget->font().italic(), italic);
+        QCOMPARE(widget->font().pointSize(), 12);
+        if (auto* label = qobject_cast<QLabel*>(widget))
+            QCOMPARE(static_cast<int>(label->alignment() & Qt::AlignHorizontal_Mask), alignment);
+        if (auto* box = qobject_cast<QLineEdit*>(widget)) {
+            QCOMPARE(static_cast<int>(box->alignment() & Qt::AlignHorizontal_Mask), alignment);
+            QVERIFY(box->text().isEmpty());
+            QVERIFY(box->placeholderText().isEmpty());
+        }
+    }
+
+    void the_two_millimetre_captions() {
+        QCOMPARE(window->lblMM->text(), "milimeters");
+        QCOMPARE(window->lblNScaleM->text(), "milimeters");
+        QCOMPARE(window->lblMM->geometry(), toolkit::rectFromTwips(3360, 1080, 1575, 375));
+        QCOMPARE(window->lblNScaleM->geometry(), toolkit::rectFromTwips(5640, 1080, 1575, 375));
+    }
+
+    void window_caption_size_and_colours() {
+        QCOMPARE(window->windowTitle(), "Velmora");
+        QCOMPARE(window->size(), QSize(880, 294));
+        QCOMPARE(toolkit::background(window.get()), toolkit::bgr(224, 224, 224));
+        QCOMPARE(toolkit::background(window->txtDecimal), toolkit::bgr(192, 255, 192));
+        QCOMPARE(toolkit::background(box(Column::NScaleM, 0)), toolkit::bgr(255, 255, 255));
+        QVERIFY(!window->cmdClearAll->isDefault() && !window->cmdClearAll->autoDefault());
+        QVERIFY(!window->cmdAdd->isDefault() && !window->cmdAdd->autoDefault());
+        // Caption labels keep their text readable on their fill.
+        const QPalette caption = window->lblValues->palette();
+        QVERIFY(qAbs(qGray(caption.color(QPalette::Window).rgb()) -
+                     qGray(caption.color(QPalette::WindowText).rgb())) > 60);
+        const QImage picture = window->grab().toImage();
+        QCOMPARE(picture.pixelColor(2, 290), QColor(224, 224, 224));
+    }
+
+    // ------------------------------------------------------------ fraction calculator
+
+    void fraction_shows_the_quotient_data() {
+        QTest::addColumn<QString>("numerator");
+        QTest::addColumn<QString>("denominator");
+        QTest::addColumn<QString>("decimal");
+        QTest::newRow("three eighths") << "3"
+                                       << "8"
+                                       << "0.375";
+        QTest::newRow("five sixteenths to the even thousandth") << "5"
+                                                                << "16"
+                                                                << "0.312";
+        QTest::newRow("one third") << "1"
+                                   << "3"
+                                   << "0.333";
+        QTest::newRow("two thirds") << "2"
+                                    << "3"
+                                    << "0.667";
+        QTest::newRow("negative numerator") << "-1"
+                                            << "4"
+                                            << "-.250";
+        QTest::newRow("empty denominator") << "1"
+                                           << ""
+                                           << "";
+        QTest::newRow("zero denominator") << "1"
+                                          << "0"
+                                          << "";
+        QTest::newRow("denominator at the bound") << "1"
+                                                  << "0.001"
+                                                  << "";
+        QTest::newRow("denominator at the negative bound") << "1"
+                                                           << "-0.001"
+                                                           << "";
+        QTest::newRow("denominator inside the bound") << "1"
+                                                      << "-0.0005"
+                                                      << "";
+        QTest::newRow("denominator just past the bound") << "1"
+                                                         << "0.0011"
+                                                         << "909.091";
+        QTest::newRow("unreadable denominator") << "1"
+                                                << "abc"
+                                                << "";
+        QTest::newRow("empty numerator") << ""
+                                         << "4"
+                                         << "0.000";
+        QTest::newRow("leading numbers of texts") << "3/4"
+                                                  << "2.5mm"
+                                                  << "1.200";
+        QTest::newRow("a comma stops the number") << "1,5"
+                                                  << "2"
+                                                  << "0.500";
+        QTest::newRow("blanks inside a number") << "1 2"
+                                                << "4"
+                                                << "3.000";
+        QTest::newRow("huge quotient") << "5000000"
+                                       << "1"
+                                       << "5000000.000";
+        QTest::newRow("overflowing quotient") << "1e308"
+                                              << "0.01"
+                                              << "inf";
+    }
+
+    void fraction_shows_the_quotient() {
+        QFETCH(QString, numerator);
+        QFETCH(QString, denominator);
+        QFETCH(QString, decimal);
+        txtFraction(numerator, denominator);
+        QCOMPARE(window->txtDecimal->text(), decimal);
+    }
+
+    void fraction_updates_on_every_keystroke() {
+        txtFraction(QStringLiteral("3"), QString());
+        QCOMPARE(window->txtDecimal->text(), "");
+        QTest::keyClick(window->txtDenominator, '1');
+        QCOMPARE(window->txtDecimal->text(), "3.000");
+        QTest::keyClick(window->txtDenominator, '6');
+        QCOMPARE(window->txtDecimal->text(), "0.188");
+        QTest::mouseClick(window->txtNumerator, Qt::LeftButton);
+        QCOMPARE(window->txtNumerator->selectedText(), "3");
+        QTest::keyClick(window->txtNumerator, '5');
+        QCOMPARE(window->txtDecimal->text(), "0.312");
+        QTest::keyClick(window->txtNumerator, Qt::Key_Backspace);
+        QCOMPARE(window->txtDecimal->text(), "0.000");
+        // Nothing reads the decimal box, and no line changes.
+        QTest::mouseClick(window->txtDecimal, Qt::LeftButton);
+        QTest::keyClicks(window->txtDecimal, "9");
+        QCOMPARE(window->txtDecimal->text(), "9");
+        for (int line = 0; line < window->lineCount(); ++line) QVERIFY(lineIsBlankAndPlain(line));
+    }
+
+    // ------------------------------------------------------------ adding lines
+
+    void add_line_places_the_line_below_and_grows_the_window() {
+        const int height = window->frameGeometry().height();
+        clickAdd();
+        QCOMPARE(window->lineCount(), 7);
+        QCOMPARE(window->frameGeometry().height(), height + 32);
+        for (Column column : {Column::Feet, Column::Inches, Column::MM, Column::NScaleM,
+                              Column::NScaleI, Column::Label}) {
+            QCOMPARE(toolkit::topTwips(box(column, 6)), 4320.0);
+            QCOMPARE(toolkit::leftTwips(box(column, 6)), toolkit::leftTwips(box(column, 0)));
+            QCOMPARE(box(column, 6)->size(), box(column, 0)->size());
+            QVERIFY(box(column, 6)->isVisible());
+        }
+        clickAdd();
+        QCOMPARE(toolkit::topTwips(box(Column::Feet, 7)), 4800.0);
+        QCOMPARE(window->frameGeometry().height(), height + 64);
+        QCOMPARE(box(Column::Label, 7)->accessibleName(), "Information, line 8");
+        QCOMPARE(box(Column::MM, 7)->alignment(), box(Column::MM, 0)->alignment());
+        QCOMPARE(box(Column::MM, 7)->font(), box(Column::MM, 0)->font());
+        QVERIFY(window->sheetArea->verticalScrollBar()->maximum() == 0);
+    }
+
+    void added_line_starts_empty_and_plain() {
+        typeInto(Column::NScaleM, 0, QStringLiteral("19.05"));
+        clickAdd();
+        QVERIFY(lineIsBlankAndPlain(6));
+        QVERIFY(toolkit::background(box(Column::NScaleM, 6)) != frmMeasure::kHighlight);
+        QCOMPARE(lineTexts(0), (QStringList{"10.000", "0.000", "3048.000", "19.05", "0.750"}));
+        QCOMPARE(highlighted(0), QStringList{"nScaleM"});
+    }
+
+    void added_line_behaves_like_the_first_six() {
+        clickAdd();
+        clickAdd();
+        typeInto(Column::MM, 7, QStringLiteral("25.4"));
+        QCOMPARE(lineTexts(7), (QStringList{"0.000", "1.000", "25.4", "0.159", "0.006"}));
+        QCOMPARE(highlighted(7), QStringList{"mm"});
+        QVERIFY(lineIsBlankAndPlain(6));
+        typeInto(Column::Feet, 7, QStringLiteral("2"));
+        QCOMPARE(box(Column::MM, 7)->text(), "635.000");
+        QTest::mouseClick(box(Column::MM, 7), Qt::LeftButton);
+        QCOMPARE(box(Column::MM, 7)->selectedText(), "635.000");
+        QTest::keyClick(box(Column::NScaleI, 7), Qt::Key_Escape);
+        QVERIFY(lineIsBlankAndPlain(7));
+        fillLine(6);
+        QTest::mouseClick(window->cmdClearAll, Qt::LeftButton);
+        QVERIFY(lineIsBlankAndPlain(6));
+    }
+
+    void tab_walks_added_lines_in_order() {
+        clickAdd();
+        box(Column::MM, 5)->setFocus(Qt::OtherFocusReason);
+        QCOMPARE(tabWalk(5), (QStringList{"Millimetres, line 6", "Feet, line 7", "Inches, line 7",
+                                          "Millimetres, line 7", "N scale millimetres, line 1",
+                                          "N scale inches, line 1"}));
+        box(Column::NScaleI, 5)->setFocus(Qt::OtherFocusReason);
+        QCOMPARE(tabWalk(3), (QStringList{"N scale inches, line 6", "N scale millimetres, line 7",
+                                          "N scale inches, line 7", "Information, line 1"}));
+        box(Column::Label, 5)->setFocus(Qt::OtherFocusReason);
+        QCOMPARE(tabWalk(2),
+                 (QStringList{"Information, line 6", "Information, line 7", "Numerator"}));
+    }
+
+    void window_stops_at_the_screen_and_the_sheet_scrolls() {
+        const int available = window->screen()->availableGeometry().height();
+        int clicks = 0;
+        while (window->frameGeometry().height() + 32 <= available) {
+            clickAdd();
+            ++clicks;
+            QVERIFY(clicks < 1000);
+        }
+        QVERIFY(window->sheetArea->verticalScrollBar()->maximum() == 0);
+        const int capped = window->frameGeometry().height();
+        for (int more = 0; more < 20; ++more) clickAdd();
+        QVERIFY(window->frameGeometry().height() <= available);
+        QVERIFY(window->frameGeometry().height() >= capped);
+        QScrollBar* bar = window->sheetArea->verticalScrollBar();
+        QVERIFY(bar->maximum() > 0);
+        QTRY_VERIFY(bar->isVisible());
+
+        // The newest line was scrolled into view and can be typed into.
+        const int last = window->lineCount() - 1;
+        QVERIFY(isShownInSheet(box(Column::Feet, last)));
+        typeInto(Column::Feet, last, QStringLiteral("10"));
+        QCOMPARE(box(Column::MM, last)->text(), "3048.000");
+
+        // Going back to the first line by keyboard brings it into view.
+        box(Column::MM, last)->setFocus(Qt::OtherFocusReason);
+        QVERIFY(!isShownInSheet(box(Column::Feet, 0)));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);  // N scale millimetres, line 1
+        QVERIFY(isShownInSheet(box(Column::NScaleM, 0)));
+        // And a far line focused from the program is scrolled to as well.
+        box(Column::Label, last - 1)->setFocus(Qt::OtherFocusReason);
+        QVERIFY(isShownInSheet(box(Column::Label, last - 1)));
+    }
+
+    void add_line_is_disabled_at_the_limit() {
+        open(QLocale::c(), 9);
+        clickAdd();
+        clickAdd();
+        QVERIFY(window->cmdAdd->isEnabled());
+        clickAdd();
+        QCOMPARE(window->lineCount(), 9);
+        QVERIFY(!window->cmdAdd->isEnabled());
+        clickAdd();
+        QCOMPARE(window->lineCount(), 9);
+        typeInto(Column::MM, 8, QStringLiteral("25.4"));
+        QCOMPARE(box(Column::Inches, 8)->text(), "1.000");
+    }
+
+private:
+    void txtFraction(const QString& numerator, const QString& denominator) {
+        QTest::mouseClick(window->txtNumerator, Qt::LeftButton);
+        QTest::keyClick(window->txtNumerator, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(window->txtNumerator, Qt::Key_Delete);
+        QTest::keyClicks(window->txtNumerator, numerator);
+        QTest::mouseClick(window->txtDenominator, Qt::LeftButton);
+        QTest::keyClick(window->txtDenominator, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(window->txtDenominator, Qt::Key_Delete);
+        QTest::keyClicks(window->txtDenominator, denominator);
+    }
+
+    void clickAdd() { QTest::mouseClick(window->cmdAdd, Qt::LeftButton); }
+
+    // The accessible names of the focused control and of the next `presses`
+    // controls that Tab moves to.
+    QStringList tabWalk(int presses) {
+        QStringList names{QApplication::focusWidget()->accessibleName()};
+        for (int i = 0; i < presses; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            names << QApplication::focusWidget()->accessibleName();
+        }
+        return names;
+    }
+
+    QWidget* findControl(const QString& name) {
+        for (QWidget* child : window->findChildren<QWidget*>()) {
+            if (child->accessibleName() == name) return child;
+            if (auto* label = qobject_cast<QLabel*>(child); label && label->text() == name)
+                return label;
+        }
+        return nullptr;
+    }
+
+    bool isShownInSheet(QWidget* widget) {
+        const QWidget* viewport = window->sheetArea->viewport();
+        const QRect inViewport{widget->mapTo(viewport, QPoint{}), widget->size()};
+        return viewport->rect().contains(inViewport);
+    }
+};
+
+QTEST_MAIN(WindowTest)
+#include "window_test.moc"
