@@ -1,0 +1,307 @@
+// Drives the real window with thousands of random keystrokes, pastes and
+// clicks, and after every one checks what a user relies on: each line agrees
+// with its highlighted source, untouched lines stay as they were, and the
+// fraction calculator shows the quotient of what it holds.
+//
+// The seed is printed with every failure; VELMORA_SEED=<n> replays one run.
+#include "measure/measure.h"
+#include "toolkit/controls.h"
+#include "window/frmMeasure.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QTest>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace {
+
+constexpr MeasureColumn kColumns[] = {MeasureColumn::Feet,    MeasureColumn::Inches,
+                                      MeasureColumn::MM,      MeasureColumn::NScaleM,
+                                      MeasureColumn::NScaleI, MeasureColumn::Label};
+constexpr MeasureColumn kNumeric[] = {MeasureColumn::Feet, MeasureColumn::Inches, MeasureColumn::MM,
+                                      MeasureColumn::NScaleM, MeasureColumn::NScaleI};
+constexpr int kLineLimit = 24;
+
+double fieldOf(const measure::LineValues& values, MeasureColumn column) {
+    switch (column) {
+        case MeasureColumn::Feet:
+            return values.feet;
+        case MeasureColumn::Inches:
+            return values.inches;
+        case MeasureColumn::MM:
+            return values.mm;
+        case MeasureColumn::NScaleM:
+            return values.nScaleM;
+        default:
+            return values.nScaleI;
+    }
+}
+
+bool feetOrInches(MeasureColumn column) {
+    return column == MeasureColumn::Feet || column == MeasureColumn::Inches;
+}
+
+double readBox(const QLineEdit* box, const measure::NumberFormat& format) {
+    const QByteArray text = box->text().toUtf8();
+    return measure::readMeasure(
+        std::string_view(text.constData(), static_cast<std::size_t>(text.size())), format);
+}
+
+double readLeading(const QLineEdit* box) {
+    const QByteArray text = box->text().toUtf8();
+    return measure::readLeadingNumber(
+        std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
+}
+
+QString written(double value) {
+    return QString::fromStdString(measure::Round3Dec(value));
+}
+
+// Everything a line shows: six texts and which numeric box is highlighted.
+struct LineState {
+    QStringList texts;
+    QList<bool> highlighted;
+    bool operator==(const LineState&) const = default;
+};
+
+}  // namespace
+
+class WindowRandomTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<frmMeasure> window;
+    measure::NumberFormat format;
+    QRandomGenerator random;
+    quint32 seed = 0;
+    int step = 0;
+    QString lastEvent;
+    bool decimalTypedInto = false;
+
+    LineState stateOf(int line) const {
+        LineState state;
+        for (MeasureColumn column : kColumns) state.texts << window->box(column, line)->text();
+        for (MeasureColumn column : kNumeric)
+            state.highlighted << (toolkit::background(window->box(column, line)) ==
+                                  frmMeasure::kHighlight);
+        return state;
+    }
+
+    std::vector<LineState> snapshot() const {
+        std::vector<LineState> lines;
+        for (int line = 0; line < window->lineCount(); ++line) lines.push_back(stateOf(line));
+        return lines;
+    }
+
+    // The line of the focused box, if a line box has the focus.
+    std::optional<int> focusedLine() const {
+        auto* box = dynamic_cast<toolkit::LineBox*>(QApplication::focusWidget());
+        if (box == nullptr || box == window->txtNumerator || box == window->txtDenominator ||
+            box == window->txtDecimal)
+            return std::nullopt;
+        return box->index();
+    }
+
+    QString where() const {
+        return QStringLiteral("seed %1, step %2 (%3)").arg(seed).arg(step).arg(lastEvent);
+    }
+
+    // Every numeric box that a conversion writes holds Round3Dec of the line's
+    // conversion from its highlighted source.
+    void checkLine(int line) {
+        std::optional<MeasureColumn> source;
+        for (MeasureColumn column : kNumeric) {
+            if (toolkit::background(window->box(column, line)) != frmMeasure::kHighlight) continue;
+            QVERIFY2(
+                !source,
+                qPrintable(QStringLiteral("two highlights in line %1, %2").arg(line).arg(where())));
+            source = column;
+        }
+        if (!source) return;
+        const auto read = [&](MeasureColumn column) {
+            return readBox(window->box(column, line), format);
+        };
+        measure::LineValues values{};
+        switch (*source) {
+            case MeasureColumn::MM:
+                values = measure::lineFromMM(read(MeasureColumn::MM));
+                break;
+            case MeasureColumn::NScaleM:
+                values = measure::lineFromNScaleM(read(MeasureColumn::NScaleM));
+                break;
+            case MeasureColumn::NScaleI:
+                values = measure::lineFromNScaleI(read(MeasureColumn::NScaleI));
+                break;
+            default:
+                values = measure::lineFromFeetInches(read(MeasureColumn::Feet),
+                                                     read(MeasureColumn::Inches));
+                break;
+        }
+        for (MeasureColumn column : kNumeric) {
+            if (column == *source || (feetOrInches(*source) && feetOrInches(column))) continue;
+            QVERIFY2(window->box(column, line)->text() == written(fieldOf(values, column)),
+                     qPrintable(QStringLiteral("line %1 column %2 shows \"%3\", not \"%4\"; %5")
+                                    .arg(line)
+                                    .arg(static_cast<int>(column))
+                                    .arg(window->box(column, line)->text(),
+                                         written(fieldOf(values, column)), where())));
+        }
+    }
+
+    void checkFraction() {
+        if (decimalTypedInto) return;
+        QString expected;
+        const double denominator = readLeading(window->txtDenominator);
+        if (const auto quotient =
+                measure::fractionDecimal(readLeading(window->txtNumerator), denominator))
+            expected = written(*quotient);
+        QVERIFY2(window->txtDecimal->text() == expected,
+                 qPrintable(QStringLiteral("decimal \"%1\", not \"%2\"; %3")
+                                .arg(window->txtDecimal->text(), expected, where())));
+    }
+
+    QLineEdit* randomBox() {
+        const int pick = random.bounded(20);
+        if (pick == 0) return window->txtNumerator;
+        if (pick == 1) return window->txtDenominator;
+        if (pick == 2) return window->txtDecimal;
+        const MeasureColumn column = kColumns[random.bounded(6)];
+        return window->box(column, random.bounded(window->lineCount()));
+    }
+
+    QString randomText() {
+        static const QString pieces[] = {"1",    "2",     "5",    "0",   "9",  ".",      "-",
+                                         "+",    "e",     "E",    ",",   " ",  "a",      "/",
+                                         "25.4", "1e400", "-0.5", "3/4", "\t", "1e-400", "16"};
+        return pieces[random.bounded(static_cast<int>(std::size(pieces)))];
+    }
+
+    // One random thing a user might do; true when it may change every line.
+    bool act() {
+        QWidget* focused = QApplication::focusWidget();
+        const int what = random.bounded(100);
+        if (what < 45 && focused != nullptr) {
+            const QString text = randomText();
+            lastEvent = QStringLiteral("type \"%1\"").arg(text);
+            QTest::keyClicks(focused, text);
+            return false;
+        }
+        if (what < 55 && focused != nullptr) {
+            const bool back = random.bounded(2) == 0;
+            lastEvent = back ? "Backspace" : "Delete";
+            QTest::keyClick(focused, back ? Qt::Key_Backspace : Qt::Key_Delete);
+            return false;
+        }
+        if (what < 60 && focused != nullptr) {
+            lastEvent = "select all";
+            QTest::keyClick(focused, Qt::Key_A, Qt::ControlModifier);
+            return false;
+        }
+        if (what < 65 && focused != nullptr) {
+            const QString text = randomText() + randomText();
+            lastEvent = QStringLiteral("paste \"%1\"").arg(text);
+            QGuiApplication::clipboard()->setText(text);
+            QTest::keyClick(focused, Qt::Key_V, Qt::ControlModifier);
+            return false;
+        }
+        if (what < 70 && focused != nullptr) {
+            lastEvent = "Escape";
+            QTest::keyClick(focused, Qt::Key_Escape);
+            return false;
+        }
+        if (what < 76 && focused != nullptr) {
+            const bool back = random.bounded(3) == 0;
+            lastEvent = back ? "Shift+Tab" : "Tab";
+            QTest::keyClick(focused, back ? Qt::Key_Backtab : Qt::Key_Tab,
+                            back ? Qt::ShiftModifier : Qt::NoModifier);
+            return false;
+        }
+        if (what < 94) {
+            QLineEdit* box = randomBox();
+            lastEvent = QStringLiteral("click %1").arg(box->accessibleName());
+            QTest::mouseClick(box, Qt::LeftButton, {},
+                              QPoint(random.bounded(box->width()), random.bounded(box->height())));
+            return false;
+        }
+        if (what < 97) {
+            lastEvent = "Clear All";
+            QTest::mouseClick(window->cmdClearAll, Qt::LeftButton);
+            return true;
+        }
+        lastEvent = "Add Line";
+        QTest::mouseClick(window->cmdAdd, Qt::LeftButton);
+        return false;
+    }
+
+    void run(quint32 runSeed, int events) {
+        seed = runSeed;
+        random.seed(seed);
+        qInfo("seed %u", seed);
+        window = std::make_unique<frmMeasure>(QLocale::system(), kLineLimit);
+        const QLocale locale = QLocale::system();
+        format = {locale.decimalPoint().toStdString(), locale.groupSeparator().toStdString()};
+        window->show();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        decimalTypedInto = false;
+
+        for (step = 0; step < events; ++step) {
+            const std::vector<LineState> before = snapshot();
+            const QString numerator = window->txtNumerator->text();
+            const QString denominator = window->txtDenominator->text();
+            const QString decimal = window->txtDecimal->text();
+            // The event may change the line that had the focus and the one
+            // that has it now (a typed tab moves it), and nothing else.
+            const std::optional<int> focusBefore = focusedLine();
+            // Space or Enter on a focused button presses it.
+            const bool onButton =
+                qobject_cast<QPushButton*>(QApplication::focusWidget()) != nullptr;
+            const bool everyLine = act() || onButton;
+            const std::optional<int> focusAfter = focusedLine();
+
+            // Nothing reads what the user types into the decimal box; the
+            // next change of the fraction writes it again.
+            const bool fractionChanged = numerator != window->txtNumerator->text() ||
+                                         denominator != window->txtDenominator->text();
+            if (fractionChanged)
+                decimalTypedInto = false;
+            else if (window->txtDecimal->text() != decimal)
+                decimalTypedInto = true;
+
+            for (int line = 0; line < window->lineCount(); ++line) {
+                checkLine(line);
+                if (QTest::currentTestFailed()) return;
+                const bool mayChange = everyLine || focusBefore == line || focusAfter == line;
+                if (line < static_cast<int>(before.size()) && !mayChange)
+                    QVERIFY2(
+                        stateOf(line) == before[static_cast<std::size_t>(line)],
+                        qPrintable(QStringLiteral("line %1 changed; %2").arg(line).arg(where())));
+                if (line >= static_cast<int>(before.size()))
+                    QVERIFY2(
+                        stateOf(line) ==
+                            (LineState{QStringList(6, QString()), QList<bool>(5, false)}),
+                        qPrintable(
+                            QStringLiteral("new line %1 not blank; %2").arg(line).arg(where())));
+            }
+            checkFraction();
+            if (QTest::currentTestFailed()) return;
+        }
+        window.reset();
+    }
+
+private slots:
+    void fixed_seed() { run(20261213u, 10000); }
+
+    void drawn_seed() {
+        bool given = false;
+        const quint32 chosen = qEnvironmentVariable("VELMORA_SEED").toUInt(&given);
+        run(given ? chosen : QRandomGenerator::system()->generate(), 10000);
+    }
+};
+
+QTEST_MAIN(WindowRandomTest)
+#include "window_random_test.moc"
