@@ -1,9 +1,15 @@
+#include "app/application.h"
 #include "window/frmMeasure.h"
 
 #include <QApplication>
 
 int main(int argc, char* argv[]) {
-    QApplication app(argc, argv);
+    // --help and --version print text only, so they work without a display.
+    if (app::asksForText(argc, argv)) app::useMinimalPlatform();
+    QApplication application(argc, argv);
+    app::describe();
+    if (const int status = app::readCommandLine(); status != 0) return status;
+
     frmMeasure window;
     window.show();
     return QApplication::exec();

@@ -1,0 +1,130 @@
+# Runs velmora with each command line below and checks its exit status, its
+# standard output and its standard error.
+#   cmake -DVELMORA=<velmora's path> -DVERSION=<project version> -P cli_test.cmake
+cmake_minimum_required(VERSION 3.25)
+
+if(NOT VELMORA OR NOT VERSION)
+    message(FATAL_ERROR "usage: cmake -DVELMORA=<path> -DVERSION=<version> -P ${CMAKE_CURRENT_LIST_FILE}")
+endif()
+string(REPLACE "." "\\." version_pattern "${VERSION}")
+
+set(failures 0)
+
+# A session's private runtime folder, as a desktop login makes one: without it
+# Qt warns on standard error, whatever the command line.
+set(runtime_dir ${CMAKE_CURRENT_BINARY_DIR}/cli_test_runtime)
+file(REMOVE_RECURSE ${runtime_dir})
+file(MAKE_DIRECTORY ${runtime_dir})
+file(CHMOD ${runtime_dir} DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+
+# One case:
+#   ARGS        the command line after the program's name
+#   DISPLAY     "none": no display and no platform of any kind in the
+#               environment (as over ssh, or in a package build);
+#               "unusable": QT_QPA_PLATFORM names the X11 platform with no X
+#               server to reach; "offscreen": QT_QPA_PLATFORM=offscreen
+#   STATUS      the exit status, or "running" for a program still running a
+#               few seconds after its start (it is then stopped)
+#   STDOUT      regular expressions standard output must match, each
+#   STDERR      "empty", "one line", or "any"
+#   STDERR_HAS  regular expressions the standard error must match, each
+function(check name)
+    cmake_parse_arguments(PARSE_ARGV 1 case "" "DISPLAY;STATUS;STDERR" "ARGS;STDOUT;STDERR_HAS")
+    set(environment --unset=DISPLAY --unset=WAYLAND_DISPLAY --unset=QT_QPA_PLATFORM
+        --unset=QT_QPA_PLATFORMTHEME XDG_RUNTIME_DIR=${runtime_dir})
+    if(case_DISPLAY STREQUAL "unusable")
+        list(APPEND environment QT_QPA_PLATFORM=xcb DISPLAY=:97)
+    elseif(case_DISPLAY STREQUAL "offscreen")
+        list(APPEND environment QT_QPA_PLATFORM=offscreen)
+    elseif(NOT case_DISPLAY STREQUAL "none")
+        message(FATAL_ERROR "${name}: unknown DISPLAY '${case_DISPLAY}'")
+    endif()
+    set(timeout)
+    if(case_STATUS STREQUAL "running")
+        set(timeout TIMEOUT 3)
+    endif()
+    execute_process(
+        COMMAND ${CMAKE_COMMAND} -E env ${environment} ${VELMORA} ${case_ARGS}
+        RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err ${timeout})
+
+    set(problems)
+    if(case_STATUS STREQUAL "running")
+        if(NOT status MATCHES "timeout")
+            list(APPEND problems "stopped by itself with status ${status} instead of running")
+        endif()
+    elseif(NOT status STREQUAL case_STATUS)
+        list(APPEND problems "exit status ${status} instead of ${case_STATUS}")
+    endif()
+    foreach(pattern IN LISTS case_STDOUT)
+        if(NOT out MATCHES "${pattern}")
+            list(APPEND problems "standard output does not match '${pattern}'")
+        endif()
+    endforeach()
+    string(STRIP "${err}" stripped)
+    if(case_STDERR STREQUAL "empty")
+        if(NOT err STREQUAL "")
+            list(APPEND problems "standard error is not empty")
+        endif()
+    elseif(case_STDERR STREQUAL "one line")
+        if(stripped STREQUAL "" OR stripped MATCHES "\n" OR NOT err MATCHES "\n$")
+            list(APPEND problems "standard error is not exactly one line")
+        endif()
+    elseif(NOT case_STDERR STREQUAL "any")
+        message(FATAL_ERROR "${name}: unknown STDERR '${case_STDERR}'")
+    endif()
+    foreach(pattern IN LISTS case_STDERR_HAS)
+        if(NOT err MATCHES "${pattern}")
+            list(APPEND problems "standard error does not match '${pattern}'")
+        endif()
+    endforeach()
+
+    if(problems)
+        list(JOIN problems "\n    " problem_text)
+        message("FAIL ${name}: velmora ${case_ARGS}\n    ${problem_text}\n"
+            "  status: ${status}\n  stdout:\n${out}\n  stderr:\n${err}")
+        math(EXPR failures "${failures} + 1")
+        set(failures ${failures} PARENT_SCOPE)
+    else()
+        message("ok   ${name}")
+    endif()
+endfunction()
+
+set(help_lines "Usage: [^\n]*velmora \\[options\\]" "N scale \\(1:160\\)"
+    "-h, --help" "--help-all" "-v, --version")
+
+check(version ARGS --version DISPLAY none STATUS 0
+    STDOUT "^Velmora ${version_pattern}\n$" STDERR empty)
+check(version_short ARGS -v DISPLAY none STATUS 0
+    STDOUT "^Velmora ${version_pattern}\n$" STDERR empty)
+check(version_unusable_display ARGS --version DISPLAY unusable STATUS 0
+    STDOUT "^Velmora ${version_pattern}\n$" STDERR empty)
+check(version_after_qt_option ARGS -platform offscreen --version DISPLAY none STATUS 0
+    STDOUT "^Velmora ${version_pattern}\n$" STDERR empty)
+check(help ARGS --help DISPLAY none STATUS 0 STDOUT ${help_lines} STDERR empty)
+check(help_short ARGS -h DISPLAY none STATUS 0 STDOUT ${help_lines} STDERR empty)
+check(help_unusable_display ARGS --help DISPLAY unusable STATUS 0 STDOUT ${help_lines} STDERR empty)
+# Qt's own options, the window system's among them, are listed too.
+check(help_all ARGS --help-all DISPLAY none STATUS 0
+    STDOUT ${help_lines} "--platform <platformName" "--qwindowgeometry <geometry>" STDERR empty)
+
+check(unknown_long ARGS --bogus DISPLAY offscreen STATUS 1
+    STDOUT "^$" STDERR "one line" STDERR_HAS "^Velmora: Unknown option 'bogus'\\.\n$")
+check(unknown_short ARGS -x DISPLAY offscreen STATUS 1
+    STDOUT "^$" STDERR "one line" STDERR_HAS "'x'")
+check(unknown_before_help ARGS --bogus --help DISPLAY none STATUS 1
+    STDOUT "^$" STDERR "one line" STDERR_HAS "bogus")
+check(stray_argument ARGS lengths.txt DISPLAY offscreen STATUS 1
+    STDOUT "^$" STDERR "one line"
+    STDERR_HAS "^Velmora: Unexpected argument 'lengths\\.txt'\\.\n$")
+# Past "--" even "--help" is an argument, not an option.
+check(help_after_dashes ARGS -- --help DISPLAY offscreen STATUS 1
+    STDOUT "^$" STDERR "one line" STDERR_HAS "Unexpected argument '--help'")
+
+# Without options the window opens and stays until closed.
+check(no_options DISPLAY offscreen STATUS running STDOUT "^$" STDERR any)
+check(qt_option_only ARGS -platform offscreen DISPLAY none STATUS running STDOUT "^$" STDERR any)
+
+file(REMOVE_RECURSE ${runtime_dir})
+if(failures GREATER 0)
+    message(FATAL_ERROR "${failures} command line case(s) failed")
+endif()
