@@ -23,28 +23,7 @@ namespace {
 constexpr MeasureColumn kColumns[] = {MeasureColumn::Feet,    MeasureColumn::Inches,
                                       MeasureColumn::MM,      MeasureColumn::NScaleM,
                                       MeasureColumn::NScaleI, MeasureColumn::Label};
-constexpr MeasureColumn kNumeric[] = {MeasureColumn::Feet, MeasureColumn::Inches, MeasureColumn::MM,
-                                      MeasureColumn::NScaleM, MeasureColumn::NScaleI};
 constexpr int kLineLimit = 24;
-
-double fieldOf(const measure::LineValues& values, MeasureColumn column) {
-    switch (column) {
-        case MeasureColumn::Feet:
-            return values.feet;
-        case MeasureColumn::Inches:
-            return values.inches;
-        case MeasureColumn::MM:
-            return values.mm;
-        case MeasureColumn::NScaleM:
-            return values.nScaleM;
-        default:
-            return values.nScaleI;
-    }
-}
-
-bool feetOrInches(MeasureColumn column) {
-    return column == MeasureColumn::Feet || column == MeasureColumn::Inches;
-}
 
 double readBox(const QLineEdit* box, const measure::NumberFormat& format) {
     const QByteArray text = box->text().toUtf8();
@@ -86,7 +65,7 @@ private:
     LineState stateOf(int line) const {
         LineState state;
         for (MeasureColumn column : kColumns) state.texts << window->box(column, line)->text();
-        for (MeasureColumn column : kNumeric)
+        for (MeasureColumn column : kNumericColumns)
             state.highlighted << (toolkit::background(window->box(column, line)) ==
                                   frmMeasure::kHighlight);
         return state;
@@ -115,7 +94,7 @@ private:
     // conversion from its highlighted source.
     void checkLine(int line) {
         std::optional<MeasureColumn> source;
-        for (MeasureColumn column : kNumeric) {
+        for (MeasureColumn column : kNumericColumns) {
             if (toolkit::background(window->box(column, line)) != frmMeasure::kHighlight) continue;
             QVERIFY2(
                 !source,
@@ -142,14 +121,14 @@ private:
                                                      read(MeasureColumn::Inches));
                 break;
         }
-        for (MeasureColumn column : kNumeric) {
-            if (column == *source || (feetOrInches(*source) && feetOrInches(column))) continue;
-            QVERIFY2(window->box(column, line)->text() == written(fieldOf(values, column)),
+        for (MeasureColumn column : kNumericColumns) {
+            if (column == *source || (isFeetOrInches(*source) && isFeetOrInches(column))) continue;
+            QVERIFY2(window->box(column, line)->text() == written(valueIn(values, column)),
                      qPrintable(QStringLiteral("line %1 column %2 shows \"%3\", not \"%4\"; %5")
                                     .arg(line)
                                     .arg(static_cast<int>(column))
                                     .arg(window->box(column, line)->text(),
-                                         written(fieldOf(values, column)), where())));
+                                         written(valueIn(values, column)), where())));
         }
     }
 

@@ -19,9 +19,6 @@ using Column = MeasureColumn;
 
 namespace {
 
-constexpr Column kNumeric[] = {Column::Feet, Column::Inches, Column::MM, Column::NScaleM,
-                               Column::NScaleI};
-
 QString columnName(Column column) {
     switch (column) {
         case Column::Feet:
@@ -75,21 +72,21 @@ private:
 
     QStringList lineTexts(int line) {
         QStringList texts;
-        for (Column column : kNumeric) texts << box(column, line)->text();
+        for (Column column : kNumericColumns) texts << box(column, line)->text();
         return texts;
     }
 
     // The columns of a line shown in the highlight colour.
     QStringList highlighted(int line) {
         QStringList columns;
-        for (Column column : kNumeric)
+        for (Column column : kNumericColumns)
             if (toolkit::background(box(column, line)) == frmMeasure::kHighlight)
                 columns << columnName(column);
         return columns;
     }
 
     bool lineIsBlankAndPlain(int line) {
-        for (Column column : kNumeric)
+        for (Column column : kNumericColumns)
             if (!box(column, line)->text().isEmpty() ||
                 toolkit::background(box(column, line)) == frmMeasure::kHighlight)
                 return false;

@@ -101,30 +101,6 @@ constexpr MeasureColumn kCreationOrder[] = {MeasureColumn::Feet,    MeasureColum
                                             MeasureColumn::MM,      MeasureColumn::NScaleI,
                                             MeasureColumn::NScaleM, MeasureColumn::Label};
 
-constexpr MeasureColumn kNumeric[] = {MeasureColumn::Feet, MeasureColumn::Inches, MeasureColumn::MM,
-                                      MeasureColumn::NScaleM, MeasureColumn::NScaleI};
-
-double field(const measure::LineValues& values, MeasureColumn column) {
-    switch (column) {
-        case MeasureColumn::Feet:
-            return values.feet;
-        case MeasureColumn::Inches:
-            return values.inches;
-        case MeasureColumn::MM:
-            return values.mm;
-        case MeasureColumn::NScaleM:
-            return values.nScaleM;
-        case MeasureColumn::NScaleI:
-        case MeasureColumn::Label:
-            break;
-    }
-    return values.nScaleI;
-}
-
-bool isFeetOrInches(MeasureColumn column) {
-    return column == MeasureColumn::Feet || column == MeasureColumn::Inches;
-}
-
 QString textOf(double value) {
     return QString::fromStdString(measure::Round3Dec(value));
 }
@@ -348,13 +324,13 @@ void frmMeasure::measureChanged(MeasureColumn source, int line) {
         }
     }
 
-    for (MeasureColumn other : kNumeric)
+    for (MeasureColumn other : kNumericColumns)
         if (other != source) toolkit::setBackground(box(other, line), kPlain);
     // Feet and inches are read together, so neither is rewritten when either
     // is the source; every other box of the line takes the converted length.
-    for (MeasureColumn target : kNumeric) {
+    for (MeasureColumn target : kNumericColumns) {
         if (target == source || (isFeetOrInches(source) && isFeetOrInches(target))) continue;
-        box(target, line)->setText(textOf(field(values, target)));
+        box(target, line)->setText(textOf(valueIn(values, target)));
     }
     changeEnabled = true;
 }
@@ -373,7 +349,7 @@ void frmMeasure::clearLine(int line) {
         toolkit::LineBox* target = box(which, line);
         if (!target->text().isEmpty()) target->setText(QString());
     }
-    for (MeasureColumn which : kNumeric) toolkit::setBackground(box(which, line), kPlain);
+    for (MeasureColumn which : kNumericColumns) toolkit::setBackground(box(which, line), kPlain);
 }
 
 void frmMeasure::clearAll() {

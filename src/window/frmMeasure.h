@@ -15,6 +15,7 @@
 #include "measure/measure.h"
 #include "toolkit/BoxArray.h"
 #include "toolkit/units.h"
+#include "window/MeasureColumn.h"
 
 #include <QLocale>
 #include <QWidget>
@@ -24,10 +25,6 @@
 class QLabel;
 class QPushButton;
 class QScrollArea;
-
-// The six columns of a line, left to right; the first five are numeric.
-enum class MeasureColumn { Feet, Inches, MM, NScaleM, NScaleI, Label };
-inline constexpr int kNumericColumns = 5;
 
 class frmMeasure final : public QWidget {
 public:
