@@ -18,7 +18,8 @@ namespace measure {
 
 // The five numbers of one line. When a conversion produces feet and inches,
 // feet is a whole number of feet and inches is the remainder, with the same
-// sign as the length.
+// sign as the length. (Beyond 2^53 inches, where doubles no longer hold every
+// whole number, the remainder follows the steps below rather than that rule.)
 struct LineValues {
     double feet, inches, mm, nScaleM, nScaleI;
 };
