@@ -12,7 +12,10 @@ files), telling their kind from their content:
     fastest repetition's CPU time, or the median aggregate when the file
     holds aggregates only;
   - hyperfine JSON (--export-json): the median of each command, under its
-    name (-n/--command-name) or its command line;
+    name (-n/--command-name) or its command line; files of one stem
+    ("startup.1.json", "startup.2.json", ...) pool their runs, so that
+    commands timed in alternating rounds are each represented by the median
+    of all their runs;
   - ratios measured elsewhere, as JSON (a list of {"name", "ratio",
     "target"} objects, or such a list under "ratios"), or as text lines
     "<name> <ratio> <target>" (blank lines and "#" comments are skipped;
@@ -26,6 +29,7 @@ new ratio, append a row to RATIOS.
 import json
 import math
 import os
+import statistics
 import sys
 from dataclasses import dataclass
 
@@ -40,12 +44,46 @@ class Ratio:
 
 
 # A hyperfine result file "startup.json" with commands named "velmora" and
-# "baseline" would take a row Ratio("Start-up", "startup", "velmora",
-# "baseline", 1.5).
+# "baseline" takes a row Ratio("Start-up", "startup", "velmora", "baseline",
+# 1.3), as below.
+KEYSTROKE_LINE_1 = "BM_Keystroke/lines:6/line:0"
+KEYSTROKE_LINE_10000 = "BM_Keystroke/lines:10000/line:9999"
 RATIOS = [
     Ratio("Round3Dec", "measure_bench", "BM_Round3Dec", "BM_Round3DecBaseline", 2),
     Ratio("readMeasure", "measure_bench", "BM_ReadMeasure", "BM_FromCharsBaseline", 2),
     Ratio("readLeadingNumber", "measure_bench", "BM_ReadLeadingNumber", "BM_FromCharsBaseline", 2),
+    # One keystroke in a numeric box: its change event converts and writes
+    # the line, against the same writes on plain QLineEdits.
+    Ratio("Keystroke at line 1", "window_bench", KEYSTROKE_LINE_1, "BM_KeystrokeBaseline", 1.5),
+    Ratio("Keystroke at line 10,000", "window_bench", KEYSTROKE_LINE_10000,
+          "BM_KeystrokeBaseline", 1.5),
+    Ratio("Keystroke, line 10,000 against line 1", "window_bench", KEYSTROKE_LINE_10000,
+          KEYSTROKE_LINE_1, 1.1),
+    # The same with the repaint that follows each keystroke.
+    Ratio("Keystroke with repaint, line 10,000 against line 1", "window_bench",
+          "BM_KeystrokeWithRepaint/lines:10000/line:9999",
+          "BM_KeystrokeWithRepaint/lines:6/line:0", 1.1),
+    # "Add Line" per click, against six plain QLineEdits created and placed
+    # in a sheet holding as many lines, and against itself at 10 lines.
+    Ratio("Add Line at 10 lines", "window_bench", "BM_AddLine/lines:10",
+          "BM_AddLineBaseline/lines:10", 1.5),
+    Ratio("Add Line at 1,000 lines", "window_bench", "BM_AddLine/lines:1000",
+          "BM_AddLineBaseline/lines:1000", 1.5),
+    Ratio("Add Line at 10,000 lines", "window_bench", "BM_AddLine/lines:10000",
+          "BM_AddLineBaseline/lines:10000", 1.5),
+    Ratio("Add Line, 10,000 lines against 10", "window_bench", "BM_AddLine/lines:10000",
+          "BM_AddLine/lines:10", 1.3),
+    Ratio("Add Line with repaint, 10,000 lines against 10", "window_bench",
+          "BM_AddLineWithRepaint/lines:10000", "BM_AddLineWithRepaint/lines:10", 1.3),
+    # "Clear All" on 10,000 lines, every 20th filled, against emptying the
+    # text of all 60,000 boxes directly; then with every line already empty.
+    Ratio("Clear All on 10,000 lines", "window_bench", "BM_ClearAll/filled_every:20",
+          "BM_ClearAllBaseline/filled_every:20", 1.5),
+    Ratio("Clear All on 10,000 empty lines", "window_bench", "BM_ClearAll/filled_every:0",
+          "BM_ClearAllBaseline/filled_every:0", 1.5),
+    # Whole processes timed by hyperfine: velmora until its first paint,
+    # against a bare Qt window with one QLineEdit.
+    Ratio("Start-up", "startup", "velmora", "baseline", 1.3),
 ]
 
 # Seconds per unit of Google Benchmark's time_unit.
@@ -72,9 +110,9 @@ def google_benchmark_times(data):
     return {**medians, **fastest}
 
 
-def hyperfine_times(data):
-    """Median wall time in seconds for each command."""
-    return {result["command"]: result["median"] for result in data["results"]}
+def hyperfine_runs(data):
+    """Wall time in seconds of every run of each command."""
+    return {result["command"]: list(result["times"]) for result in data["results"]}
 
 
 def given_ratio(entry):
@@ -98,8 +136,9 @@ def read_text_ratios(text, path):
     return ratios
 
 
-def read(path, times, given):
-    """Adds the measurements of one file to times, or its ratios to given."""
+def read(path, times, runs, given):
+    """Adds the measurements of one file to times, its runs to runs, or its
+    ratios to given."""
     stem = os.path.basename(path).split(".")[0]
     with open(path, encoding="utf-8") as file:
         text = file.read()
@@ -111,7 +150,8 @@ def read(path, times, given):
     if isinstance(data, dict) and "benchmarks" in data:
         times.setdefault(stem, {}).update(google_benchmark_times(data))
     elif isinstance(data, dict) and "results" in data:
-        times.setdefault(stem, {}).update(hyperfine_times(data))
+        for command, seconds in hyperfine_runs(data).items():
+            runs.setdefault(stem, {}).setdefault(command, []).extend(seconds)
     elif isinstance(data, dict) and "ratios" in data:
         given.extend(given_ratio(entry) for entry in data["ratios"])
     elif isinstance(data, list):
@@ -149,12 +189,17 @@ def main(arguments):
         print(__doc__, file=sys.stderr)
         return 0 if arguments else 2
     times = {}
+    runs = {}
     given = []
     for path in files(arguments):
         try:
-            read(path, times, given)
+            read(path, times, runs, given)
         except (OSError, KeyError, TypeError, ValueError) as error:
             print(f"ratios: {path}: {error!r}", file=sys.stderr)
+    for stem, commands in runs.items():
+        for command, seconds in commands.items():
+            if seconds:
+                times.setdefault(stem, {})[command] = statistics.median(seconds)
     for row in RATIOS:
         measured = times.get(row.source, {})
         benchmark = measured.get(row.benchmark)

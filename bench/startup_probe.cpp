@@ -1,0 +1,21 @@
+// Starts exactly as velmora does (src/app/main.cpp, which this follows line
+// by line) and quits right after the window's first paint, so that timing the
+// whole process times the start-up.
+#include "app/application.h"
+#include "quit_after_first_paint.h"
+#include "window/frmMeasure.h"
+
+#include <QApplication>
+
+int main(int argc, char* argv[]) {
+    if (app::asksForText(argc, argv)) app::useMinimalPlatform();
+    QApplication application(argc, argv);
+    app::describe();
+    if (const int status = app::readCommandLine(); status != 0) return status;
+
+    frmMeasure window;
+    bench::QuitAfterFirstPaint quitter;
+    window.installEventFilter(&quitter);
+    window.show();
+    return QApplication::exec();
+}

@@ -1,0 +1,339 @@
+// Benchmarks of the measure window on the offscreen platform. Each stands
+// beside a baseline doing the same kind of work on plain QLineEdits in a
+// window of the same shape (bench/plain_sheet.h), measured in the same run, so
+// that tools/bench can report their ratio.
+//
+// Windows are built outside the timing and kept for the whole run, since a
+// window of 10,000 lines takes seconds to build. Between batches of timed
+// steps the posted events, the repaint among them, are handled outside the
+// timing, as the event loop would between a user's clicks or keystrokes.
+
+#include "measure/measure.h"
+#include "plain_sheet.h"
+#include "toolkit/units.h"
+#include "window/frmMeasure.h"
+
+#include <QApplication>
+#include <QLocale>
+#include <QPalette>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace {
+
+// Every window of the run, by what it is for; emptied before the
+// application goes.
+std::map<std::string, std::unique_ptr<QWidget>>& windows() {
+    static std::map<std::string, std::unique_ptr<QWidget>> all;
+    return all;
+}
+
+void handleEvents() {
+    QCoreApplication::processEvents();
+}
+
+// Timed steps come in batches, and the posted events are handled between
+// two batches, outside the timing. A repaint walks every box of the sheet, so
+// on a sheet of 10,000 lines it leaves the caches cold for the step after it;
+// the batches keep that out of the handlers' timings, and the benchmarks
+// named "...WithRepaint" time a step together with its repaint instead.
+constexpr std::int64_t kKeystrokeBatch = 128;
+constexpr std::int64_t kClickBatch = 16;
+
+bool batchEnds(std::int64_t& step, std::int64_t batch) {
+    return ++step % batch == 0;
+}
+
+// Lines added between two rounds of event handling while a window is built:
+// each round repaints, and on a long sheet a repaint takes milliseconds.
+constexpr int kBuildBatch = 512;
+
+void showAndSettle(QWidget& window) {
+    window.show();
+    handleEvents();
+    handleEvents();
+}
+
+// A shown window with `lines` lines, made with "Add Line" as a user makes them.
+std::unique_ptr<frmMeasure> measureWindow(int lines) {
+    auto window = std::make_unique<frmMeasure>(QLocale::c());
+    showAndSettle(*window);
+    while (window->lineCount() < lines) {
+        window->addLine();
+        if (window->lineCount() % kBuildBatch == 0) handleEvents();
+    }
+    handleEvents();
+    return window;
+}
+
+// The height that the measure window grows to on the offscreen platform's
+// screen, 800 pixels high.
+constexpr int kPlainSheetHeight = 796;
+
+std::unique_ptr<bench::PlainSheet> plainSheet(int rows, int capacity) {
+    auto sheet = std::make_unique<bench::PlainSheet>(capacity, kPlainSheetHeight);
+    showAndSettle(*sheet);
+    while (sheet->rowCount() < rows) {
+        sheet->addRow();
+        if (sheet->rowCount() % kBuildBatch == 0) handleEvents();
+    }
+    sheet->showLastRow();
+    handleEvents();
+    return sheet;
+}
+
+template <typename Window>
+Window& kept(const std::string& key) {
+    return static_cast<Window&>(*windows().at(key));
+}
+
+frmMeasure& keptMeasureWindow(const std::string& key, int lines) {
+    auto& slot = windows()[key];
+    if (!slot) slot = measureWindow(lines);
+    return kept<frmMeasure>(key);
+}
+
+bench::PlainSheet& keptPlainSheet(const std::string& key, int rows, int capacity) {
+    auto& slot = windows()[key];
+    if (!slot) slot = plainSheet(rows, capacity);
+    return kept<bench::PlainSheet>(key);
+}
+
+QString written(double value) {
+    return QString::fromStdString(measure::Round3Dec(value));
+}
+
+// ------------------------------------------------------------------ keystroke
+
+// Two lengths typed in turn into a millimetres box, so that every keystroke
+// really converts, and what the other four numeric boxes then show (feet,
+// inches, N scale millimetres, N scale inches).
+const std::array<QString, 2> kTyped = {QStringLiteral("25.4"), QStringLiteral("304.8")};
+
+std::array<QString, 4> shownFor(const QString& typed) {
+    const measure::LineValues values =
+        measure::lineFromMM(measure::readMeasure(typed.toStdString(), measure::NumberFormat{}));
+    return {written(values.feet), written(values.inches), written(values.nScaleM),
+            written(values.nScaleI)};
+}
+
+// Whether `line` shows what its millimetres box converts to.
+bool converted(frmMeasure& window, int line) {
+    const QString typed = window.box(MeasureColumn::MM, line)->text();
+    return window.box(MeasureColumn::NScaleI, line)->text() == shownFor(typed)[3];
+}
+
+// One keystroke in the millimetres box of `line`: its change event converts
+// and writes the four other numeric boxes of the line.
+void BM_Keystroke(benchmark::State& state) {
+    const auto lines = static_cast<int>(state.range(0));
+    const auto line = static_cast<int>(state.range(1));
+    frmMeasure& window = keptMeasureWindow("lines:" + std::to_string(lines), lines);
+    toolkit::LineBox* box = window.box(MeasureColumn::MM, line);
+    std::int64_t step = 0;
+    for (auto _ : state) {
+        box->setText(kTyped[static_cast<std::size_t>(step % 2)]);
+        if (batchEnds(step, kKeystrokeBatch)) {
+            state.PauseTiming();
+            handleEvents();
+            state.ResumeTiming();
+        }
+    }
+    if (!converted(window, line)) state.SkipWithError("the keystroke did not convert");
+}
+BENCHMARK(BM_Keystroke)->ArgNames({"lines", "line"})->Args({6, 0})->Args({10000, 9999});
+
+// A keystroke and the repaint that follows it, as the user waits for both.
+void BM_KeystrokeWithRepaint(benchmark::State& state) {
+    const auto lines = static_cast<int>(state.range(0));
+    const auto line = static_cast<int>(state.range(1));
+    frmMeasure& window = keptMeasureWindow("lines:" + std::to_string(lines), lines);
+    toolkit::LineBox* box = window.box(MeasureColumn::MM, line);
+    std::size_t step = 0;
+    for (auto _ : state) {
+        box->setText(kTyped[step++ % 2]);
+        handleEvents();
+    }
+    if (!converted(window, line)) state.SkipWithError("the keystroke did not convert");
+}
+BENCHMARK(BM_KeystrokeWithRepaint)->ArgNames({"lines", "line"})->Args({6, 0})->Args({10000, 9999});
+
+// The same writes done directly on plain boxes: four texts of the lengths the
+// window writes, and five backgrounds changed between two colours.
+void BM_KeystrokeBaseline(benchmark::State& state) {
+    bench::PlainSheet& sheet = keptPlainSheet("keystroke", 1, 1);
+    const std::array<std::array<QString, 4>, 2> shown = {shownFor(kTyped[0]), shownFor(kTyped[1])};
+    const std::array<QColor, 2> colours = {toolkit::toQColor(frmMeasure::kHighlight),
+                                           toolkit::toQColor(frmMeasure::kPlain)};
+    // Feet, inches, N scale millimetres and N scale inches; the millimetres
+    // box, column 2, is the one typed into.
+    constexpr std::array<int, 4> kWritten = {0, 1, 3, 4};
+    constexpr int kNumericBoxes = 5;
+    std::int64_t step = 0;
+    for (auto _ : state) {
+        const auto which = static_cast<std::size_t>(step % 2);
+        for (std::size_t i = 0; i < kWritten.size(); ++i)
+            sheet.box(0, kWritten[i])->setText(shown[which][i]);
+        for (int column = 0; column < kNumericBoxes; ++column) {
+            QLineEdit* box = sheet.box(0, column);
+            QPalette palette = box->palette();
+            palette.setColor(QPalette::Base, colours[which]);
+            box->setPalette(palette);
+        }
+        if (batchEnds(step, kKeystrokeBatch)) {
+            state.PauseTiming();
+            handleEvents();
+            state.ResumeTiming();
+        }
+    }
+}
+BENCHMARK(BM_KeystrokeBaseline);
+
+// ------------------------------------------------------------------- Add Line
+
+// A sheet that grows by one line per timed step is kept at about `lines`
+// lines: once it has grown by a tenth (at least one batch) it is built again,
+// outside the timing.
+int growthAllowed(int lines) {
+    return std::max(static_cast<int>(kClickBatch), lines / 10);
+}
+
+// Clicks on "Add Line" in batches of `batch`; the repaints follow each batch,
+// or each click when the batch is 1.
+void addLines(benchmark::State& state, std::int64_t batch, bool timeRepaint) {
+    const auto lines = static_cast<int>(state.range(0));
+    const std::string key = "add:" + std::to_string(lines);
+    const auto fresh = [&] {
+        windows().erase(key);
+        return &keptMeasureWindow(key, lines);
+    };
+    frmMeasure* window = &keptMeasureWindow(key, lines);
+    if (window->lineCount() >= lines + growthAllowed(lines)) window = fresh();
+    std::int64_t step = 0;
+    for (auto _ : state) {
+        window->addLine();
+        if (timeRepaint) handleEvents();
+        if (batchEnds(step, batch)) {
+            state.PauseTiming();
+            if (window->lineCount() >= lines + growthAllowed(lines)) window = fresh();
+            handleEvents();
+            state.ResumeTiming();
+        }
+    }
+}
+
+void BM_AddLine(benchmark::State& state) {
+    addLines(state, kClickBatch, false);
+}
+BENCHMARK(BM_AddLine)->ArgName("lines")->Arg(10)->Arg(1000)->Arg(10000);
+
+// A click and the repaint that follows it.
+void BM_AddLineWithRepaint(benchmark::State& state) {
+    addLines(state, 1, true);
+}
+BENCHMARK(BM_AddLineWithRepaint)->ArgName("lines")->Arg(10)->Arg(10000);
+
+// Six plain boxes created and placed (move, resize, show) in a sheet of the
+// same kind holding as many rows. Between batches the sheet shows its last
+// row, as the window does, so that both repaint alike.
+void BM_AddLineBaseline(benchmark::State& state) {
+    const auto rows = static_cast<int>(state.range(0));
+    const int limit = rows + growthAllowed(rows);
+    const int capacity = limit + static_cast<int>(kClickBatch);
+    const std::string key = "add-plain:" + std::to_string(rows);
+    const auto fresh = [&] {
+        windows().erase(key);
+        return &keptPlainSheet(key, rows, capacity);
+    };
+    bench::PlainSheet* sheet = &keptPlainSheet(key, rows, capacity);
+    if (sheet->rowCount() >= limit) sheet = fresh();
+    std::int64_t step = 0;
+    for (auto _ : state) {
+        sheet->addRow();
+        if (batchEnds(step, kClickBatch)) {
+            state.PauseTiming();
+            if (sheet->rowCount() >= limit) sheet = fresh();
+            sheet->showLastRow();
+            handleEvents();
+            state.ResumeTiming();
+        }
+    }
+}
+BENCHMARK(BM_AddLineBaseline)->ArgName("lines")->Arg(10)->Arg(1000)->Arg(10000);
+
+// ------------------------------------------------------------------ Clear All
+
+constexpr int kClearLines = 10000;
+
+// Every `every`-th line filled as a user fills it: a length typed into its
+// millimetres box, which converts, and a note; 0 fills none.
+void fill(frmMeasure& window, int every) {
+    if (every == 0) return;
+    for (int line = 0; line < window.lineCount(); line += every) {
+        window.box(MeasureColumn::MM, line)->setText(kTyped[0]);
+        window.box(MeasureColumn::Label, line)->setText(QStringLiteral("note"));
+    }
+}
+
+void BM_ClearAll(benchmark::State& state) {
+    const auto every = static_cast<int>(state.range(0));
+    frmMeasure& window = keptMeasureWindow("lines:" + std::to_string(kClearLines), kClearLines);
+    for (auto _ : state) {
+        state.PauseTiming();
+        fill(window, every);
+        handleEvents();
+        state.ResumeTiming();
+        window.clearAll();
+    }
+    for (int line = 0; line < window.lineCount(); ++line)
+        if (!window.box(MeasureColumn::MM, line)->text().isEmpty())
+            state.SkipWithError("Clear All left a text");
+}
+BENCHMARK(BM_ClearAll)->ArgName("filled_every")->Arg(20)->Arg(0)->Unit(benchmark::kMillisecond);
+
+// The same boxes filled with the same texts, then every one of the 60,000
+// boxes given an empty text directly.
+void BM_ClearAllBaseline(benchmark::State& state) {
+    const auto every = static_cast<int>(state.range(0));
+    bench::PlainSheet& sheet = keptPlainSheet("clear-plain", kClearLines, kClearLines);
+    const std::array<QString, 4> shown = shownFor(kTyped[0]);
+    const std::array<QString, 6> texts = {shown[0], shown[1], kTyped[0],
+                                          shown[2], shown[3], QStringLiteral("note")};
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (every != 0) {
+            for (int row = 0; row < sheet.rowCount(); row += every)
+                for (int column = 0; column < 6; ++column)
+                    sheet.box(row, column)->setText(texts[static_cast<std::size_t>(column)]);
+        }
+        handleEvents();
+        state.ResumeTiming();
+        for (QLineEdit* box : sheet.boxes()) box->setText(QString());
+    }
+}
+BENCHMARK(BM_ClearAllBaseline)
+    ->ArgName("filled_every")
+    ->Arg(20)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // The widgets draw off screen unless told otherwise.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    QApplication application(argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    windows().clear();
+    return 0;
+}
