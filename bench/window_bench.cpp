@@ -1,12 +1,19 @@
 // Benchmarks of the measure window on the offscreen platform. Each stands
 // beside a baseline doing the same kind of work on plain QLineEdits in a
-// window of the same shape (bench/plain_sheet.h), measured in the same run, so
-// that tools/bench can report their ratio.
+// window of the same shape (bench/plain_sheet.h), or beside itself on a
+// shorter sheet, measured in the same run, so that tools/bench can report
+// their ratio.
 //
 // Windows are built outside the timing and kept for the whole run, since a
 // window of 10,000 lines takes seconds to build. Between batches of timed
 // steps the posted events, the repaint among them, are handled outside the
-// timing, as the event loop would between a user's clicks or keystrokes.
+// timing, as the event loop would between a user's clicks or keystrokes; the
+// benchmarks named "...WithRepaint" time the repaint too.
+//
+// What a repaint costs on a long sheet: every line box is a child of the one
+// sheet, and Qt walks all the sheet's children once per repaint and once more
+// for each box that changed. So a repaint grows with the number of lines, and
+// one after thousands of boxes changed (Clear All) grows with their product.
 
 #include "measure/measure.h"
 #include "plain_sheet.h"
@@ -39,11 +46,21 @@ void handleEvents() {
     QCoreApplication::processEvents();
 }
 
+// Repaints the whole window in one pass, as a resize does, instead of box by
+// box: after thousands of boxes changed on a long sheet, a repaint box by box
+// takes seconds. Brings such a window back to a painted state outside the
+// timing.
+void repaintWhole(QWidget& window) {
+    window.resize(window.width(), window.height() - 1);
+    handleEvents();
+    window.resize(window.width(), window.height() + 1);
+    handleEvents();
+}
+
 // Timed steps come in batches, and the posted events are handled between
-// two batches, outside the timing. A repaint walks every box of the sheet, so
-// on a sheet of 10,000 lines it leaves the caches cold for the step after it;
-// the batches keep that out of the handlers' timings, and the benchmarks
-// named "...WithRepaint" time a step together with its repaint instead.
+// two batches, outside the timing. A repaint on a sheet of 10,000 lines walks
+// all its boxes and leaves the caches cold for the step after it; the batches
+// keep that out of the handlers' timings.
 constexpr std::int64_t kKeystrokeBatch = 128;
 constexpr std::int64_t kClickBatch = 16;
 
@@ -51,8 +68,7 @@ bool batchEnds(std::int64_t& step, std::int64_t batch) {
     return ++step % batch == 0;
 }
 
-// Lines added between two rounds of event handling while a window is built:
-// each round repaints, and on a long sheet a repaint takes milliseconds.
+// Lines added between two rounds of event handling while a window is built.
 constexpr int kBuildBatch = 512;
 
 void showAndSettle(QWidget& window) {
@@ -94,15 +110,19 @@ Window& kept(const std::string& key) {
     return static_cast<Window&>(*windows().at(key));
 }
 
+// The window kept under `key`, built first if there is none; either way with
+// every posted event handled, so that none is left to a timed step.
 frmMeasure& keptMeasureWindow(const std::string& key, int lines) {
     auto& slot = windows()[key];
     if (!slot) slot = measureWindow(lines);
+    handleEvents();
     return kept<frmMeasure>(key);
 }
 
 bench::PlainSheet& keptPlainSheet(const std::string& key, int rows, int capacity) {
     auto& slot = windows()[key];
     if (!slot) slot = plainSheet(rows, capacity);
+    handleEvents();
     return kept<bench::PlainSheet>(key);
 }
 
@@ -146,6 +166,7 @@ void BM_Keystroke(benchmark::State& state) {
             state.ResumeTiming();
         }
     }
+    handleEvents();
     if (!converted(window, line)) state.SkipWithError("the keystroke did not convert");
 }
 BENCHMARK(BM_Keystroke)->ArgNames({"lines", "line"})->Args({6, 0})->Args({10000, 9999});
@@ -193,6 +214,7 @@ void BM_KeystrokeBaseline(benchmark::State& state) {
             state.ResumeTiming();
         }
     }
+    handleEvents();
 }
 BENCHMARK(BM_KeystrokeBaseline);
 
@@ -205,8 +227,8 @@ int growthAllowed(int lines) {
     return std::max(static_cast<int>(kClickBatch), lines / 10);
 }
 
-// Clicks on "Add Line" in batches of `batch`; the repaints follow each batch,
-// or each click when the batch is 1.
+// Clicks on "Add Line" in batches of `batch`, with the events handled after
+// each batch; with `timeRepaint`, after each click and in the timing.
 void addLines(benchmark::State& state, std::int64_t batch, bool timeRepaint) {
     const auto lines = static_cast<int>(state.range(0));
     const std::string key = "add:" + std::to_string(lines);
@@ -227,6 +249,7 @@ void addLines(benchmark::State& state, std::int64_t batch, bool timeRepaint) {
             state.ResumeTiming();
         }
     }
+    handleEvents();
 }
 
 void BM_AddLine(benchmark::State& state) {
@@ -265,6 +288,7 @@ void BM_AddLineBaseline(benchmark::State& state) {
             state.ResumeTiming();
         }
     }
+    handleEvents();
 }
 BENCHMARK(BM_AddLineBaseline)->ArgName("lines")->Arg(10)->Arg(1000)->Arg(10000);
 
@@ -273,30 +297,59 @@ BENCHMARK(BM_AddLineBaseline)->ArgName("lines")->Arg(10)->Arg(1000)->Arg(10000);
 constexpr int kClearLines = 10000;
 
 // Every `every`-th line filled as a user fills it: a length typed into its
-// millimetres box, which converts, and a note; 0 fills none.
+// millimetres box, which converts, and a note; 0 fills none. The window is
+// then repainted, so that Clear All starts from a painted sheet.
 void fill(frmMeasure& window, int every) {
-    if (every == 0) return;
-    for (int line = 0; line < window.lineCount(); line += every) {
-        window.box(MeasureColumn::MM, line)->setText(kTyped[0]);
-        window.box(MeasureColumn::Label, line)->setText(QStringLiteral("note"));
+    if (every != 0) {
+        for (int line = 0; line < window.lineCount(); line += every) {
+            window.box(MeasureColumn::MM, line)->setText(kTyped[0]);
+            window.box(MeasureColumn::Label, line)->setText(QStringLiteral("note"));
+        }
     }
+    repaintWhole(window);
 }
 
+bool allEmpty(frmMeasure& window) {
+    for (int line = 0; line < window.lineCount(); ++line)
+        if (!window.box(MeasureColumn::MM, line)->text().isEmpty() ||
+            !window.box(MeasureColumn::Label, line)->text().isEmpty())
+            return false;
+    return true;
+}
+
+// "Clear All" on 10,000 lines, without the repaint that follows it.
 void BM_ClearAll(benchmark::State& state) {
     const auto every = static_cast<int>(state.range(0));
     frmMeasure& window = keptMeasureWindow("lines:" + std::to_string(kClearLines), kClearLines);
     for (auto _ : state) {
         state.PauseTiming();
         fill(window, every);
-        handleEvents();
         state.ResumeTiming();
         window.clearAll();
     }
-    for (int line = 0; line < window.lineCount(); ++line)
-        if (!window.box(MeasureColumn::MM, line)->text().isEmpty())
-            state.SkipWithError("Clear All left a text");
+    repaintWhole(window);
+    if (!allEmpty(window)) state.SkipWithError("Clear All left a text");
 }
 BENCHMARK(BM_ClearAll)->ArgName("filled_every")->Arg(20)->Arg(0)->Unit(benchmark::kMillisecond);
+
+// "Clear All" and the repaint that follows it, every 20th line filled.
+void BM_ClearAllWithRepaint(benchmark::State& state) {
+    const auto lines = static_cast<int>(state.range(0));
+    frmMeasure& window = keptMeasureWindow("lines:" + std::to_string(lines), lines);
+    for (auto _ : state) {
+        state.PauseTiming();
+        fill(window, 20);
+        state.ResumeTiming();
+        window.clearAll();
+        handleEvents();
+    }
+    if (!allEmpty(window)) state.SkipWithError("Clear All left a text");
+}
+BENCHMARK(BM_ClearAllWithRepaint)
+    ->ArgName("lines")
+    ->Arg(1000)
+    ->Arg(kClearLines)
+    ->Unit(benchmark::kMillisecond);
 
 // The same boxes filled with the same texts, then every one of the 60,000
 // boxes given an empty text directly.
@@ -313,10 +366,11 @@ void BM_ClearAllBaseline(benchmark::State& state) {
                 for (int column = 0; column < 6; ++column)
                     sheet.box(row, column)->setText(texts[static_cast<std::size_t>(column)]);
         }
-        handleEvents();
+        repaintWhole(sheet);
         state.ResumeTiming();
         for (QLineEdit* box : sheet.boxes()) box->setText(QString());
     }
+    repaintWhole(sheet);
 }
 BENCHMARK(BM_ClearAllBaseline)
     ->ArgName("filled_every")

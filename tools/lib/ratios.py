@@ -81,6 +81,10 @@ RATIOS = [
           "BM_ClearAllBaseline/filled_every:20", 1.5),
     Ratio("Clear All on 10,000 empty lines", "window_bench", "BM_ClearAll/filled_every:0",
           "BM_ClearAllBaseline/filled_every:0", 1.5),
+    # The same with its repaint, every 20th line filled: ten times the lines
+    # should take at most 13 times as long.
+    Ratio("Clear All with repaint, 10,000 lines against 1,000", "window_bench",
+          "BM_ClearAllWithRepaint/lines:10000", "BM_ClearAllWithRepaint/lines:1000", 13),
     # Whole processes timed by hyperfine: velmora until its first paint,
     # against a bare Qt window with one QLineEdit.
     Ratio("Start-up", "startup", "velmora", "baseline", 1.3),
