@@ -1,11 +1,14 @@
 #include "toolkit/BoxArray.h"
 
+#include <utility>
+
 namespace toolkit {
 
-BoxArray::BoxArray(QWidget* parent) : parent_(parent) {}
+BoxArray::BoxArray(std::function<QWidget*(int index)> parentFor)
+    : parentFor_(std::move(parentFor)) {}
 
 LineBox* BoxArray::create() {
-    auto* box = new LineBox(&handlers_, count(), parent_);
+    auto* box = new LineBox(&handlers_, count(), parentFor_(count()));
     box->hide();
     if (!boxes_.empty()) {
         const LineBox* first = boxes_.front();

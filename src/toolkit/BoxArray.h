@@ -4,14 +4,15 @@
 
 #include "toolkit/LineBox.h"
 
+#include <functional>
 #include <vector>
 
 namespace toolkit {
 
 class BoxArray {
 public:
-    // New elements become children of `parent`.
-    explicit BoxArray(QWidget* parent);
+    // Element n becomes a child of parentFor(n).
+    explicit BoxArray(std::function<QWidget*(int index)> parentFor);
     BoxArray(const BoxArray&) = delete;
     BoxArray& operator=(const BoxArray&) = delete;
 
@@ -29,9 +30,9 @@ public:
     LineBox* create();
 
 private:
-    QWidget* parent_;
+    std::function<QWidget*(int index)> parentFor_;
     BoxHandlers handlers_;
-    std::vector<LineBox*> boxes_;  // owned by parent_
+    std::vector<LineBox*> boxes_;  // owned by their parents
 };
 
 }  // namespace toolkit

@@ -121,12 +121,12 @@ frmMeasure::frmMeasure(const QLocale& locale, int maxLines, QWidget* parent)
     : QWidget(parent),
       sheetArea(new toolkit::SheetArea(this)),
       sheet(new QWidget),
-      txtFeet(sheet),
-      txtInches(sheet),
-      txtMM(sheet),
-      txtNScaleM(sheet),
-      txtNScaleI(sheet),
-      txtLabel(sheet),
+      txtFeet([this](int line) { return blockFor(line); }),
+      txtInches([this](int line) { return blockFor(line); }),
+      txtMM([this](int line) { return blockFor(line); }),
+      txtNScaleM([this](int line) { return blockFor(line); }),
+      txtNScaleI([this](int line) { return blockFor(line); }),
+      txtLabel([this](int line) { return blockFor(line); }),
       maxLines_(std::clamp(maxLines, kStartLines, kMaxLines)),
       numberFormat_(numberFormatOf(locale)),
       columns_{&txtFeet, &txtInches, &txtMM, &txtNScaleM, &txtNScaleI, &txtLabel} {
@@ -266,9 +266,23 @@ void frmMeasure::fitSheet() {
     const toolkit::LineBox* last = txtLabel[lineCount() - 1];
     const int bottomMargin = toolkit::pixelsFromTwips(
         kClientHeight - kFirstLineTop - kLineSpacing * (kStartLines - 1) - kLineHeight);
-    const int needed = last->geometry().bottom() + 1 + bottomMargin;
+    const int needed = last->mapTo(sheet, QPoint(0, last->height())).y() + bottomMargin;
     sheetArea->setGeometry(0, sheetArea->y(), width(), height() - sheetArea->y());
     sheet->resize(width(), std::max(needed, sheetArea->height()));
+}
+
+QWidget* frmMeasure::blockFor(int line) {
+    const auto index = static_cast<std::size_t>(line / kLinesPerBlock);
+    if (index < blocks_.size()) return blocks_[index];
+    // Block i holds lines 64 i to 64 i + 63 and starts where the first of
+    // them does; the boxes keep their positions in the window's twips.
+    const int spacing = toolkit::pixelsFromTwips(kLineSpacing);
+    auto* block = new QWidget(sheet);
+    block->setGeometry(0, line / kLinesPerBlock * kLinesPerBlock * spacing,
+                       toolkit::pixelsFromTwips(kClientWidth), kLinesPerBlock * spacing);
+    block->show();
+    blocks_.push_back(block);
+    return block;
 }
 
 void frmMeasure::showEvent(QShowEvent* event) {

@@ -21,6 +21,7 @@
 #include <QWidget>
 
 #include <array>
+#include <vector>
 
 class QLabel;
 class QPushButton;
@@ -101,6 +102,7 @@ private:
     void nameLine(int line);
     void joinTabOrder(int line);
     void fitSheet();
+    QWidget* blockFor(int line);
 
     // Off while a handler writes into line boxes, so that the change events
     // those writes raise do not convert again.
@@ -110,4 +112,9 @@ private:
     measure::NumberFormat numberFormat_;
     toolkit::BoxHandlers fractionHandlers_;
     std::array<toolkit::BoxArray*, 6> columns_;
+    // The sheet's lines stand in blocks of kLinesPerBlock: Qt repaints a
+    // changed box after looking at each of its siblings, so this keeps a
+    // repaint's cost from growing with the length of the sheet.
+    static constexpr int kLinesPerBlock = 64;
+    std::vector<QWidget*> blocks_;
 };
