@@ -233,17 +233,7 @@ void frmMeasure::createLines() {
                         txtDecimal,    cmdClearAll,  cmdAdd};
     for (std::size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
 
-    for (int line = 1; line < kStartLines; ++line) {
-        for (MeasureColumn which : kCreationOrder) {
-            toolkit::BoxArray& boxes = column(which);
-            toolkit::LineBox* box = boxes.create();
-            toolkit::setTopTwips(box, kFirstLineTop + kLineSpacing * line);
-            toolkit::setLeftTwips(box, toolkit::leftTwips(boxes[0]));
-            box->show();
-        }
-        nameLine(line);
-        joinTabOrder(line);
-    }
+    for (int line = 1; line < kStartLines; ++line) appendLine(kLineSpacing);
     fitSheet();
 }
 
@@ -312,10 +302,7 @@ void frmMeasure::measureChanged(MeasureColumn source, int line) {
     toolkit::setBackground(box(source, line), kHighlight);
 
     const auto read = [this, line](MeasureColumn which) {
-        const QByteArray text = box(which, line)->text().toUtf8();
-        return measure::readMeasure(
-            std::string_view(text.constData(), static_cast<std::size_t>(text.size())),
-            numberFormat_);
+        return measure::readMeasure(box(which, line)->text().toStdString(), numberFormat_);
     };
     measure::LineValues values{};
     switch (source) {
@@ -379,35 +366,15 @@ void frmMeasure::selectTextBox(QLineEdit* target) {
 void frmMeasure::updateFraction() {
     txtDecimal->setText(QString());
     const auto read = [](const QLineEdit* box) {
-        const QByteArray text = box->text().toUtf8();
-        return measure::readLeadingNumber(
-            std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
+        return measure::readLeadingNumber(box->text().toStdString());
     };
     const double denominator = read(txtDenominator);
     if (const auto quotient = measure::fractionDecimal(read(txtNumerator), denominator))
         txtDecimal->setText(textOf(*quotient));
 }
 
-void frmMeasure::addLine() {
+void frmMeasure::appendLine(double spacing) {
     const int n = lineCount();
-    if (n >= maxLines_) return;
-    const auto spacing =
-        static_cast<float>(toolkit::topTwips(txtFeet[1]) - toolkit::topTwips(txtFeet[0]));
-
-    // The window grows by one line while it fits on the screen; past that it
-    // keeps its height and the sheet scrolls.
-    const double wanted = toolkit::outerHeightTwips(this) + spacing;
-    double allowed = wanted;
-    if (const QScreen* where = screen()) {
-        const QRect available = where->availableGeometry();
-        const int top = std::max(frameGeometry().top(), available.top());
-        allowed = toolkit::twipsFromPixels(available.bottom() + 1 - top);
-    }
-    const double current = toolkit::outerHeightTwips(this);
-    const double height = std::max(current, std::min(wanted, allowed));
-    if (height != current) toolkit::setOuterHeightTwips(this, height);
-
-    changeEnabled = false;
     for (MeasureColumn which : kCreationOrder) column(which).create();
     for (MeasureColumn which : kCreationOrder) {
         toolkit::BoxArray& boxes = column(which);
@@ -421,6 +388,29 @@ void frmMeasure::addLine() {
     joinTabOrder(n);
     for (MeasureColumn which : kCreationOrder) column(which)[n]->show();
     for (MeasureColumn which : kCreationOrder) column(which)[n]->setText(QString());
+}
+
+void frmMeasure::addLine() {
+    const int n = lineCount();
+    if (n >= maxLines_) return;
+    const auto spacing =
+        static_cast<float>(toolkit::topTwips(txtFeet[1]) - toolkit::topTwips(txtFeet[0]));
+
+    // The window grows by one line while it fits on the screen; past that it
+    // keeps its height and the sheet scrolls.
+    const double current = toolkit::outerHeightTwips(this);
+    const double wanted = current + spacing;
+    double allowed = wanted;
+    if (const QScreen* where = screen()) {
+        const QRect available = where->availableGeometry();
+        const int top = std::max(frameGeometry().top(), available.top());
+        allowed = toolkit::twipsFromPixels(available.bottom() + 1 - top);
+    }
+    const double height = std::max(current, std::min(wanted, allowed));
+    if (height != current) toolkit::setOuterHeightTwips(this, height);
+
+    changeEnabled = false;
+    appendLine(spacing);
     changeEnabled = true;
 
     fitSheet();

@@ -99,6 +99,9 @@ private:
     void lineKeyPress(int line, int characterCode);
     void updateFraction();
     void createLines();
+    // Places line lineCount() one spacing (in twips) below the last, empty,
+    // visible and in the Tab order. Callers turn changeEnabled off around it.
+    void appendLine(double spacing);
     void nameLine(int line);
     void joinTabOrder(int line);
     void fitSheet();
