@@ -104,12 +104,15 @@ void BM_FromCharsBaseline(benchmark::State& state) {
 }
 BENCHMARK(BM_FromCharsBaseline);
 
-template <measure::LineValues (*convert)(double)>
-void convertEach(benchmark::State& state) {
+// The ratio is read from a variable the compiler cannot see through, as the
+// window's scale is.
+template <measure::LineValues (*convert)(double, double)>
+void convertEach(benchmark::State& state, double ratio) {
     const std::vector<double> values = roundValues();
     for (auto _ : state) {
         for (const double value : values) {
-            measure::LineValues line = convert(value);
+            benchmark::DoNotOptimize(ratio);
+            measure::LineValues line = convert(value, ratio);
             benchmark::DoNotOptimize(line);
         }
     }
@@ -117,19 +120,30 @@ void convertEach(benchmark::State& state) {
 }
 
 void BM_LineFromMM(benchmark::State& state) {
-    convertEach<measure::lineFromMM>(state);
+    convertEach<measure::lineFromMM>(state, 160);
 }
 BENCHMARK(BM_LineFromMM);
 
+// The same conversion at HO's ratio: a ratio other than 160 costs nothing more.
+void BM_LineFromMMAtHO(benchmark::State& state) {
+    convertEach<measure::lineFromMM>(state, 87.1);
+}
+BENCHMARK(BM_LineFromMMAtHO);
+
 void BM_LineFromNScaleM(benchmark::State& state) {
-    convertEach<measure::lineFromNScaleM>(state);
+    convertEach<measure::lineFromNScaleM>(state, 160);
 }
 BENCHMARK(BM_LineFromNScaleM);
 
 void BM_LineFromNScaleI(benchmark::State& state) {
-    convertEach<measure::lineFromNScaleI>(state);
+    convertEach<measure::lineFromNScaleI>(state, 160);
 }
 BENCHMARK(BM_LineFromNScaleI);
+
+void BM_LineFromNScaleIAtHO(benchmark::State& state) {
+    convertEach<measure::lineFromNScaleI>(state, 87.1);
+}
+BENCHMARK(BM_LineFromNScaleIAtHO);
 
 void BM_LineFromFeetInches(benchmark::State& state) {
     // Whole feet and the inches left over, as a user types them.
@@ -150,5 +164,42 @@ void BM_LineFromFeetInches(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(lengths.size()));
 }
 BENCHMARK(BM_LineFromFeetInches);
+
+// Feet and remainders as the conversions give them, a few of which round to a
+// whole foot and carry.
+std::vector<measure::LineValues> feetAndInches() {
+    std::vector<measure::LineValues> lines;
+    for (const double value : roundValues()) lines.push_back(measure::lineFromNScaleI(value));
+    for (const double value : {0.75, 0.15, 0.3, 1.5, -0.15})
+        lines.push_back(measure::lineFromNScaleI(value));
+    return lines;
+}
+
+void BM_WriteFeetInches(benchmark::State& state) {
+    const std::vector<measure::LineValues> lines = feetAndInches();
+    for (auto _ : state) {
+        for (const measure::LineValues& line : lines) {
+            measure::FeetInchesText text = measure::writeFeetInches(line.feet, line.inches);
+            benchmark::DoNotOptimize(text);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(lines.size()));
+}
+BENCHMARK(BM_WriteFeetInches);
+
+// What the line wrote before: Round3Dec of each.
+void BM_WriteFeetInchesBaseline(benchmark::State& state) {
+    const std::vector<measure::LineValues> lines = feetAndInches();
+    for (auto _ : state) {
+        for (const measure::LineValues& line : lines) {
+            std::string feet = measure::Round3Dec(line.feet);
+            std::string inches = measure::Round3Dec(line.inches);
+            benchmark::DoNotOptimize(feet);
+            benchmark::DoNotOptimize(inches);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(lines.size()));
+}
+BENCHMARK(BM_WriteFeetInchesBaseline);
 
 }  // namespace

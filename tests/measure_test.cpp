@@ -10,6 +10,8 @@
 #include <limits>
 #include <ostream>
 #include <string>
+#include <string_view>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -324,6 +326,309 @@ TEST(Conversions, GiveTheMeasurePassedInBackUnchanged) {
         EXPECT_EQ(bits(measure::lineFromNScaleM(value).nScaleM), bits(value));
         EXPECT_EQ(bits(measure::lineFromNScaleI(value).nScaleI), bits(value));
     }
+}
+
+// ---------------------------------------------------------------- scales
+
+// One double operation, its result stored: whatever the test's own compiler
+// flags, no step is fused with the next.
+double once(double value) {
+    volatile double stored = value;
+    return stored;
+}
+
+// The steps of each conversion written out again, one rounded operation at a
+// time, with the ratio given.
+measure::LineValues referenceLine(int conversion, double value, double other, double ratio) {
+    measure::LineValues line{};
+    double t = 0;
+    switch (conversion) {
+        case 0:  // millimetres
+            line.mm = value;
+            t = once(value / 25.4);
+            line.nScaleI = once(t / ratio);
+            line.nScaleM = once(value / ratio);
+            break;
+        case 1:  // N scale millimetres
+            line.nScaleM = value;
+            line.nScaleI = once(value / 25.4);
+            line.mm = once(value * ratio);
+            t = once(line.mm / 25.4);
+            break;
+        case 2:  // N scale inches
+            line.nScaleI = value;
+            line.nScaleM = once(value * 25.4);
+            line.mm = once(line.nScaleM * ratio);
+            t = once(line.mm / 25.4);
+            break;
+        default:  // feet and inches
+            line.feet = value;
+            line.inches = other;
+            t = once(other + once(value * 12));
+            line.mm = once(t * 25.4);
+            line.nScaleI = once(t / ratio);
+            line.nScaleM = once(line.mm / ratio);
+            return line;
+    }
+    line.feet = std::trunc(once(t / 12));
+    line.inches = once(t - once(line.feet * 12));
+    return line;
+}
+
+measure::LineValues convert(int conversion, double value, double other, double ratio) {
+    switch (conversion) {
+        case 0:
+            return measure::lineFromMM(value, ratio);
+        case 1:
+            return measure::lineFromNScaleM(value, ratio);
+        case 2:
+            return measure::lineFromNScaleI(value, ratio);
+        default:
+            return measure::lineFromFeetInches(value, other, ratio);
+    }
+}
+
+measure::LineValues convertAtDefault(int conversion, double value, double other) {
+    switch (conversion) {
+        case 0:
+            return measure::lineFromMM(value);
+        case 1:
+            return measure::lineFromNScaleM(value);
+        case 2:
+            return measure::lineFromNScaleI(value);
+        default:
+            return measure::lineFromFeetInches(value, other);
+    }
+}
+
+void expectSameBits(const measure::LineValues& got, const measure::LineValues& want) {
+    EXPECT_EQ(bits(got.feet), bits(want.feet)) << got.feet << " " << want.feet;
+    EXPECT_EQ(bits(got.inches), bits(want.inches)) << got.inches << " " << want.inches;
+    EXPECT_EQ(bits(got.mm), bits(want.mm)) << got.mm << " " << want.mm;
+    EXPECT_EQ(bits(got.nScaleM), bits(want.nScaleM)) << got.nScaleM << " " << want.nScaleM;
+    EXPECT_EQ(bits(got.nScaleI), bits(want.nScaleI)) << got.nScaleI << " " << want.nScaleI;
+}
+
+struct ConversionCase {
+    const char* name;
+    int conversion;  // as in referenceLine
+    double value;
+    double other;
+};
+
+// The lengths of the conversion tests above, and the regression of the fused
+// multiply-add.
+constexpr ConversionCase kConversionCases[] = {
+    {"mm_inch", 0, 25.4, 0},
+    {"mm_metre", 0, 1000, 0},
+    {"mm_negative_inch", 0, -25.4, 0},
+    {"mm_negative_long", 0, -400, 0},
+    {"nscale_mm_ten_feet", 1, 19.05, 0},
+    {"nscale_mm_twenty_metres", 1, 20000, 0},
+    {"nscale_mm_remainder_near_a_foot", 1, 131.445, 0},
+    {"nscale_inch", 2, 1, 0},
+    {"nscale_inch_three_quarters", 2, 0.75, 0},
+    {"nscale_inch_negative", 2, -0.15, 0},
+    {"feet_ten", 3, 10, 0},
+    {"feet_mixed", 3, 2, 30},
+    {"feet_fused_multiply_add", 3, 0.7, 0.1},
+};
+
+class ConversionAtScale
+    : public testing::TestWithParam<std::tuple<measure::Scale, ConversionCase>> {};
+
+TEST_P(ConversionAtScale, FollowsTheStepsWithTheRatio) {
+    const auto& [scale, row] = GetParam();
+    const auto got = convert(row.conversion, row.value, row.other, scale.ratio);
+    expectSameBits(got, referenceLine(row.conversion, row.value, row.other, scale.ratio));
+}
+
+TEST_P(ConversionAtScale, AtRatio160IsTheDefault) {
+    const auto& row = std::get<1>(GetParam());
+    expectSameBits(convert(row.conversion, row.value, row.other, 160),
+                   convertAtDefault(row.conversion, row.value, row.other));
+}
+
+INSTANTIATE_TEST_SUITE_P(Presets, ConversionAtScale,
+                         testing::Combine(testing::ValuesIn(measure::kScales),
+                                          testing::ValuesIn(kConversionCases)),
+                         [](const auto& row) {
+                             std::string name(std::get<0>(row.param).name);
+                             for (char& c : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                             return name + "_" + std::get<1>(row.param).name;
+                         });
+
+TEST(Scales, NComesFirstAtTheDefaultRatio) {
+    EXPECT_EQ(measure::kScales[0].name, "N");
+    EXPECT_EQ(measure::kScales[0].ratio, 160);
+    expectSameBits(measure::lineFromMM(1000, measure::kScales[0].ratio), measure::lineFromMM(1000));
+}
+
+TEST(Scales, PresetsHaveDistinctNamesAndAcceptedRatios) {
+    std::vector<std::string_view> names;
+    for (const measure::Scale& scale : measure::kScales) {
+        EXPECT_GE(scale.ratio, measure::kMinRatio) << scale.name;
+        EXPECT_LE(scale.ratio, measure::kMaxRatio) << scale.name;
+        for (const std::string_view name : names) EXPECT_NE(name, scale.name);
+        names.push_back(scale.name);
+    }
+}
+
+TEST(Scales, ModelLengthsFollowTheRatio) {
+    // HO: 87.1 prototype metres stand for one model metre.
+    const auto ho = measure::lineFromMM(87100, 87.1);
+    expectWritten(ho, {"285.000", "9.134", "87100.000", "1000.000", "39.370"});
+    // One model inch in G is 22.5 prototype inches.
+    const auto g = measure::lineFromNScaleI(1, 22.5);
+    expectWritten(g, {"1.000", "10.500", "571.500", "25.400", "1.000"});
+}
+
+// ---------------------------------------------------------------- writeRatio
+
+struct RatioCase {
+    const char* name;
+    double ratio;
+    const char* text;
+};
+
+class WriteRatioTest : public testing::TestWithParam<RatioCase> {};
+
+TEST_P(WriteRatioTest, WritesTheShortestTextWithoutExponent) {
+    EXPECT_EQ(measure::writeRatio(GetParam().ratio), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, WriteRatioTest,
+    testing::Values(RatioCase{"n", 160, "160"}, RatioCase{"ho", 87.1, "87.1"},
+                    RatioCase{"tenth", 20.3, "20.3"}, RatioCase{"british_o", 43.5, "43.5"},
+                    RatioCase{"smallest", measure::kMinRatio, "1"},
+                    RatioCase{"largest_no_exponent", measure::kMaxRatio, "100000"},
+                    RatioCase{"next_above_160", std::nextafter(160.0, kInf), "160.00000000000003"},
+                    RatioCase{"sum_of_tenths", 0.1 + 0.2, "0.30000000000000004"},
+                    RatioCase{"million", 1e6, "1000000"}, RatioCase{"infinity", kInf, "inf"},
+                    RatioCase{"nan", std::numeric_limits<double>::quiet_NaN(), "nan"}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST(WriteRatio, EveryTenthOfTheAcceptedRangeReadsBack) {
+    // k / 10 is the correctly rounded double of the decimal "k/10", whose
+    // digits are the shortest that read back to it.
+    std::size_t failures = 0;
+    for (int k = 10; k <= 1000000; ++k) {
+        const double ratio = k / 10.0;
+        std::string want = std::to_string(k / 10);
+        if (k % 10 != 0) want += "." + std::to_string(k % 10);
+        const std::string text = measure::writeRatio(ratio);
+        if ((text != want || bits(measure::readMeasure(text)) != bits(ratio)) && ++failures <= 10)
+            ADD_FAILURE() << k << ": " << text;
+    }
+    EXPECT_EQ(failures, 0u);
+}
+
+// ---------------------------------------------------------------- writeFeetInches
+
+struct FeetInchesCase {
+    const char* name;
+    double feet;
+    double inches;
+    const char* feetText;
+    const char* inchesText;
+};
+
+class WriteFeetInchesTest : public testing::TestWithParam<FeetInchesCase> {};
+
+TEST_P(WriteFeetInchesTest, NeverShowsAWholeFootOfInches) {
+    const auto text = measure::writeFeetInches(GetParam().feet, GetParam().inches);
+    EXPECT_EQ(text.feet, GetParam().feetText);
+    EXPECT_EQ(text.inches, GetParam().inchesText);
+}
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, WriteFeetInchesTest,
+    testing::Values(FeetInchesCase{"plain", 3, 3.3700787, "3.000", "3.370"},
+                    FeetInchesCase{"zero", 0, 0, "0.000", "0.000"},
+                    FeetInchesCase{"negative_inch", 0, -1, "0.000", "-1.000"},
+                    FeetInchesCase{"just_below_carry", 9, 11.9994, "9.000", "11.999"},
+                    FeetInchesCase{"half_to_even_carries", 9, 11.9995, "10.000", "0.000"},
+                    FeetInchesCase{"just_below_twelve", 9, 11.99999999999999, "10.000", "0.000"},
+                    FeetInchesCase{"negative_carries", -1, -11.999999999999996, "-2.000", "0.000"},
+                    FeetInchesCase{"negative_below_a_foot_carries", 0, -11.9996, "-1.000", "0.000"},
+                    FeetInchesCase{"negative_zero_feet_carry", -0.0, -11.9996, "-1.000", "0.000"},
+                    FeetInchesCase{"negative_just_below_carry", -2, -11.9994, "-2.000", "-11.999"},
+                    // A remainder of a foot or more is no conversion's, and is written as it is.
+                    FeetInchesCase{"above_a_foot", 1, 12.5, "1.000", "12.500"},
+                    FeetInchesCase{"infinite_feet", kInf, 12, "inf", "0.000"},
+                    FeetInchesCase{"infinite_inches", 0, kInf, "0.000", "inf"},
+                    FeetInchesCase{"negative_infinite_inches", 0, -kInf, "0.000", "-inf"},
+                    FeetInchesCase{"nan_feet", kNaN, 11.9999, "nan", "0.000"},
+                    FeetInchesCase{"nan_inches", 2, kNaN, "2.000", "nan"}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+struct LineFeetInchesCase {
+    const char* name;
+    int conversion;  // as in referenceLine, at ratio 160
+    double value;
+    const char* feetText;
+    const char* inchesText;
+    bool carries;  // Round3Dec alone would show a whole foot of inches
+};
+
+class LineFeetInchesTest : public testing::TestWithParam<LineFeetInchesCase> {};
+
+TEST_P(LineFeetInchesTest, ShowsTheLinesFeetAndInches) {
+    const auto& row = GetParam();
+    const auto line = convertAtDefault(row.conversion, row.value, 0);
+    const auto text = measure::writeFeetInches(line.feet, line.inches);
+    EXPECT_EQ(text.feet, row.feetText);
+    EXPECT_EQ(text.inches, row.inchesText);
+    const std::string alone = measure::Round3Dec(line.inches);
+    EXPECT_EQ(alone == "12.000" || alone == "-12.000", row.carries) << alone;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, LineFeetInchesTest,
+    testing::Values(
+        LineFeetInchesCase{"nscale_inch_three_quarters", 2, 0.75, "10.000", "0.000", true},
+        LineFeetInchesCase{"nscale_inch_0_15", 2, 0.15, "2.000", "0.000", true},
+        LineFeetInchesCase{"nscale_inch_0_3", 2, 0.3, "4.000", "0.000", true},
+        LineFeetInchesCase{"nscale_inch_1_5", 2, 1.5, "20.000", "0.000", true},
+        LineFeetInchesCase{"nscale_inch_negative_0_15", 2, -0.15, "-2.000", "0.000", true},
+        LineFeetInchesCase{"nscale_mm_131_445", 1, 131.445, "69.000", "0.000", true},
+        LineFeetInchesCase{"mm_metre", 0, 1000, "3.000", "3.370", false},
+        LineFeetInchesCase{"mm_negative_inch", 0, -25.4, "0.000", "-1.000", false},
+        LineFeetInchesCase{"nscale_inch", 2, 1, "13.000", "4.000", false}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST(WriteFeetInches, SweepOfNScaleLengthsAtEveryScale) {
+    // Every model length with up to four decimals from -2 to 2, in inches and
+    // in millimetres, at every preset scale: the inches never show a whole
+    // foot, and the two texts together are the length to half a thousandth.
+    std::size_t carried = 0;
+    std::size_t failures = 0;
+    for (const measure::Scale& scale : measure::kScales) {
+        for (int k = -20000; k <= 20000; ++k) {
+            const double typed = k / 10000.0;
+            for (const auto& line : {measure::lineFromNScaleI(typed, scale.ratio),
+                                     measure::lineFromNScaleM(typed, scale.ratio)}) {
+                const double t = line.mm / 25.4;
+                const auto text = measure::writeFeetInches(line.feet, line.inches);
+                const std::string alone = measure::Round3Dec(line.inches);
+                if (alone == "12.000" || alone == "-12.000") ++carried;
+                const double shown =
+                    measure::readMeasure(text.feet) * 12 + measure::readMeasure(text.inches);
+                if ((text.inches == "12.000" || text.inches == "-12.000" ||
+                     !(std::fabs(shown - t) <= 0.0005 + 1e-9)) &&
+                    ++failures <= 10)
+                    ADD_FAILURE() << scale.name << " " << typed << ": " << text.feet << " ft "
+                                  << text.inches << " in, length " << t;
+            }
+        }
+    }
+    EXPECT_EQ(failures, 0u);
+    // The sweep reaches the remainders that round to a whole foot.
+    EXPECT_GT(carried, 0u);
 }
 
 // ---------------------------------------------------------------- fractionDecimal

@@ -13,7 +13,6 @@ static_assert(FLT_EVAL_METHOD == 0, "measure needs plain double evaluation (SSE2
 namespace measure {
 namespace {
 
-constexpr double kNScaleRatio = 160.0;
 constexpr double kMMPerInch = 25.4;
 constexpr double kInchesPerFoot = 12.0;
 constexpr double kThousandths = 1000.0;
@@ -313,48 +312,74 @@ std::string Round3Dec(double value) {
     return text;
 }
 
-LineValues lineFromMM(double mm) noexcept {
+std::string writeRatio(double ratio) {
+    if (std::isnan(ratio)) return "nan";
+    // Fixed notation and no precision: the shortest digits that read back to
+    // the same double, never an exponent. The longest texts are those of the
+    // small subnormals ("-0.", 323 zeros or fewer, up to 17 digits) and of the
+    // largest doubles (a "-" and 309 digits).
+    char buffer[400];
+    char* const last =
+        std::to_chars(buffer, buffer + sizeof buffer, ratio, std::chars_format::fixed).ptr;
+    return std::string(buffer, last);
+}
+
+LineValues lineFromMM(double mm, double ratio) noexcept {
     LineValues line{};
     line.mm = mm;
     const double t = mm / kMMPerInch;
-    line.nScaleI = t / kNScaleRatio;
-    line.nScaleM = mm / kNScaleRatio;
+    line.nScaleI = t / ratio;
+    line.nScaleM = mm / ratio;
     line.feet = std::trunc(t / kInchesPerFoot);
     line.inches = t - line.feet * kInchesPerFoot;
     return line;
 }
 
-LineValues lineFromNScaleI(double nScaleI) noexcept {
+LineValues lineFromNScaleI(double nScaleI, double ratio) noexcept {
     LineValues line{};
     line.nScaleI = nScaleI;
     line.nScaleM = nScaleI * kMMPerInch;
-    line.mm = line.nScaleM * kNScaleRatio;
+    line.mm = line.nScaleM * ratio;
     const double t = line.mm / kMMPerInch;
     line.feet = std::trunc(t / kInchesPerFoot);
     line.inches = t - line.feet * kInchesPerFoot;
     return line;
 }
 
-LineValues lineFromNScaleM(double nScaleM) noexcept {
+LineValues lineFromNScaleM(double nScaleM, double ratio) noexcept {
     LineValues line{};
     line.nScaleM = nScaleM;
     line.nScaleI = nScaleM / kMMPerInch;
-    line.mm = nScaleM * kNScaleRatio;
+    line.mm = nScaleM * ratio;
     const double t = line.mm / kMMPerInch;
     line.feet = std::trunc(t / kInchesPerFoot);
     line.inches = t - line.feet * kInchesPerFoot;
     return line;
 }
 
-LineValues lineFromFeetInches(double feet, double inches) noexcept {
+LineValues lineFromFeetInches(double feet, double inches, double ratio) noexcept {
     LineValues line{};
     line.feet = feet;
     line.inches = inches;
     const double t = inches + feet * kInchesPerFoot;
     line.mm = t * kMMPerInch;
-    line.nScaleI = t / kNScaleRatio;
-    line.nScaleM = line.mm / kNScaleRatio;
+    line.nScaleI = t / ratio;
+    line.nScaleM = line.mm / ratio;
     return line;
+}
+
+FeetInchesText writeFeetInches(double feet, double inches) {
+    FeetInchesText text{std::string(), Round3Dec(inches)};
+    if (text.inches == "12.000") {
+        text.feet = Round3Dec(feet + 1);
+        text.inches = "0.000";
+    } else if (text.inches == "-12.000") {
+        text.feet = Round3Dec(feet - 1);
+        text.inches = "0.000";
+    } else {
+        text.feet = Round3Dec(feet);
+    }
+    return text;
 }
 
 std::optional<double> fractionDecimal(double numerator, double denominator) noexcept {

@@ -83,25 +83,69 @@ double readLeadingNumber(std::string_view text) noexcept;
 // Allocates the returned text, so it may throw std::bad_alloc.
 std::string Round3Dec(double value);
 
-// The conversions of a line from one measure. t is the prototype length in
-// inches and Fix truncates toward zero; each step is one double operation,
-// done in the order listed. The measure passed in comes back unchanged.
+// A preset scale: its name as the user sees it, and its ratio, the prototype
+// length that one unit of model length stands for (160 for N, "1:160").
+struct Scale {
+    std::string_view name;
+    double ratio;
+};
+
+// The preset scales, in the order the user is offered them. N comes first.
+inline constexpr Scale kScales[] = {
+    {"N", 160},  {"British N", 148}, {"Japanese N", 150}, {"2 mm finescale", 152},
+    {"Z", 220},  {"TT", 120},        {"HO", 87.1},        {"OO", 76.2},
+    {"S", 64},   {"O", 48},          {"British O", 43.5}, {"Gauge 1", 32},
+    {"G", 22.5},
+};
+
+// The custom ratios the user may choose: from kMinRatio to kMaxRatio, both
+// included.
+inline constexpr double kMinRatio = 1, kMaxRatio = 100000;
+
+// Writes a ratio as it stands after "1:": the shortest decimal text that reads
+// back (round to nearest) to the same double, with a period as the decimal
+// point and never an exponent ("160", "87.1", "43.5", "100000"). Any double
+// is accepted: a negative one gets a "-" (-0 gives "-0"), and NaN and the
+// infinities give "nan", "inf" and "-inf". Allocates the returned text, so it
+// may throw std::bad_alloc.
+std::string writeRatio(double ratio);
+
+// The conversions of a line from one measure, at the scale 1:ratio. t is the
+// prototype length in inches and Fix truncates toward zero; each step is one
+// double operation, done in the order listed. The measure passed in comes
+// back unchanged. At the default ratio the steps are those of N scale; the
+// "N scale" fields hold the model lengths at whatever ratio is passed.
 //
-//   lineFromMM(m):          t = m / 25.4; nScaleI = t / 160; nScaleM = m / 160;
+//   lineFromMM(m):          t = m / 25.4; nScaleI = t / ratio; nScaleM = m / ratio;
 //                           feet = Fix(t / 12); inches = t - feet * 12
-//   lineFromNScaleI(n):     nScaleM = n * 25.4; mm = nScaleM * 160; t = mm / 25.4;
+//   lineFromNScaleI(n):     nScaleM = n * 25.4; mm = nScaleM * ratio; t = mm / 25.4;
 //                           feet = Fix(t / 12); inches = t - feet * 12
-//   lineFromNScaleM(s):     nScaleI = s / 25.4; mm = s * 160; t = mm / 25.4;
+//   lineFromNScaleM(s):     nScaleI = s / 25.4; mm = s * ratio; t = mm / 25.4;
 //                           feet = Fix(t / 12); inches = t - feet * 12
-//   lineFromFeetInches(f, i): t = i + f * 12; mm = t * 25.4; nScaleI = t / 160;
-//                           nScaleM = mm / 160
+//   lineFromFeetInches(f, i): t = i + f * 12; mm = t * 25.4; nScaleI = t / ratio;
+//                           nScaleM = mm / ratio
 //
-// Any double is accepted; infinities and NaN flow through as IEEE arithmetic
-// makes them.
-LineValues lineFromMM(double mm) noexcept;
-LineValues lineFromNScaleM(double nScaleM) noexcept;
-LineValues lineFromNScaleI(double nScaleI) noexcept;
-LineValues lineFromFeetInches(double feet, double inches) noexcept;
+// Any doubles are accepted, the ratio too (the window keeps it between
+// kMinRatio and kMaxRatio); infinities and NaN flow through as IEEE
+// arithmetic makes them.
+LineValues lineFromMM(double mm, double ratio = 160) noexcept;
+LineValues lineFromNScaleM(double nScaleM, double ratio = 160) noexcept;
+LineValues lineFromNScaleI(double nScaleI, double ratio = 160) noexcept;
+LineValues lineFromFeetInches(double feet, double inches, double ratio = 160) noexcept;
+
+// The feet and inches of a line as its boxes show them.
+struct FeetInchesText {
+    std::string feet, inches;
+};
+
+// Writes feet and inches each with Round3Dec, except that a remainder never
+// shows a whole foot: when the inches write as "12.000" the feet are written
+// as Round3Dec(feet + 1) and the inches as "0.000", and when they write as
+// "-12.000" the feet are Round3Dec(feet - 1) and the inches "0.000". (The
+// conversions may leave a remainder such as 11.99999999999999 that rounds to
+// a foot.) Infinities and NaN are written as Round3Dec writes them.
+// Allocates the returned texts, so it may throw std::bad_alloc.
+FeetInchesText writeFeetInches(double feet, double inches);
 
 // numerator / denominator when the denominator is below -0.001 or above
 // 0.001 (both bounds strict); no result otherwise, NaN included.
