@@ -631,6 +631,164 @@ TEST(WriteFeetInches, SweepOfNScaleLengthsAtEveryScale) {
     EXPECT_GT(carried, 0u);
 }
 
+// ---------------------------------------------------------------- writeInches64
+
+struct Inches64Case {
+    const char* name;
+    double inches;
+    bool withFeet;
+    const char* text;
+};
+
+class WriteInches64Test : public testing::TestWithParam<Inches64Case> {};
+
+TEST_P(WriteInches64Test, WritesTheNearest64th) {
+    EXPECT_EQ(measure::writeInches64(GetParam().inches, GetParam().withFeet), GetParam().text);
+}
+
+// 1e300 inches, whole, and in feet, which no double holds.
+constexpr const char* kOneE300Inches =
+    "1000000000000000052504760255204420248704468581108159154915854115511802457988908195786371"
+    "3750804478640437044438328838781769425232353604305756447921847867069828483872009265758037"
+    "3783023379478809005936895323497079994508111903896764088007465274278014249457925878882005"
+    "6842838115669472196386865459400540160 in";
+constexpr const char* kNegativeOneE300Feet =
+    "-833333333333333377087300212670350207253723817590132629096545096259835381657423496488642"
+    "8125670398867030870365274032318141187693628003588130373268206555891523736560007721465031"
+    "1485852816232340838280746102914233328756759919913970073339554395231678541214938232401671"
+    "403569842972456016365572121616711680 ft 0 in";
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, WriteInches64Test,
+    testing::Values(Inches64Case{"zero", 0, false, "0 in"},
+                    Inches64Case{"negative_zero", -0.0, true, "0 in"},
+                    Inches64Case{"quarter", 0.25, false, "1/4 in"},
+                    Inches64Case{"three_eighths", 0.375, true, "3/8 in"},
+                    Inches64Case{"one_64th", 1.0 / 64, false, "1/64 in"},
+                    Inches64Case{"odd_64ths_stay", 5.0 / 64, false, "5/64 in"},
+                    Inches64Case{"half_reduced", 40.5, false, "40 1/2 in"},
+                    Inches64Case{"three_quarters_reduced", 48.0 / 64, false, "3/4 in"},
+                    Inches64Case{"whole_inches", 7, false, "7 in"},
+                    Inches64Case{"no_feet_above_a_foot", 39.375, false, "39 3/8 in"},
+                    Inches64Case{"feet_and_fraction", 39.375, true, "3 ft 3 3/8 in"},
+                    Inches64Case{"under_a_foot", 3.375, true, "3 3/8 in"},
+                    Inches64Case{"feet_and_fraction_only", 12.375, true, "1 ft 3/8 in"},
+                    Inches64Case{"whole_feet", 120, true, "10 ft 0 in"},
+                    Inches64Case{"nearest_below", 0.2460629921, false, "1/4 in"},
+                    // An exact half of a 64th goes to the even 64th.
+                    Inches64Case{"half_to_even_zero", 1.0 / 128, false, "0 in"},
+                    Inches64Case{"half_up_to_even", 3.0 / 128, false, "1/32 in"},
+                    Inches64Case{"half_down_to_even", 5.0 / 128, false, "1/32 in"},
+                    Inches64Case{"half_up_to_sixteenth", 7.0 / 128, false, "1/16 in"},
+                    Inches64Case{"just_past_half", 1.0 / 128 + 0x1p-40, false, "1/64 in"},
+                    Inches64Case{"carries_into_the_inch", 63.5 / 64, false, "1 in"},
+                    Inches64Case{"carries_into_the_foot", 11 + 127.0 / 128, true, "1 ft 0 in"},
+                    Inches64Case{"twelve_without_feet", 11 + 127.0 / 128, false, "12 in"},
+                    Inches64Case{"negative", -39.375, true, "-3 ft 3 3/8 in"},
+                    Inches64Case{"negative_fraction", -0.375, false, "-3/8 in"},
+                    Inches64Case{"negative_carries", -(11 + 127.0 / 128), true, "-1 ft 0 in"},
+                    Inches64Case{"negative_half_to_even", -3.0 / 128, false, "-1/32 in"},
+                    Inches64Case{"negative_rounds_to_zero", -1.0 / 256, true, "0 in"},
+                    Inches64Case{"negative_half_to_zero", -1.0 / 128, false, "0 in"},
+                    Inches64Case{"smallest_subnormal", 5e-324, true, "0 in"},
+                    Inches64Case{"two_pow_51_plus_half", 0x1p51 + 0.5, false,
+                                 "2251799813685248 1/2 in"},
+                    Inches64Case{"two_pow_51_plus_half_feet", 0x1p51 + 0.5, true,
+                                 "187649984473770 ft 8 1/2 in"},
+                    // Beyond 2^53 the feet are exact integers that no double holds.
+                    Inches64Case{"two_pow_60", 0x1p60, false, "1152921504606846976 in"},
+                    Inches64Case{"two_pow_60_feet", 0x1p60, true, "96076792050570581 ft 4 in"},
+                    Inches64Case{"two_pow_64_feet", 0x1p64, true, "1537228672809129301 ft 4 in"},
+                    Inches64Case{"one_e300", 1e300, false, kOneE300Inches},
+                    Inches64Case{"negative_one_e300_feet", -1e300, true, kNegativeOneE300Feet},
+                    // Where Round3Dec writes no digits, neither does the ruler.
+                    Inches64Case{"largest_double", std::numeric_limits<double>::max(), true, "inf"},
+                    Inches64Case{"product_overflows", 1e306, false, "inf"},
+                    Inches64Case{"negative_product_overflows", -1e306, true, "-inf"},
+                    Inches64Case{"infinity", kInf, false, "inf"},
+                    Inches64Case{"negative_infinity", -kInf, true, "-inf"},
+                    Inches64Case{"nan", kNaN, true, "nan"}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST(WriteInches64, ShowsAMetreAtNScale) {
+    const auto metre = measure::lineFromMM(1000);
+    EXPECT_EQ(measure::writeInches64(metre.mm / 25.4, true), "3 ft 3 3/8 in");
+    EXPECT_EQ(measure::writeInches64(metre.nScaleI, false), "1/4 in");
+}
+
+TEST(WriteInches64, AgreesWithRound3DecOnWhichValuesHaveDigits) {
+    // Round3Dec's last finite products, and the first that overflow.
+    const double last = std::numeric_limits<double>::max() / 1000;
+    for (const double value : {last, std::nextafter(last, kInf), std::nextafter(last, 0.0)}) {
+        for (const double signedValue : {value, -value}) {
+            const std::string round = measure::Round3Dec(signedValue);
+            const std::string ruler = measure::writeInches64(signedValue, true);
+            const bool roundFinite = round.find('.') != std::string::npos;
+            EXPECT_EQ(ruler.ends_with(" in"), roundFinite) << round << " / " << ruler;
+            if (!roundFinite) {
+                EXPECT_EQ(ruler, round);
+            }
+        }
+    }
+}
+
+TEST(WriteInches64, EveryThousandthOfAnInchIsWithinHalfA64th) {
+    // Read the text back by hand: optional "-", optional "F ft ", then
+    // "W", "W N/D" or "N/D", then " in".
+    std::size_t failures = 0;
+    for (int k = -30000; k <= 30000; ++k) {
+        const double inches = k / 1000.0;
+        for (const bool withFeet : {false, true}) {
+            const std::string text = measure::writeInches64(inches, withFeet);
+            std::string_view rest = text;
+            const bool negative = rest.starts_with('-');
+            if (negative) rest.remove_prefix(1);
+            long long feet = 0, whole = 0, numerator = 0, denominator = 1;
+            bool ok = rest.ends_with(" in");
+            rest.remove_suffix(ok ? 3 : 0);
+            const auto number = [&rest]() {
+                long long n = 0;
+                std::size_t i = 0;
+                for (; i < rest.size() && std::isdigit(static_cast<unsigned char>(rest[i])); ++i)
+                    n = n * 10 + (rest[i] - '0');
+                const bool any = i > 0;
+                rest.remove_prefix(i);
+                return any ? n : -1;
+            };
+            if (const auto ft = rest.find(" ft "); ft != std::string_view::npos) {
+                feet = number();
+                ok = ok && withFeet && feet > 0 && rest.starts_with(" ft ");
+                rest.remove_prefix(std::min<std::size_t>(4, rest.size()));
+            }
+            whole = number();
+            if (rest.starts_with(' ')) {
+                rest.remove_prefix(1);
+                numerator = number();
+                ok = ok && whole > 0 && numerator > 0;
+            } else if (rest.starts_with('/')) {
+                numerator = whole;
+                whole = 0;
+                ok = ok && numerator > 0;
+            }
+            if (rest.starts_with('/')) {
+                rest.remove_prefix(1);
+                denominator = number();
+                // Reduced: an odd numerator below a power of two up to 64.
+                ok = ok && denominator > 1 && denominator <= 64 && 64 % denominator == 0 &&
+                     numerator % 2 == 1 && numerator < denominator;
+            }
+            ok = ok && rest.empty() && whole >= 0 && (!withFeet || whole < 12);
+            ok = ok && !(negative && feet == 0 && whole == 0 && numerator == 0);
+            const double shown = (negative ? -1 : 1) * (static_cast<double>(feet * 12 + whole) +
+                                                        static_cast<double>(numerator) /
+                                                            static_cast<double>(denominator));
+            ok = ok && std::fabs(shown - inches) <= 1.0 / 128;
+            if (!ok && ++failures <= 10) ADD_FAILURE() << inches << " " << withFeet << ": " << text;
+        }
+    }
+    EXPECT_EQ(failures, 0u);
+}
+
 // ---------------------------------------------------------------- fractionDecimal
 
 struct FractionCase {

@@ -16,6 +16,7 @@ namespace {
 constexpr double kMMPerInch = 25.4;
 constexpr double kInchesPerFoot = 12.0;
 constexpr double kThousandths = 1000.0;
+constexpr double kSixtyFourths = 64.0;
 constexpr double kSmallestDenominator = 0.001;
 
 constexpr bool isDigit(char c) noexcept {
@@ -102,6 +103,31 @@ std::size_t groupSeparatorAt(std::string_view text, std::size_t at, std::string_
     if (!group.empty() && startsWithAt(text, at, group)) return group.size();
     if (plainSpaceToo && text[at] == ' ') return 1;
     return 0;
+}
+
+// The exact decimal digits of a whole, non-negative double.
+std::string wholeDigits(double whole) {
+    char buffer[DBL_MAX_10_EXP + 2];
+    char* const last =
+        whole < 0x1p64
+            ? std::to_chars(buffer, buffer + sizeof buffer, static_cast<std::uint64_t>(whole)).ptr
+            : std::to_chars(buffer, buffer + sizeof buffer, whole, std::chars_format::fixed, 0).ptr;
+    return std::string(buffer, last);
+}
+
+// Divides a whole number written in decimal digits by 12, in place, keeping
+// no leading zero (0 stays "0"), and gives the remainder. Exact for any
+// number of digits, where a double could not hold the quotient.
+unsigned divideDigitsBy12(std::string& digits) noexcept {
+    unsigned remainder = 0;
+    for (char& c : digits) {
+        const unsigned partial = remainder * 10 + static_cast<unsigned>(c - '0');
+        c = static_cast<char>('0' + partial / 12);
+        remainder = partial % 12;
+    }
+    const std::size_t first = digits.find_first_not_of('0');
+    digits.erase(0, first == std::string::npos ? digits.size() - 1 : first);
+    return remainder;
 }
 
 }  // namespace
@@ -379,6 +405,45 @@ FeetInchesText writeFeetInches(double feet, double inches) {
     } else {
         text.feet = Round3Dec(feet);
     }
+    return text;
+}
+
+std::string writeInches64(double inches, bool withFeet) {
+    if (!std::isfinite(inches * kThousandths)) return Round3Dec(inches);
+
+    // Scaling by 64 is exact, so the only rounding is that of nearbyint (ties
+    // to even under the default rounding mode). Dividing by 64 is exact too,
+    // and the 64ths left over are a whole number from 0 to 63.
+    const double n = std::nearbyint(inches * kSixtyFourths);
+    if (n == 0) return "0 in";
+    const double magnitude = std::fabs(n);
+    const double whole = std::trunc(magnitude / kSixtyFourths);
+    auto numerator = static_cast<unsigned>(magnitude - whole * kSixtyFourths);
+    auto denominator = static_cast<unsigned>(kSixtyFourths);
+    while (numerator != 0 && numerator % 2 == 0) {
+        numerator /= 2;
+        denominator /= 2;
+    }
+
+    std::string text;
+    if (n < 0) text += '-';
+    std::string wholeInches = wholeDigits(whole);
+    if (withFeet) {
+        const unsigned inchesLeft = divideDigitsBy12(wholeInches);
+        if (wholeInches != "0") {
+            text += wholeInches;
+            text += " ft ";
+        }
+        wholeInches = std::to_string(inchesLeft);
+    }
+    if (wholeInches != "0" || numerator == 0) text += wholeInches;
+    if (numerator != 0) {
+        if (wholeInches != "0") text += ' ';
+        text += std::to_string(numerator);
+        text += '/';
+        text += std::to_string(denominator);
+    }
+    text += " in";
     return text;
 }
 

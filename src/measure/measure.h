@@ -147,6 +147,26 @@ struct FeetInchesText {
 // Allocates the returned texts, so it may throw std::bad_alloc.
 FeetInchesText writeFeetInches(double feet, double inches);
 
+// Writes a length in inches as a ruler shows it, to the nearest 64th of an
+// inch.
+//
+// inches * 64 (exact in binary) is rounded to an integer n, an exact half
+// going to the even neighbour (1/128 gives "0 in", 3/128 "1/32 in"). |n| is
+// split into whole inches and 64ths, 64 of which make the next inch; with
+// withFeet, the whole inches are split again into feet and inches below 12.
+// The 64ths are written as a reduced fraction ("1/2", "3/4", "5/64"). The
+// text is, without feet: "40 1/2 in", "7 in", "1/4 in"; with feet, the same
+// after "<feet> ft " when there are whole feet: "3 ft 3 3/8 in", "1 ft 3/8
+// in", "10 ft 0 in", and below a foot "3 3/8 in". A negative n puts one "-"
+// before the whole text ("-3 ft 3 3/8 in"); an n of 0 gives "0 in" whatever
+// the sign. Every integer is written in its exact decimal digits, however
+// large.
+//
+// When inches * 1000 is not finite the text is what Round3Dec gives: "inf",
+// "-inf" or "nan", so a length shows in 64ths exactly when it shows with
+// three decimals. Allocates the returned text, so it may throw std::bad_alloc.
+std::string writeInches64(double inches, bool withFeet);
+
 // numerator / denominator when the denominator is below -0.001 or above
 // 0.001 (both bounds strict); no result otherwise, NaN included.
 std::optional<double> fractionDecimal(double numerator, double denominator) noexcept;
