@@ -91,7 +91,8 @@ private:
     }
 
     // Every numeric box that a conversion writes holds Round3Dec of the line's
-    // conversion from its highlighted source.
+    // conversion from its highlighted source (feet and inches as a line shows
+    // them, a remainder of a whole foot carried).
     void checkLine(int line) {
         std::optional<MeasureColumn> source;
         for (MeasureColumn column : kNumericColumns) {
@@ -121,14 +122,19 @@ private:
                                                      read(MeasureColumn::Inches));
                 break;
         }
+        const measure::FeetInchesText feetInches =
+            measure::writeFeetInches(values.feet, values.inches);
         for (MeasureColumn column : kNumericColumns) {
             if (column == *source || (isFeetOrInches(*source) && isFeetOrInches(column))) continue;
-            QVERIFY2(window->box(column, line)->text() == written(valueIn(values, column)),
+            const QString expected =
+                column == MeasureColumn::Feet     ? QString::fromStdString(feetInches.feet)
+                : column == MeasureColumn::Inches ? QString::fromStdString(feetInches.inches)
+                                                  : written(valueIn(values, column));
+            QVERIFY2(window->box(column, line)->text() == expected,
                      qPrintable(QStringLiteral("line %1 column %2 shows \"%3\", not \"%4\"; %5")
                                     .arg(line)
                                     .arg(static_cast<int>(column))
-                                    .arg(window->box(column, line)->text(),
-                                         written(valueIn(values, column)), where())));
+                                    .arg(window->box(column, line)->text(), expected, where())));
         }
     }
 

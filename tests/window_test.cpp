@@ -6,13 +6,16 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWheelEvent>
 
+#include <algorithm>
 #include <memory>
 
 using Column = MeasureColumn;
@@ -124,6 +127,12 @@ private slots:
         QTest::newRow("ten feet in N scale millimetres")
             << Column::NScaleM << "19.05"
             << QStringList{"10.000", "0.000", "3048.000", "19.05", "0.750"};
+        QTest::newRow("whole feet never show as twelve inches")
+            << Column::NScaleI << "0.75"
+            << QStringList{"10.000", "0.000", "3048.000", "19.050", "0.75"};
+        QTest::newRow("negative whole feet never show as twelve inches")
+            << Column::NScaleI << "-0.15"
+            << QStringList{"-2.000", "0.000", "-609.600", "-3.810", "-0.15"};
         QTest::newRow("exponent") << Column::MM << "1e3"
                                   << QStringList{"3.000", "3.370", "1e3", "6.250", "0.246"};
         QTest::newRow("not a number counts as zero")
@@ -285,6 +294,114 @@ private slots:
         QCOMPARE(inches->text(), "7");
     }
 
+    // Focus that comes back to a box, rather than moving to it, leaves its
+    // text and cursor as the user left them.
+    void focus_coming_back_keeps_the_typing_data() {
+        QTest::addColumn<int>("reason");
+        QTest::newRow("window activated again") << static_cast<int>(Qt::ActiveWindowFocusReason);
+        QTest::newRow("popup closed") << static_cast<int>(Qt::PopupFocusReason);
+        QTest::newRow("menu bar left") << static_cast<int>(Qt::MenuBarFocusReason);
+    }
+
+    void focus_coming_back_keeps_the_typing() {
+        QFETCH(int, reason);
+        typeInto(Column::MM, 0, QStringLiteral("25."));
+        QLineEdit* mm = box(Column::MM, 0);
+        QFocusEvent out(QEvent::FocusOut, static_cast<Qt::FocusReason>(reason));
+        QApplication::sendEvent(mm, &out);
+        QFocusEvent in(QEvent::FocusIn, static_cast<Qt::FocusReason>(reason));
+        QApplication::sendEvent(mm, &in);
+        QTest::keyClicks(mm, "4");
+        QCOMPARE(mm->text(), "25.4");
+        QCOMPARE(box(Column::Inches, 0)->text(), "1.000");
+    }
+
+    void switching_to_another_window_and_back_keeps_the_typing() {
+        typeInto(Column::MM, 1, QStringLiteral("25."));
+        QWidget other;
+        other.setWindowTitle(QStringLiteral("other program"));
+        other.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&other));
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        window->window()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window->window()));
+        QCOMPARE(QApplication::focusWidget(), box(Column::MM, 1));
+        QTest::keyClicks(box(Column::MM, 1), "4");
+        QCOMPARE(box(Column::MM, 1)->text(), "25.4");
+    }
+
+    void context_menu_acts_on_the_selection() {
+        typeInto(Column::MM, 2, QStringLiteral("25.4"));
+        QLineEdit* mm = box(Column::MM, 2);
+        QTest::keyClick(mm, Qt::Key_Left, Qt::ShiftModifier);
+        QCOMPARE(mm->selectedText(), "4");
+        const QPoint at = mm->rect().center();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, mm->mapToGlobal(at));
+        QApplication::sendEvent(mm, &event);
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QVERIFY(menu != nullptr);
+        QAction* remove = nullptr;
+        for (QAction* action : menu->actions())
+            if (action->text().remove(QLatin1Char('&')).startsWith(QLatin1String("Delete")))
+                remove = action;
+        QVERIFY(remove != nullptr);
+        menu->setActiveAction(remove);
+        QTest::keyClick(menu, Qt::Key_Return);
+        QTRY_VERIFY(QApplication::activePopupWidget() == nullptr);
+        QCOMPARE(mm->text(), "25.");
+        QCOMPARE(box(Column::Inches, 2)->text(), "0.984");
+    }
+
+    // A press and release that moves less than the drag distance is a click,
+    // and a click that brings focus selects the whole text.
+    void a_click_that_moves_a_little_still_selects_all() {
+        typeInto(Column::MM, 0, QStringLiteral("12.5"));
+        QTest::mouseClick(box(Column::Feet, 0), Qt::LeftButton);
+        QLineEdit* mm = box(Column::MM, 0);
+        const QPoint press = mm->rect().center();
+        const int slack = QApplication::startDragDistance() - 1;
+        const QPoint release = press + QPoint(qMin(3, slack), qMin(1, slack));
+        QTest::mousePress(mm, Qt::LeftButton, {}, press);
+        QTest::mouseMove(mm, release);
+        QTest::mouseRelease(mm, Qt::LeftButton, {}, release);
+        QCOMPARE(mm->selectedText(), "12.5");
+        QTest::keyClicks(mm, "7");
+        QCOMPARE(mm->text(), "7");
+    }
+
+    // A deliberate drag selects what it covers, as in any text box.
+    void a_drag_into_a_box_selects_what_it_covers() {
+        typeInto(Column::MM, 0, QStringLiteral("1234.5"));
+        QLineEdit* mm = box(Column::MM, 0);
+        const auto xBefore = [mm](int position) {
+            mm->setCursorPosition(position);
+            return mm->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x();
+        };
+        const int end = xBefore(6) + 1;
+        const int middle = xBefore(3) + 1;
+        const int y = mm->height() / 2;
+        QTest::mouseClick(box(Column::Feet, 0), Qt::LeftButton);
+        QVERIFY(end - middle > QApplication::startDragDistance());
+        QTest::mousePress(mm, Qt::LeftButton, {}, QPoint(middle, y));
+        QTest::mouseMove(mm, QPoint((end + middle) / 2, y));
+        QTest::mouseMove(mm, QPoint(end, y));
+        QTest::mouseRelease(mm, Qt::LeftButton, {}, QPoint(end, y));
+        QCOMPARE(mm->selectedText(), "4.5");
+    }
+
+    void enter_in_a_box_clicks_no_button() {
+        QSignalSpy clearAll(window->cmdClearAll, &QPushButton::clicked);
+        QSignalSpy add(window->cmdAdd, &QPushButton::clicked);
+        typeInto(Column::MM, 0, QStringLiteral("25.4"));
+        QTest::keyClick(box(Column::MM, 0), Qt::Key_Return);
+        QTest::keyClick(box(Column::MM, 0), Qt::Key_Enter);
+        QCOMPARE(clearAll.count(), 0);
+        QCOMPARE(add.count(), 0);
+        QCOMPARE(window->lineCount(), frmMeasure::kStartLines);
+        QCOMPARE(box(Column::Inches, 0)->text(), "1.000");
+    }
+
     void initial_focus_and_position() {
         QCOMPARE(QApplication::focusWidget(), box(Column::Feet, 0));
         QCOMPARE(window->frameGeometry().topLeft(),
@@ -391,8 +508,6 @@ private slots:
         QCOMPARE(toolkit::background(window.get()), toolkit::bgr(224, 224, 224));
         QCOMPARE(toolkit::background(window->txtDecimal), toolkit::bgr(192, 255, 192));
         QCOMPARE(toolkit::background(box(Column::NScaleM, 0)), toolkit::bgr(255, 255, 255));
-        QVERIFY(!window->cmdClearAll->isDefault() && !window->cmdClearAll->autoDefault());
-        QVERIFY(!window->cmdAdd->isDefault() && !window->cmdAdd->autoDefault());
         // Caption labels keep their text readable on their fill.
         const QPalette caption = window->lblValues->palette();
         QVERIFY(qAbs(qGray(caption.color(QPalette::Window).rgb()) -
@@ -588,6 +703,88 @@ private slots:
         QVERIFY(isShownInSheet(box(Column::Label, last - 1)));
     }
 
+    void the_sheet_never_scrolls_sideways() {
+        growUntilTheSheetScrolls();
+        QScrollBar* bar = window->sheetArea->verticalScrollBar();
+        QTRY_VERIFY(bar->isVisible());
+        QWidget* viewport = window->sheetArea->viewport();
+        const QPoint centre = viewport->rect().center();
+        for (const QPoint delta : {QPoint(-120, 0), QPoint(120, 0), QPoint(-480, -40)}) {
+            QWheelEvent wheel(centre, viewport->mapToGlobal(centre), QPoint{}, delta, Qt::NoButton,
+                              Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(viewport, &wheel);
+            for (Column column : {Column::Feet, Column::Label})
+                QCOMPARE(
+                    toolkit::leftTwips(box(column, 0)),
+                    toolkit::leftTwips(findControl(column == Column::Feet ? "Feet" : "Label")));
+        }
+        QCOMPARE(window->sheetArea->horizontalScrollBar()->maximum(), 0);
+        // The rightmost boxes end left of the scroll bar.
+        const QLineEdit* note = box(Column::Label, 0);
+        QVERIFY(note->mapTo(viewport, QPoint(note->width(), 0)).x() <= viewport->width());
+    }
+
+    void arrow_and_page_keys_move_between_lines_data() {
+        QTest::addColumn<Column>("column");
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("pages");  // the move, in pages; 0 for a line
+        QTest::addColumn<int>("lines");
+
+        QTest::newRow("down") << Column::MM << 3 << int(Qt::Key_Down) << 0 << 1;
+        QTest::newRow("up") << Column::Feet << 3 << int(Qt::Key_Up) << 0 << -1;
+        QTest::newRow("up at the first line") << Column::NScaleI << 0 << int(Qt::Key_Up) << 0 << 0;
+        QTest::newRow("down at the last line")
+            << Column::Label << -1 << int(Qt::Key_Down) << 0 << 0;
+        QTest::newRow("page down") << Column::Inches << 0 << int(Qt::Key_PageDown) << 1 << 0;
+        QTest::newRow("page up") << Column::NScaleM << 40 << int(Qt::Key_PageUp) << -1 << 0;
+        QTest::newRow("page down near the end")
+            << Column::MM << -2 << int(Qt::Key_PageDown) << 1 << 0;
+        QTest::newRow("page up near the start")
+            << Column::MM << 1 << int(Qt::Key_PageUp) << -1 << 0;
+        QTest::newRow("information column") << Column::Label << 10 << int(Qt::Key_Down) << 0 << 1;
+    }
+
+    void arrow_and_page_keys_move_between_lines() {
+        QFETCH(Column, column);
+        QFETCH(int, from);
+        QFETCH(int, key);
+        QFETCH(int, pages);
+        QFETCH(int, lines);
+        growUntilTheSheetScrolls();
+        for (int more = 0; more < 40; ++more) clickAdd();
+        const int last = window->lineCount() - 1;
+        if (from < 0) from += window->lineCount();
+
+        const QWidget* viewport = window->sheetArea->viewport();
+        const int inView = (viewport->height() + 4) / 32;
+        QVERIFY(inView >= 2);
+        const int expected = std::clamp(from + lines + pages * inView, 0, last);
+
+        const QString shown =
+            column == Column::Label ? QStringLiteral("a note") : QStringLiteral("12.5");
+        box(column, expected)->setText(shown);
+        box(column, from)->setFocus(Qt::OtherFocusReason);
+        const int scrolled = window->sheetArea->verticalScrollBar()->value();
+        QTest::keyClick(box(column, from), static_cast<Qt::Key>(key));
+        QCOMPARE(QApplication::focusWidget(), box(column, expected));
+        QVERIFY(isShownInSheet(box(column, expected)));
+        if (expected == from) QCOMPARE(window->sheetArea->verticalScrollBar()->value(), scrolled);
+        if (column != Column::Label) {
+            QCOMPARE(box(column, expected)->selectedText(), shown);
+            QTest::keyClicks(box(column, expected), "7");
+            QCOMPARE(box(column, expected)->text(), "7");
+        }
+    }
+
+    void the_focused_box_stays_in_view_when_the_window_shrinks() {
+        growUntilTheSheetScrolls();
+        const int last = window->lineCount() - 1;
+        box(Column::MM, last)->setFocus(Qt::OtherFocusReason);
+        window->resize(window->width(), window->height() - 100);
+        QTRY_VERIFY(isShownInSheet(box(Column::MM, last)));
+    }
+
     void add_line_is_disabled_at_the_limit() {
         open(QLocale::c(), 9);
         clickAdd();
@@ -615,6 +812,13 @@ private:
     }
 
     void clickAdd() { QTest::mouseClick(window->cmdAdd, Qt::LeftButton); }
+
+    void growUntilTheSheetScrolls() {
+        const int available = window->screen()->availableGeometry().height();
+        while (window->frameGeometry().height() + 32 <= available) clickAdd();
+        for (int more = 0; more < 10; ++more) clickAdd();
+        QVERIFY(window->sheetArea->verticalScrollBar()->maximum() > 0);
+    }
 
     // The accessible names of the focused control and of the next `presses`
     // controls that Tab moves to.

@@ -1,11 +1,47 @@
 #include "toolkit/LineBox.h"
 
+#include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollArea>
 
+#include <optional>
+
 namespace toolkit {
+namespace {
+
+// Focus that moves to a box, as opposed to focus that comes back to it.
+bool movesFocus(Qt::FocusReason reason) {
+    switch (reason) {
+        case Qt::MouseFocusReason:
+        case Qt::TabFocusReason:
+        case Qt::BacktabFocusReason:
+        case Qt::ShortcutFocusReason:
+        case Qt::OtherFocusReason:
+            return true;
+        default:
+            return false;
+    }
+}
+
+std::optional<Step> stepOf(const QKeyEvent* event) {
+    if ((event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) return std::nullopt;
+    switch (event->key()) {
+        case Qt::Key_Up:
+            return Step::LineUp;
+        case Qt::Key_Down:
+            return Step::LineDown;
+        case Qt::Key_PageUp:
+            return Step::PageUp;
+        case Qt::Key_PageDown:
+            return Step::PageDown;
+        default:
+            return std::nullopt;
+    }
+}
+
+}  // namespace
 
 LineBox::LineBox(const BoxHandlers* handlers, int index, QWidget* parent)
     : QLineEdit(parent), handlers_(handlers), index_(index) {
@@ -17,6 +53,7 @@ LineBox::LineBox(const BoxHandlers* handlers, int index, QWidget* parent)
 void LineBox::focusInEvent(QFocusEvent* event) {
     QLineEdit::focusInEvent(event);
     scrollIntoView(this);
+    if (!movesFocus(event->reason())) return;
     // The press that brought focus is handled after this event and would move
     // the cursor over any selection made now, so report focus after it.
     if (event->reason() == Qt::MouseFocusReason)
@@ -27,6 +64,7 @@ void LineBox::focusInEvent(QFocusEvent* event) {
 
 void LineBox::focusOutEvent(QFocusEvent* event) {
     focusAwaitsClick_ = false;
+    focusClickHeld_ = false;
     QLineEdit::focusOutEvent(event);
 }
 
@@ -34,8 +72,30 @@ void LineBox::mousePressEvent(QMouseEvent* event) {
     QLineEdit::mousePressEvent(event);
     if (focusAwaitsClick_) {
         focusAwaitsClick_ = false;
+        focusClickHeld_ = event->button() == Qt::LeftButton;
+        focusClickAt_ = event->position().toPoint();
         reportFocus();
     }
+}
+
+void LineBox::mouseMoveEvent(QMouseEvent* event) {
+    if (focusClickHeld_) {
+        // A hand that moves a little during a click still clicks.
+        const QPoint moved = event->position().toPoint() - focusClickAt_;
+        if (moved.manhattanLength() < QApplication::startDragDistance()) {
+            event->accept();
+            return;
+        }
+        // A deliberate drag selects from where it started, as in any box.
+        focusClickHeld_ = false;
+        setCursorPosition(cursorPositionAt(focusClickAt_));
+    }
+    QLineEdit::mouseMoveEvent(event);
+}
+
+void LineBox::mouseReleaseEvent(QMouseEvent* event) {
+    focusClickHeld_ = false;
+    QLineEdit::mouseReleaseEvent(event);
 }
 
 void LineBox::keyPressEvent(QKeyEvent* event) {
@@ -47,6 +107,11 @@ void LineBox::keyPressEvent(QKeyEvent* event) {
     }
     if (escape) {
         // Nothing beyond the box's own handler acts on Escape.
+        event->accept();
+        return;
+    }
+    if (const std::optional<Step> step = stepOf(event); step && handlers_->step) {
+        handlers_->step(index_, *step);
         event->accept();
         return;
     }

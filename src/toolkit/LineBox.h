@@ -11,16 +11,25 @@ namespace toolkit {
 // The character code a key press carries for Escape.
 inline constexpr int kEscapeCode = 27;
 
+// Keys that ask to move to another line of the same column.
+enum class Step { LineUp, LineDown, PageUp, PageDown };
+
 struct BoxHandlers {
     // The text changed, by the user or by setText; runs before setText returns.
     std::function<void(int index)> change;
-    // The box gained focus, by Tab, by a click or from the program. For a click
-    // it runs after the click has placed the cursor, so that a selection made
-    // here is what the user sees.
+    // The box became the window's focused control, by Tab, Shift+Tab, a click
+    // or from the program; not when focus merely comes back to it (its window
+    // activated again, a popup or menu closed). For a click it runs after the
+    // press has placed the cursor, so that a selection made here is what the
+    // user sees, and a press that moves less than the drag distance before
+    // its release keeps that selection.
     std::function<void(int index)> focus;
     // A key was pressed, with its character code (kEscapeCode for Escape, 0
     // for keys without a character).
     std::function<void(int index, int characterCode)> keyPress;
+    // Up, Down, Page Up or Page Down without modifiers. When set, the box
+    // takes these keys, so that nothing around it scrolls instead.
+    std::function<void(int index, Step step)> step;
 };
 
 class LineBox final : public QLineEdit {
@@ -33,6 +42,8 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
@@ -41,6 +52,10 @@ private:
     const BoxHandlers* handlers_;
     int index_;
     bool focusAwaitsClick_ = false;
+    // Set from a press that brought focus until the pointer moves past the
+    // drag distance or the button is released.
+    bool focusClickHeld_ = false;
+    QPoint focusClickAt_;
 };
 
 // Scrolls the nearest scroll area around the widget so that all of it shows.

@@ -1,7 +1,9 @@
 // A frameless area that scrolls its one widget vertically once that widget is
-// taller than the area.
+// taller than the area. It never scrolls sideways: the widget is kept as wide
+// as the part of the area left of the scroll bar.
 #pragma once
 
+#include <QEvent>
 #include <QScrollArea>
 
 namespace toolkit {
@@ -16,6 +18,13 @@ public:
         // so that widgets placed before the area is shown land where it will
         // show them.
         setViewportMargins(0, 0, 0, 0);
+    }
+
+protected:
+    bool viewportEvent(QEvent* event) override {
+        if (event->type() == QEvent::Resize && widget() != nullptr)
+            widget()->resize(viewport()->width(), widget()->height());
+        return QScrollArea::viewportEvent(event);
     }
 };
 

@@ -1,6 +1,7 @@
 #include "toolkit/controls.h"
 
 #include <QPalette>
+#include <QWindow>
 
 namespace toolkit {
 namespace {
@@ -59,7 +60,12 @@ void setOuterHeightTwips(QWidget* window, double twips) {
 }
 
 void moveWindowTwips(QWidget* window, double left, double top) {
-    window->move(pixelsFromTwips(left), pixelsFromTwips(top));
+    const QPoint frame{pixelsFromTwips(left), pixelsFromTwips(top)};
+    window->move(frame);
+    // Before a window is mapped Qt takes a move to where it already believes
+    // the window stands for no move, and the window manager then places it
+    // anywhere; the native window is asked for its frame's place outright.
+    if (QWindow* native = window->windowHandle()) native->setFramePosition(frame);
 }
 
 void setBackground(QWidget* control, BgrColor color) {

@@ -216,6 +216,9 @@ void frmMeasure::createLines() {
             handlers.focus = [this, &boxes](int line) { selectTextBox(boxes[line]); };
         }
         handlers.keyPress = [this](int line, int code) { lineKeyPress(line, code); };
+        handlers.step = [this, &boxes](int line, toolkit::Step step) {
+            stepToLine(boxes, line, step);
+        };
 
         toolkit::LineBox* first = boxes.create();
         toolkit::setGeometryTwips(first, spec.left, kFirstLineTop, spec.width, kLineHeight);
@@ -258,7 +261,7 @@ void frmMeasure::fitSheet() {
         kClientHeight - kFirstLineTop - kLineSpacing * (kStartLines - 1) - kLineHeight);
     const int needed = last->mapTo(sheet, QPoint(0, last->height())).y() + bottomMargin;
     sheetArea->setGeometry(0, sheetArea->y(), width(), height() - sheetArea->y());
-    sheet->resize(width(), std::max(needed, sheetArea->height()));
+    sheet->resize(sheetArea->viewport()->width(), std::max(needed, sheetArea->height()));
 }
 
 QWidget* frmMeasure::blockFor(int line) {
@@ -286,13 +289,17 @@ void frmMeasure::showEvent(QShowEvent* event) {
 void frmMeasure::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     fitSheet();
+    // A window made shorter keeps the box being typed in on screen.
+    if (auto* focused = dynamic_cast<toolkit::LineBox*>(focusWidget());
+        focused != nullptr && sheet->isAncestorOf(focused))
+        toolkit::scrollIntoView(focused);
 }
 
 void frmMeasure::load() {
     changeEnabled = true;
-    const QScreen* where = screen();
+    const QScreen* where = window()->screen();
     const QPoint corner = where != nullptr ? where->availableGeometry().topLeft() : QPoint{};
-    toolkit::moveWindowTwips(this, toolkit::twipsFromPixels(corner.x()),
+    toolkit::moveWindowTwips(window(), toolkit::twipsFromPixels(corner.x()),
                              toolkit::twipsFromPixels(corner.y()));
 }
 
@@ -329,11 +336,40 @@ void frmMeasure::measureChanged(MeasureColumn source, int line) {
         if (other != source) toolkit::setBackground(box(other, line), kPlain);
     // Feet and inches are read together, so neither is rewritten when either
     // is the source; every other box of the line takes the converted length.
-    for (MeasureColumn target : kNumericColumns) {
-        if (target == source || (isFeetOrInches(source) && isFeetOrInches(target))) continue;
-        box(target, line)->setText(textOf(valueIn(values, target)));
+    if (!isFeetOrInches(source)) {
+        const measure::FeetInchesText feetInches =
+            measure::writeFeetInches(values.feet, values.inches);
+        box(MeasureColumn::Feet, line)->setText(QString::fromStdString(feetInches.feet));
+        box(MeasureColumn::Inches, line)->setText(QString::fromStdString(feetInches.inches));
     }
+    for (MeasureColumn target : {MeasureColumn::MM, MeasureColumn::NScaleM, MeasureColumn::NScaleI})
+        if (target != source) box(target, line)->setText(textOf(valueIn(values, target)));
     changeEnabled = true;
+}
+
+void frmMeasure::stepToLine(toolkit::BoxArray& boxes, int line, toolkit::Step step) {
+    // A page is as many lines as the sheet shows whole: a line's box is one
+    // spacing less the gap below it.
+    const int spacing = toolkit::pixelsFromTwips(kLineSpacing);
+    const int gap = spacing - toolkit::pixelsFromTwips(kLineHeight);
+    const int page = std::max(1, (sheetArea->viewport()->height() + gap) / spacing);
+    int target = line;
+    switch (step) {
+        case toolkit::Step::LineUp:
+            target = line - 1;
+            break;
+        case toolkit::Step::LineDown:
+            target = line + 1;
+            break;
+        case toolkit::Step::PageUp:
+            target = std::max(0, line - page);
+            break;
+        case toolkit::Step::PageDown:
+            target = std::min(lineCount() - 1, line + page);
+            break;
+    }
+    if (target < 0 || target >= lineCount() || target == line) return;
+    boxes[target]->setFocus(Qt::OtherFocusReason);
 }
 
 void frmMeasure::lineKeyPress(int line, int characterCode) {

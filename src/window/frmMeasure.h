@@ -97,6 +97,9 @@ private:
     void load();
     void measureChanged(MeasureColumn source, int line);
     void lineKeyPress(int line, int characterCode);
+    // Up and Down move the focus to the same column of the next line up or
+    // down, Page Up and Page Down by as many lines as are in view.
+    void stepToLine(toolkit::BoxArray& boxes, int line, toolkit::Step step);
     void updateFraction();
     void createLines();
     // Places line lineCount() one spacing (in twips) below the last, empty,
