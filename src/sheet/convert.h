@@ -1,0 +1,49 @@
+// The batch conversion of the command line:
+//
+//   velmora --convert INPUT.csv [--scale 1:R] [--output OUT.csv]
+//
+// reads a sheet file, converts every line from its source and writes the
+// sheet file again (all eight columns, as writeSheet writes them) to OUT or
+// to standard output. It streams: whatever the length of the file, it holds
+// one row at a time and buffers of a few MiB, and the window's bound of
+// kMaxLines lines does not apply.
+#pragma once
+
+#include <iostream>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace sheet {
+
+// The exit status of a conversion that failed.
+inline constexpr int kConvertFailed = 2;
+
+struct ConvertResult {
+    int status = 0;     // 0, or kConvertFailed
+    std::string error;  // as readSheet's errors ("layout.csv:14: ..."), empty on success
+};
+
+// Converts the sheet file at inputPath at the scale the file gives, or at
+// 1:defaultRatio when no row gives one (defaultRatio from measure::kMinRatio
+// to measure::kMaxRatio: the --scale argument, or the scale in force).
+//
+// With an outputPath, the result goes to a temporary file in the output's
+// directory, renamed over outputPath only once complete: on any error no
+// output file is created, an existing one is left untouched, and the
+// temporary is removed. (The input and the output may be the same file.)
+//
+// Without one it goes to out. When the input is a regular file it is read
+// twice: a first pass checks the whole file and finds its scale, so that out
+// gets nothing at all on an error. When it is not (a pipe), it is read once,
+// and on an error found late out has received the lines before the faulty
+// row, and no more.
+//
+// When the file has a Scale column and cannot be read twice, the rows before
+// the first row that gives a scale are held until it comes (Velmora writes the
+// scale on every row, so that is none).
+ConvertResult convertFile(const std::string& inputPath,
+                          const std::optional<std::string>& outputPath, double defaultRatio,
+                          std::ostream& out = std::cout);
+
+}  // namespace sheet

@@ -1,0 +1,82 @@
+// Comma-separated values as the sheet file holds them: reading records one at
+// a time from a file or from bytes in memory, and writing fields.
+//
+// The reader follows RFC 4180 and is lenient where spreadsheets are:
+//  - A record ends at LF, CRLF or a lone CR outside quotes; the last record
+//    may end without one. An empty physical line is a record of one empty
+//    field.
+//  - A field that starts with '"' is quoted: it runs to the next '"' that is
+//    not doubled, and may hold commas, doubled quotes ("" for ") and line
+//    breaks, all kept byte for byte (a CRLF inside quotes stays CRLF).
+//    Characters between the closing quote and the next comma or line end are
+//    taken as they stand, and so is a '"' inside an unquoted field.
+//  - A UTF-8 byte-order mark at the very start is skipped.
+//  - Every byte must be part of well-formed UTF-8 (no overlong forms, no
+//    surrogates, nothing above U+10FFFF).
+//
+// Line numbers are physical lines, 1-based: each LF, CRLF or lone CR, inside
+// quotes or not, starts a new one.
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace sheet {
+
+class CsvReader {
+public:
+    // Reads the bytes in memory; they must outlive the reader.
+    explicit CsvReader(std::string_view bytes) noexcept;
+    // Reads an open file from its current position, in blocks of 1 MiB; the
+    // file stays open and owned by the caller.
+    explicit CsvReader(std::FILE* file);
+
+    CsvReader(const CsvReader&) = delete;
+    CsvReader& operator=(const CsvReader&) = delete;
+
+    enum class Status { Record, End, Error };
+
+    // Reads the next record into cells[0 .. count). The vector only grows, and
+    // its strings keep their capacity, so a caller that passes the same vector
+    // for every record allocates only while records grow. Gives End after the
+    // last record (an input of no bytes, or only a byte-order mark, has no
+    // record), and Error when the record is not well formed or the file
+    // cannot be read; after End or Error it gives the same again.
+    Status next(std::vector<std::string>& cells, std::size_t& count);
+
+    // The line the last record given started on.
+    std::size_t recordLine() const noexcept { return recordLine_; }
+    // After Error: the line of the fault and what is wrong, e.g. "not UTF-8
+    // (byte 0xE9)" or "a quoted field that starts here is never closed".
+    std::size_t errorLine() const noexcept { return errorLine_; }
+    const std::string& error() const noexcept { return error_; }
+
+private:
+    bool fill();                     // reads more bytes behind the unread ones; false at the end
+    bool ensure(std::size_t bytes);  // at least that many unread, or as many as remain
+    bool fail(std::size_t line, std::string message);
+    bool takeUtf8(std::string& field);  // at a byte >= 0x80: one whole sequence
+    bool readField(std::string& field, bool& endOfRecord);
+
+    std::FILE* file_ = nullptr;
+    std::vector<char> buffer_;
+    const char* pos_ = nullptr;
+    const char* end_ = nullptr;
+    bool eof_ = false;
+    bool readError_ = false;
+    bool started_ = false;
+    Status done_ = Status::Record;  // End or Error once reached
+    std::size_t line_ = 1;
+    std::size_t recordLine_ = 1;
+    std::size_t errorLine_ = 0;
+    std::string error_;
+};
+
+// Appends a field as a record holds it: quoted (with its quotes doubled) when
+// it holds a comma, a quote, CR or LF, as it stands otherwise.
+void appendCsvField(std::string& out, std::string_view field);
+
+}  // namespace sheet

@@ -1,0 +1,276 @@
+#include "sheet/rows.h"
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <random>
+#include <system_error>
+#include <utility>
+
+namespace sheet::detail {
+namespace {
+
+// The header's names, in the order the writer writes them: the six columns of
+// a line, then Source and Scale.
+constexpr std::string_view kFieldNames[] = {
+    "Feet",         "Inches",      "Millimetres", "Model millimetres",
+    "Model inches", "Information", "Source",      "Scale"};
+
+constexpr std::string_view kExpectedFields =
+    "Feet, Inches, Millimetres, Model millimetres, Model inches, Information, Source, Scale";
+constexpr std::string_view kExpectedSources =
+    "Feet, Inches, Millimetres, Model millimetres, Model inches";
+
+bool isBlank(char c) noexcept {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+}
+
+std::string_view trimmed(std::string_view text) noexcept {
+    while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
+    return text;
+}
+
+char lower(char c) noexcept {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool sameName(std::string_view a, std::string_view b) noexcept {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (lower(a[i]) != lower(b[i])) return false;
+    return true;
+}
+
+std::size_t fieldNamed(std::string_view name, std::size_t count) noexcept {
+    for (std::size_t field = 0; field < count; ++field)
+        if (sameName(name, kFieldNames[field])) return field;
+    return count;
+}
+
+std::string inQuotes(std::string_view text) {
+    std::string result = "'";
+    result += text;
+    result += '\'';
+    return result;
+}
+
+}  // namespace
+
+std::string reason(int code) {
+    return std::generic_category().message(code);
+}
+
+// ---------------------------------------------------------------- RowReader
+
+RowReader::RowReader(CsvReader& csv, std::string_view fileName, std::size_t maxLines)
+    : csv_(csv), fileName_(fileName), maxLines_(maxLines) {
+    fieldCell_.fill(kAbsent);
+}
+
+bool RowReader::fail(std::size_t line, std::string_view message) {
+    failed_ = true;
+    error_ = fileName_;
+    error_ += ':';
+    error_ += std::to_string(line);
+    error_ += ": ";
+    error_ += message;
+    return false;
+}
+
+bool RowReader::readHeader() {
+    std::size_t count = 0;
+    switch (csv_.next(cells_, count)) {
+        case CsvReader::Status::Error:
+            return fail(csv_.errorLine(), csv_.error());
+        case CsvReader::Status::End:
+            return fail(1, "the file is empty; its first row must name the columns (" +
+                               std::string(kExpectedFields) + ")");
+        case CsvReader::Status::Record:
+            break;
+    }
+    headerCells_ = count;
+    for (std::size_t cell = 0; cell < count; ++cell) {
+        const std::string_view name = trimmed(cells_[cell]);
+        const std::size_t field = fieldNamed(name, kFields);
+        if (field == kFields) {
+            const std::string what = name.empty()
+                                         ? "column " + std::to_string(cell + 1) + " has no name"
+                                         : "unknown column " + inQuotes(name);
+            return fail(1, what + "; expected " + std::string(kExpectedFields));
+        }
+        if (fieldCell_[field] != kAbsent) {
+            return fail(1, "column " + inQuotes(kFieldNames[field]) + " appears twice (columns " +
+                               std::to_string(fieldCell_[field] + 1) + " and " +
+                               std::to_string(cell + 1) + ")");
+        }
+        fieldCell_[field] = cell;
+    }
+    return true;
+}
+
+RowReader::Status RowReader::next(Line& line) {
+    if (failed_) return Status::Error;
+    std::size_t count = 0;
+    switch (csv_.next(cells_, count)) {
+        case CsvReader::Status::Error:
+            fail(csv_.errorLine(), csv_.error());
+            return Status::Error;
+        case CsvReader::Status::End:
+            return Status::End;
+        case CsvReader::Status::Record:
+            break;
+    }
+    const std::size_t row = csv_.recordLine();
+    if (++lines_ > maxLines_) {
+        fail(row, "more than " + std::to_string(maxLines_) + " lines; a sheet holds at most " +
+                      std::to_string(maxLines_));
+        return Status::Error;
+    }
+    if (count > headerCells_) {
+        fail(row, std::to_string(count) + " cells, but the header names " +
+                      std::to_string(headerCells_) + " columns");
+        return Status::Error;
+    }
+
+    // The texts change places with the cells, so that neither allocates.
+    for (std::size_t column = 0; column < kColumnCount; ++column) {
+        const std::size_t cell = fieldCell_[column];
+        if (cell < count)
+            std::swap(line.text[column], cells_[cell]);
+        else
+            line.text[column].clear();
+    }
+
+    line.source.reset();
+    if (const std::size_t cell = fieldCell_[kSource]; cell < count) {
+        const std::string_view name = trimmed(cells_[cell]);
+        if (!name.empty()) {
+            const std::size_t field = fieldNamed(name, kColumnCount - 1);
+            if (field == kColumnCount - 1) {
+                fail(row, "'Source' is " + inQuotes(cells_[cell]) + "; expected one of " +
+                              std::string(kExpectedSources));
+                return Status::Error;
+            }
+            line.source = static_cast<Column>(field);
+        }
+    }
+
+    if (const std::size_t cell = fieldCell_[kScale]; cell < count) {
+        const std::string_view text = trimmed(cells_[cell]);
+        if (!text.empty()) {
+            const std::optional<double> ratio = parseScale(text);
+            if (!ratio) {
+                fail(row, "'Scale' is " + inQuotes(cells_[cell]) +
+                              "; expected 1:R with R a number from 1 to 100000, such as 1:160");
+                return Status::Error;
+            }
+            if (!scale_) {
+                scale_ = ratio;
+                scaleLine_ = row;
+            } else if (*ratio != *scale_) {
+                fail(row, "'Scale' is " + writeScale(*ratio) + " here but " + writeScale(*scale_) +
+                              " on line " + std::to_string(scaleLine_) + "; a sheet has one scale");
+                return Status::Error;
+            }
+        }
+    }
+    return Status::Line;
+}
+
+// ---------------------------------------------------------------- RowWriter
+
+RowWriter::RowWriter(double ratio) : scale_(writeScale(ratio)) {}
+
+void RowWriter::appendHeader(std::string& out) {
+    for (const std::string_view name : kFieldNames) {
+        out += name;
+        out += ',';
+    }
+    out.back() = '\n';
+}
+
+void RowWriter::append(std::string& out, const Line& line) {
+    bool blank = !line.source.has_value();
+    for (const std::string& text : line.text) blank = blank && text.empty();
+    if (blank) {
+        ++blanksHeld_;
+        return;
+    }
+    for (; blanksHeld_ > 0; --blanksHeld_) {
+        out.append(kColumnCount + 1, ',');
+        out += scale_;
+        out += '\n';
+    }
+    for (const std::string& text : line.text) {
+        appendCsvField(out, text);
+        out += ',';
+    }
+    if (line.source) out += columnName(*line.source);
+    out += ',';
+    out += scale_;
+    out += '\n';
+}
+
+// ---------------------------------------------------------------- ReplacingFile
+
+ReplacingFile::ReplacingFile(std::string target) : target_(std::move(target)) {}
+
+ReplacingFile::~ReplacingFile() {
+    if (file_ != nullptr) std::fclose(file_);
+    if (!committed_ && !temporary_.empty()) std::remove(temporary_.c_str());
+}
+
+bool ReplacingFile::fail(int code) {
+    error_ = target_ + ": cannot be written (" + reason(code) + ")";
+    return false;
+}
+
+bool ReplacingFile::open() {
+    const std::filesystem::path target(target_);
+    std::random_device seed;
+    std::mt19937_64 random(seed());
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::filesystem::path temporary = target;
+        temporary.replace_filename("." + target.filename().string() + "." +
+                                   std::to_string(random() % 1000000000) + ".tmp");
+        // "x": never opens a file that is already there.
+        errno = 0;
+        file_ = std::fopen(temporary.c_str(), "wbx");
+        if (file_ != nullptr) {
+            temporary_ = temporary.string();
+            return true;
+        }
+        if (errno != EEXIST) return fail(errno);
+    }
+    return fail(EEXIST);
+}
+
+bool ReplacingFile::write(std::string_view bytes) {
+    if (bytes.empty()) return true;
+    errno = 0;
+    if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size())
+        return fail(errno != 0 ? errno : EIO);
+    return true;
+}
+
+bool ReplacingFile::commit() {
+    errno = 0;
+    const bool flushed = std::fflush(file_) == 0;
+    const int flushError = errno;
+    const bool closed = std::fclose(file_) == 0;
+    const int closeError = errno;
+    file_ = nullptr;
+    if (!flushed) return fail(flushError != 0 ? flushError : EIO);
+    if (!closed) return fail(closeError != 0 ? closeError : EIO);
+    std::error_code error;
+    std::filesystem::rename(temporary_, target_, error);
+    if (error) {
+        error_ = target_ + ": cannot be written (" + error.message() + ")";
+        return false;
+    }
+    committed_ = true;
+    return true;
+}
+
+}  // namespace sheet::detail

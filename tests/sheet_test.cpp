@@ -1,0 +1,732 @@
+#include "sheet/sheet.h"
+#include "sheet/convert.h"
+#include "sheet/csv.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <optional>
+#include <ostream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using sheet::Column;
+using sheet::Line;
+using sheet::Sheet;
+
+constexpr std::string_view kHeader =
+    "Feet,Inches,Millimetres,Model millimetres,Model inches,Information,Source,Scale\n";
+constexpr std::size_t kNoBound = std::numeric_limits<std::size_t>::max();
+
+// Table rows print as their names in test listings.
+template <class Row>
+requires requires(const Row& row) {
+    row.name;
+}
+void PrintTo(const Row& row, std::ostream* out) {
+    *out << row.name;
+}
+
+Sheet readOk(std::string_view bytes, double defaultRatio = 160) {
+    sheet::ReadResult result = sheet::readSheet(bytes, "layout.csv", defaultRatio);
+    EXPECT_EQ(result.error, "");
+    EXPECT_TRUE(result.sheet.has_value());
+    return result.sheet.value_or(Sheet{});
+}
+
+std::string readError(std::string_view bytes, std::size_t maxLines = sheet::kMaxLines) {
+    const sheet::ReadResult result = sheet::readSheet(bytes, "layout.csv", 160, maxLines);
+    EXPECT_FALSE(result.sheet.has_value()) << "a file in error gives no sheet";
+    return result.error;
+}
+
+Line line(std::array<std::string, 6> text, std::optional<Column> source = std::nullopt) {
+    return Line{std::move(text), source};
+}
+
+std::string slurp(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void spit(const std::filesystem::path& path, std::string_view bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// ---------------------------------------------------------------- errors
+
+struct ErrorCase {
+    const char* name;
+    std::string bytes;
+    const char* error;
+};
+
+class ReadErrorTest : public testing::TestWithParam<ErrorCase> {};
+
+TEST_P(ReadErrorTest, NamesTheFileTheLineAndTheFault) {
+    EXPECT_EQ(readError(GetParam().bytes), GetParam().error);
+}
+
+constexpr const char* kEmpty =
+    "layout.csv:1: the file is empty; its first row must name the columns (Feet, Inches, "
+    "Millimetres, Model millimetres, Model inches, Information, Source, Scale)";
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ReadErrorTest,
+    testing::Values(
+        ErrorCase{"empty_file", "", kEmpty},
+        ErrorCase{"only_a_byte_order_mark", "\xEF\xBB\xBF", kEmpty},
+        ErrorCase{"unknown_column", "Feet,Meters\n1,2\n",
+                  "layout.csv:1: unknown column 'Meters'; expected Feet, Inches, Millimetres, "
+                  "Model millimetres, Model inches, Information, Source, Scale"},
+        ErrorCase{"column_without_a_name", "Feet,,Inches\n",
+                  "layout.csv:1: column 2 has no name; expected Feet, Inches, Millimetres, "
+                  "Model millimetres, Model inches, Information, Source, Scale"},
+        ErrorCase{"duplicate_column_in_another_case", "Feet,Inches,FEET\n",
+                  "layout.csv:1: column 'Feet' appears twice (columns 1 and 3)"},
+        ErrorCase{"lone_latin1_byte", "Information\nfine\nCaf\xE9\n",
+                  "layout.csv:3: not UTF-8 (byte 0xE9 followed by 0x0A); save the file as UTF-8"},
+        ErrorCase{"invalid_byte_at_the_end", "Information\n\xC3",
+                  "layout.csv:2: not UTF-8 (byte 0xC3 at the end); save the file as UTF-8"},
+        ErrorCase{"overlong_slash", "Information\n\xC0\xAF\n",
+                  "layout.csv:2: not UTF-8 (byte 0xC0); save the file as UTF-8"},
+        ErrorCase{"surrogate", "Information\nx\xED\xA0\x80y\n",
+                  "layout.csv:2: not UTF-8 (byte 0xED followed by 0xA0); save the file as UTF-8"},
+        ErrorCase{"above_the_last_code_point", "Information\n\xF4\x90\x80\x80\n",
+                  "layout.csv:2: not UTF-8 (byte 0xF4 followed by 0x90); save the file as UTF-8"},
+        ErrorCase{"invalid_byte_in_the_header", "Feet,\xFF\n",
+                  "layout.csv:1: not UTF-8 (byte 0xFF); save the file as UTF-8"},
+        ErrorCase{"invalid_byte_on_the_third_line_of_a_quoted_field",
+                  "Information\n\"one\ntwo\nthr\x80\"\n",
+                  "layout.csv:4: not UTF-8 (byte 0x80); save the file as UTF-8"},
+        ErrorCase{"unclosed_quote", "Information\nfine\n\"starts here\nand goes on\n",
+                  "layout.csv:3: a quoted field starts here and is never closed"},
+        ErrorCase{"unclosed_quote_after_a_doubled_one", "Information\n\"say \"\"hi\"\"\n",
+                  "layout.csv:2: a quoted field starts here and is never closed"},
+        ErrorCase{"more_cells_than_the_header", "Feet,Inches\n1,2\n1,2,3\n",
+                  "layout.csv:3: 3 cells, but the header names 2 columns"},
+        ErrorCase{"row_line_counts_breaks_inside_quotes",
+                  "Information,Feet\n\"a\nb\",1\n\"c\r\nd\",1,2\n",
+                  "layout.csv:4: 3 cells, but the header names 2 columns"},
+        ErrorCase{"row_line_with_crlf", "Feet\r\n1\r\n1,2\r\n",
+                  "layout.csv:3: 2 cells, but the header names 1 columns"},
+        ErrorCase{"information_is_no_source", "Information,Source\nnote,Information\n",
+                  "layout.csv:2: 'Source' is 'Information'; expected one of Feet, Inches, "
+                  "Millimetres, Model millimetres, Model inches"},
+        ErrorCase{"two_scales", "Millimetres,Scale\n1,1:160\n2,\n3,1:87.1\n",
+                  "layout.csv:4: 'Scale' is 1:87.1 here but 1:160 on line 2; a sheet has one "
+                  "scale"},
+        ErrorCase{"ratio_below_one", "Scale\n1:0.5\n",
+                  "layout.csv:2: 'Scale' is '1:0.5'; expected 1:R with R a number from 1 to "
+                  "100000, such as 1:160"},
+        ErrorCase{"ratio_above_100000", "Scale\n1:100001\n",
+                  "layout.csv:2: 'Scale' is '1:100001'; expected 1:R with R a number from 1 "
+                  "to 100000, such as 1:160"},
+        ErrorCase{"scale_by_name", "Scale\nHO\n",
+                  "layout.csv:2: 'Scale' is 'HO'; expected 1:R with R a number from 1 to "
+                  "100000, such as 1:160"},
+        ErrorCase{"ratio_with_a_decimal_comma", "Scale\n\"1:87,1\"\n",
+                  "layout.csv:2: 'Scale' is '1:87,1'; expected 1:R with R a number from 1 to "
+                  "100000, such as 1:160"}));
+
+TEST(ReadError, UnknownSourceSaysWhatItExpects) {
+    EXPECT_EQ(readError("Millimetres,Source\n25.4,Meters\n"),
+              "layout.csv:2: 'Source' is 'Meters'; expected one of Feet, Inches, Millimetres, "
+              "Model millimetres, Model inches");
+}
+
+// ---------------------------------------------------------------- the line bound
+
+class LineBoundTest : public testing::Test {
+protected:
+    static std::string fileOf(std::size_t lines) {
+        std::string bytes = "Millimetres\n";
+        for (std::size_t i = 0; i < lines; ++i) bytes += "25.4\n";
+        return bytes;
+    }
+};
+
+TEST_F(LineBoundTest, TheWindowsSheetHolds32767Lines) {
+    const Sheet read = readOk(fileOf(sheet::kMaxLines));
+    EXPECT_EQ(read.lines.size(), 32767U);
+}
+
+TEST_F(LineBoundTest, OneLineMoreIsAnErrorAtThatLine) {
+    EXPECT_EQ(readError(fileOf(sheet::kMaxLines + 1)),
+              "layout.csv:32769: more than 32767 lines; a sheet holds at most 32767");
+}
+
+TEST_F(LineBoundTest, ABatchReaderMayLiftTheBound) {
+    const sheet::ReadResult result =
+        sheet::readSheet(fileOf(sheet::kMaxLines + 1), "layout.csv", 160, kNoBound);
+    ASSERT_TRUE(result.sheet.has_value()) << result.error;
+    EXPECT_EQ(result.sheet->lines.size(), 32768U);
+}
+
+// ---------------------------------------------------------------- reading
+
+TEST(ReadSheet, QuotedFieldsKeepCommasQuotesAndLineBreaks) {
+    const Sheet read = readOk(
+        "Information,Millimetres\n"
+        "\"Platform, long\",1\n"
+        "\"the \"\"Up\"\" line\",2\n"
+        "\"two\nlines\",3\n"
+        "\"crlf\r\nkept\",4\n"
+        "\"\",5\n"
+        "plain \"quote\" inside,6\n");
+    ASSERT_EQ(read.lines.size(), 6U);
+    EXPECT_EQ(read.lines[0][Column::Information], "Platform, long");
+    EXPECT_EQ(read.lines[1][Column::Information], "the \"Up\" line");
+    EXPECT_EQ(read.lines[2][Column::Information], "two\nlines");
+    EXPECT_EQ(read.lines[3][Column::Information], "crlf\r\nkept");
+    EXPECT_EQ(read.lines[4][Column::Information], "");
+    EXPECT_EQ(read.lines[5][Column::Information], "plain \"quote\" inside");
+    for (std::size_t i = 0; i < read.lines.size(); ++i)
+        EXPECT_EQ(read.lines[i][Column::MM], std::to_string(i + 1)) << "line " << i;
+}
+
+TEST(ReadSheet, ByteOrderMarkAndCrlfReadAsThePlainFile) {
+    const std::string plain = "Feet,Inches,Information,Scale\n1,8,\"a\nb\",1:87.1\n\n,,tail,\n";
+    std::string windows = "\xEF\xBB\xBF";
+    for (const char c : plain) windows += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    const Sheet fromPlain = readOk(plain);
+    Sheet fromWindows = readOk(windows);
+    ASSERT_EQ(fromWindows.lines.size(), 3U);
+    // The line break inside quotes is kept as it stands.
+    EXPECT_EQ(fromWindows.lines[0][Column::Information], "a\r\nb");
+    fromWindows.lines[0][Column::Information] = "a\nb";
+    EXPECT_EQ(fromWindows, fromPlain);
+    EXPECT_EQ(fromPlain.ratio, 87.1);
+}
+
+TEST(ReadSheet, ColumnsInAnyOrderAndAnyCase) {
+    const Sheet read = readOk(
+        "scale,INFORMATION, model Inches ,source,MilliMetres\n"
+        "1:87.1,note,9,millimetres,304.8\n");
+    EXPECT_EQ(read.ratio, 87.1);
+    ASSERT_EQ(read.lines.size(), 1U);
+    EXPECT_EQ(read.lines[0],
+              line({"1.000", "0.000", "304.8", "3.499", "0.138", "note"}, Column::MM));
+}
+
+TEST(ReadSheet, ASpreadsheetListOfMillimetresConverts) {
+    const Sheet read = readOk("Millimetres\n25.4\n304.8\n\n1000\n", 160);
+    EXPECT_EQ(read.ratio, 160);
+    const std::vector<Line> expected = {
+        line({"0.000", "1.000", "25.4", "0.159", "0.006", ""}, Column::MM),
+        line({"1.000", "0.000", "304.8", "1.905", "0.075", ""}, Column::MM),
+        line({"", "", "", "", "", ""}),
+        line({"3.000", "3.370", "1000", "6.250", "0.246", ""}, Column::MM),
+    };
+    EXPECT_EQ(read.lines, expected);
+}
+
+TEST(ReadSheet, TheDefaultRatioServesWhenNoRowGivesAScale) {
+    EXPECT_EQ(readOk("Millimetres,Scale\n304.8,\n", 87.1).lines[0][Column::ModelMM], "3.499");
+    EXPECT_EQ(readOk("Millimetres,Scale\n304.8,\n,1:160\n", 87.1).lines[0][Column::ModelMM],
+              "1.905")
+        << "a scale on a later row holds for the rows before it";
+}
+
+struct SourceCase {
+    const char* name;
+    const char* row;  // under kHeader
+    Line expected;
+};
+
+class SourceTest : public testing::TestWithParam<SourceCase> {};
+
+TEST_P(SourceTest, ConvertsFromTheSourceAndRewritesTheRest) {
+    const Sheet read = readOk(std::string(kHeader) + GetParam().row + "\n");
+    ASSERT_EQ(read.lines.size(), 1U);
+    EXPECT_EQ(read.lines[0], GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SourceTest,
+    testing::Values(
+        SourceCase{"millimetres", ",,304.8,,,,Millimetres,1:160",
+                   line({"1.000", "0.000", "304.8", "1.905", "0.075", ""}, Column::MM)},
+        SourceCase{"model_millimetres_carry_a_whole_foot", ",,,1.905,,,Model millimetres,",
+                   line({"1.000", "0.000", "304.800", "1.905", "0.075", ""}, Column::ModelMM)},
+        SourceCase{"model_inches", ",,,,0.075,,model inches,",
+                   line({"1.000", "0.000", "304.800", "1.905", "0.075", ""}, Column::ModelInches)},
+        SourceCase{"model_inches_at_1_87_1", ",,,,1,,Model inches,1:87.1",
+                   line({"7.000", "3.100", "2212.340", "25.400", "1", ""}, Column::ModelInches)},
+        SourceCase{"feet_with_inches", "1,8,,,,,Feet,",
+                   line({"1", "8", "508.000", "3.175", "0.125", ""}, Column::Feet)},
+        SourceCase{"inches_with_feet_kept_as_typed", " 1,8.0,,,,,Inches,",
+                   line({" 1", "8.0", "508.000", "3.175", "0.125", ""}, Column::Inches)},
+        SourceCase{"feet_alone", "2,,,,,,Feet,",
+                   line({"2", "", "609.600", "3.810", "0.150", ""}, Column::Feet)},
+        SourceCase{"feet_with_inches_at_1_20_3", "1,8,,,,,Feet,1:20.3",
+                   line({"1", "8", "508.000", "25.025", "0.985", ""}, Column::Feet)},
+        SourceCase{"source_with_an_empty_box_converts_zero", ",,,,,,Model inches,",
+                   line({"0.000", "0.000", "0.000", "0.000", "", ""}, Column::ModelInches)},
+        SourceCase{"unreadable_source_converts_zero", ",,12 ft,,,,Millimetres,",
+                   line({"0.000", "0.000", "12 ft", "0.000", "0.000", ""}, Column::MM)},
+        SourceCase{"results_in_the_file_are_replaced", "1,0,999,9,9,,Feet,",
+                   line({"1", "0", "304.800", "1.905", "0.075", ""}, Column::Feet)},
+        SourceCase{"wrong_millimetres_beside_feet_without_source", "1,,999,,,,,",
+                   line({"1", "", "304.800", "1.905", "0.075", ""}, Column::Feet)},
+        SourceCase{"first_filled_from_the_left_is_inches", ",8,999,5,5,,,",
+                   line({"", "8", "203.200", "1.270", "0.050", ""}, Column::Inches)},
+        SourceCase{"first_filled_from_the_left_is_millimetres", ",,203.2,,7,,,",
+                   line({"0.000", "8.000", "203.2", "1.270", "0.050", ""}, Column::MM)},
+        SourceCase{"blanks_do_not_fill_a_box", " ,\t,,,0.075,,,",
+                   line({"1.000", "0.000", "304.800", "1.905", "0.075", ""}, Column::ModelInches)},
+        SourceCase{"named_source_wins_over_the_left", "5,5,304.8,,,,Millimetres,",
+                   line({"1.000", "0.000", "304.8", "1.905", "0.075", ""}, Column::MM)},
+        SourceCase{"no_numeric_box_filled_keeps_the_note", " ,,,,,Station,,",
+                   line({"", "", "", "", "", "Station"})},
+        SourceCase{"numbers_use_the_period_whatever_the_locale", ",,\"25,4\",,,,,",
+                   line({"0.000", "0.000", "25,4", "0.000", "0.000", ""}, Column::MM)}));
+
+TEST(ReadSheet, AFileInErrorGivesNoSheetEvenWhenTheFaultIsLate) {
+    std::string bytes(kHeader);
+    for (int i = 0; i < 1000; ++i) bytes += ",,25.4,,,,,1:160\n";
+    bytes += ",,25.4,,,,,1:87.1\n";
+    EXPECT_EQ(readError(bytes),
+              "layout.csv:1002: 'Scale' is 1:87.1 here but 1:160 on line 2; a sheet has one "
+              "scale");
+}
+
+// ---------------------------------------------------------------- files and blocks
+
+class SheetFileTest : public testing::Test {
+protected:
+    void SetUp() override {
+        std::random_device seed;
+        dir_ = std::filesystem::temp_directory_path() /
+               ("velmora-sheet-test-" + std::to_string(seed()) + "-" + std::to_string(seed()));
+        std::filesystem::create_directories(dir_);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+
+    std::filesystem::path path(const char* name) const { return dir_ / name; }
+    // The names in the directory, so that a test sees stray temporaries.
+    std::vector<std::string> entries() const {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(dir_))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    std::filesystem::path dir_;
+};
+
+// The file reader fills its buffer in blocks of 1 MiB; whatever stands on the
+// seam (a UTF-8 sequence, a doubled quote, a CRLF, a byte-order mark's
+// neighbours) reads as it does from memory.
+TEST_F(SheetFileTest, ReadsAcrossTheSeamsOfItsBlocksAsFromMemory) {
+    constexpr std::size_t kBlock = std::size_t{1} << 20;
+    const std::string tail = "\"caf\xC3\xA9 \"\"\xE2\x82\xAC\"\"\r\n\",12\r\n,\r\n";
+    for (std::size_t shift = 0; shift < 24; ++shift) {
+        std::string bytes = "\xEF\xBB\xBFInformation,Millimetres\r\n\"";
+        bytes.append(kBlock - bytes.size() - shift, 'x');
+        bytes += "\",1\r\n";
+        bytes += tail;
+        const auto file = path("seam.csv");
+        spit(file, bytes);
+        const sheet::ReadResult fromFile = sheet::readSheetFile(file.string(), 160);
+        const sheet::ReadResult fromMemory = sheet::readSheet(bytes, file.string(), 160);
+        ASSERT_TRUE(fromFile.sheet.has_value()) << fromFile.error;
+        EXPECT_EQ(fromFile.sheet, fromMemory.sheet) << "shift " << shift;
+        EXPECT_EQ(fromFile.sheet->lines[1][Column::Information], "caf\xC3\xA9 \"\xE2\x82\xAC\"\r\n")
+            << "shift " << shift;
+    }
+}
+
+TEST_F(SheetFileTest, AMissingFileSaysSo) {
+    const std::string missing = path("missing.csv").string();
+    const sheet::ReadResult result = sheet::readSheetFile(missing, 160);
+    EXPECT_FALSE(result.sheet.has_value());
+    EXPECT_EQ(result.error, missing + ": cannot be opened (No such file or directory)");
+}
+
+TEST_F(SheetFileTest, SavingReplacesTheFileAndLeavesNoTemporary) {
+    const auto file = path("layout.csv");
+    spit(file, "old");
+    Sheet saved{{line({"", "", "25.4", "", "", "x"}, Column::MM)}, 160};
+    EXPECT_EQ(sheet::saveSheetFile(file.string(), saved), "");
+    EXPECT_EQ(slurp(file), sheet::writeSheet(saved));
+    EXPECT_EQ(entries(), std::vector<std::string>{"layout.csv"});
+}
+
+TEST_F(SheetFileTest, SavingIntoAMissingDirectoryFailsAndCreatesNothing) {
+    const std::string file = (dir_ / "no" / "layout.csv").string();
+    EXPECT_EQ(sheet::saveSheetFile(file, Sheet{}),
+              file + ": cannot be written (No such file or directory)");
+    EXPECT_TRUE(entries().empty());
+}
+
+// ---------------------------------------------------------------- writing
+
+TEST(WriteSheet, WritesEightColumnsTheScaleOnEveryRowAndNoTrailingBlankLines) {
+    Sheet written{{
+                      line({"", "", "", "", "", ""}),
+                      line({"1", "8", "", "", "", "Bridge, \"long\""}, Column::Feet),
+                      line({"", "", "", "", "", ""}),
+                      line({"", "", "", "", "", "two\nlines"}),
+                      line({"", "", "", "", "", ""}),
+                      line({"", "", "", "", "", ""}),
+                  },
+                  87.1};
+    EXPECT_EQ(sheet::writeSheet(written),
+              "Feet,Inches,Millimetres,Model millimetres,Model inches,Information,Source,Scale\n"
+              ",,,,,,,1:87.1\n"
+              "1,8,508.000,5.832,0.230,\"Bridge, \"\"long\"\"\",Feet,1:87.1\n"
+              ",,,,,,,1:87.1\n"
+              ",,,,,\"two\nlines\",,1:87.1\n");
+}
+
+TEST(WriteSheet, AnEmptySheetIsItsHeader) {
+    EXPECT_EQ(sheet::writeSheet(Sheet{{line({}), line({})}, 160}), kHeader);
+}
+
+TEST(WriteSheet, ResultsAreWrittenFromTheSourceNotAsTheLineHoldsThem) {
+    Sheet stale{{line({"9", "9", "25.4", "9", "9", ""}, Column::MM)}, 160};
+    EXPECT_EQ(sheet::writeSheet(stale),
+              std::string(kHeader) + "0.000,1.000,25.4,0.159,0.006,,Millimetres,1:160\n");
+}
+
+TEST(WriteSheet, TypedTextsAreWrittenInThePlainNotation) {
+    const measure::NumberFormat german{",", "."};
+    Sheet typed{{line({"1.000", "2,5", "", "", "", ""}, Column::Inches),
+                 line({"", "", "25,4", "", "", ""}, Column::MM),
+                 line({"", "", "", "", "0.5", ""}, Column::ModelInches)},
+                160};
+    EXPECT_EQ(sheet::writeSheet(typed, german),
+              std::string(kHeader) + "1000,2.5,304863.500,1905.397,75.016,,Inches,1:160\n" +
+                  "0.000,1.000,25.4,0.159,0.006,,Millimetres,1:160\n" +
+                  "0.000,0.000,0.000,0.000,0,,Model inches,1:160\n");
+}
+
+// write(read(write(sheet))) gives the same bytes as write(sheet), here for a
+// sheet with every kind of line, typed under a decimal comma.
+TEST(WriteSheet, RoundTripGivesTheSameBytes) {
+    const measure::NumberFormat french{",", "\u202F"};
+    const Sheet typed{{
+                          line({"", "", "25,4", "", "", "platform, \"up\""}, Column::MM),
+                          line({"1", "8,5", "", "", "", ""}, Column::Feet),
+                          line({"3", "", "", "", "", ""}, Column::Inches),
+                          line({}),
+                          line({"", "", "", "1\u202F905", "", "two\r\nlines"}, Column::ModelMM),
+                          line({"", "", "", "", "-0,5", ""}, Column::ModelInches),
+                          line({"", "", "", "", "1e999", "huge"}, Column::ModelInches),
+                          line({"12 ft", "", "", "", "", ""}),
+                          line({"", "", "", "", "", "note only"}),
+                          line({"", "", "", "", "", ""}, Column::MM),
+                          line({}),
+                      },
+                      20.3};
+    const std::string first = sheet::writeSheet(typed, french);
+    const sheet::ReadResult read = sheet::readSheet(first, "layout.csv", 160);
+    ASSERT_TRUE(read.sheet.has_value()) << read.error;
+    EXPECT_EQ(read.sheet->ratio, 20.3);
+    EXPECT_EQ(read.sheet->lines.size(), 10U) << "the trailing blank line is not written";
+    EXPECT_EQ(sheet::writeSheet(*read.sheet), first);
+    // And the sheet read is the sheet written, texts for texts.
+    EXPECT_EQ(sheet::readSheet(sheet::writeSheet(*read.sheet), "layout.csv", 160).sheet,
+              read.sheet);
+}
+
+// ---------------------------------------------------------------- numbers and scales
+
+struct PortableCase {
+    const char* name;
+    const char* typed;
+    measure::NumberFormat format;
+    const char* written;
+};
+
+class PortableNumberTest : public testing::TestWithParam<PortableCase> {};
+
+TEST_P(PortableNumberTest, KeepsTheTextOrWritesTheSameDoubleInPlainNotation) {
+    EXPECT_EQ(sheet::portableNumber(GetParam().typed, GetParam().format), GetParam().written);
+}
+
+const measure::NumberFormat kPlain{};
+const measure::NumberFormat kEnglish{".", ","};
+const measure::NumberFormat kGerman{",", "."};
+const measure::NumberFormat kFrench{",", "\u202F"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PortableNumberTest,
+    testing::Values(PortableCase{"plain_stays", "25.4", kPlain, "25.4"},
+                    PortableCase{"plain_with_blanks_stays", " 25.40 ", kEnglish, " 25.40 "},
+                    PortableCase{"integer_stays", "1016", kGerman, "1016"},
+                    PortableCase{"exponent_stays", "1e3", kFrench, "1e3"},
+                    PortableCase{"decimal_comma", "25,4", kGerman, "25.4"},
+                    PortableCase{"german_groups", "1.016", kGerman, "1016"},
+                    PortableCase{"english_groups", "1,016.5", kEnglish, "1016.5"},
+                    PortableCase{"french_groups_and_comma", "1\u202F016,5", kFrench, "1016.5"},
+                    PortableCase{"french_group_typed_as_a_space", "1 016", kFrench, "1016"},
+                    PortableCase{"shortest_text_of_the_double", "0,1", kGerman, "0.1"},
+                    PortableCase{"negative_zero_keeps_its_sign", "-0,0", kGerman, "-0"},
+                    PortableCase{"unreadable_stays", "12 ft", kGerman, "12 ft"},
+                    PortableCase{"empty_stays", "", kGerman, ""},
+                    PortableCase{"period_unreadable_in_german_reads_zero", "1.5", kGerman, "0"},
+                    PortableCase{"infinity_reading_alike_stays", "1.000e400", kGerman, "1.000e400"},
+                    PortableCase{"infinity", "1.000,5e400", kGerman, "1e999"},
+                    PortableCase{"negative_infinity", "-1,5e400", kGerman, "-1e999"}));
+
+TEST(PortableNumber, ReadsBackToTheSameDouble) {
+    for (const char* typed : {"0,3", "1.234.567,891", "-12,0625", "3,14159265358979", "1e-7"}) {
+        const std::string written = sheet::portableNumber(typed, kGerman);
+        EXPECT_EQ(measure::readMeasure(written), measure::readMeasure(typed, kGerman))
+            << typed << " -> " << written;
+    }
+}
+
+struct ScaleCase {
+    const char* name;
+    const char* text;
+    std::optional<double> ratio;
+};
+
+class ParseScaleTest : public testing::TestWithParam<ScaleCase> {};
+
+TEST_P(ParseScaleTest, ReadsTheRatio) {
+    EXPECT_EQ(sheet::parseScale(GetParam().text), GetParam().ratio);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ParseScaleTest,
+    testing::Values(ScaleCase{"n", "1:160", 160}, ScaleCase{"ho", "1:87.1", 87.1},
+                    ScaleCase{"bare", "87.1", 87.1}, ScaleCase{"blanks", " 1:20.3 ", 20.3},
+                    ScaleCase{"lowest", "1:1", 1}, ScaleCase{"highest", "1:100000", 100000},
+                    ScaleCase{"exponent", "1:1.6e2", 160}, ScaleCase{"empty", "", std::nullopt},
+                    ScaleCase{"prefix_only", "1:", std::nullopt},
+                    ScaleCase{"below_one", "1:0.999", std::nullopt},
+                    ScaleCase{"zero", "1:0", std::nullopt},
+                    ScaleCase{"above_range", "1:100000.01", std::nullopt},
+                    ScaleCase{"not_one_to", "2:3", std::nullopt},
+                    ScaleCase{"decimal_comma", "1:87,1", std::nullopt},
+                    ScaleCase{"name", "HO", std::nullopt},
+                    ScaleCase{"negative", "1:-160", std::nullopt}));
+
+TEST(WriteScale, WritesTheShortestRatio) {
+    EXPECT_EQ(sheet::writeScale(160), "1:160");
+    EXPECT_EQ(sheet::writeScale(87.1), "1:87.1");
+    EXPECT_EQ(sheet::writeScale(20.3), "1:20.3");
+}
+
+// ---------------------------------------------------------------- csv
+
+TEST(CsvField, QuotesOnlyWhenItMust) {
+    struct Row {
+        const char* field;
+        const char* written;
+    };
+    for (const Row row : {Row{"", ""}, Row{"plain text", "plain text"}, Row{" x ", " x "},
+                          Row{"a,b", "\"a,b\""}, Row{"say \"hi\"", "\"say \"\"hi\"\"\""},
+                          Row{"a\nb", "\"a\nb\""}, Row{"a\rb", "\"a\rb\""}}) {
+        std::string out;
+        sheet::appendCsvField(out, row.field);
+        EXPECT_EQ(out, row.written) << row.field;
+    }
+}
+
+TEST(CsvReader, RecordsAndTheirLines) {
+    sheet::CsvReader csv("a,b\r\n\"c\nd\",\n\rlast");
+    std::vector<std::string> cells;
+    std::size_t count = 0;
+    using Status = sheet::CsvReader::Status;
+    struct Expected {
+        std::vector<std::string> cells;
+        std::size_t line;
+    };
+    for (const Expected& expected : {Expected{{"a", "b"}, 1}, Expected{{"c\nd", ""}, 2},
+                                     Expected{{""}, 4}, Expected{{"last"}, 5}}) {
+        ASSERT_EQ(csv.next(cells, count), Status::Record);
+        EXPECT_EQ(std::vector<std::string>(cells.begin(),
+                                           cells.begin() + static_cast<std::ptrdiff_t>(count)),
+                  expected.cells);
+        EXPECT_EQ(csv.recordLine(), expected.line);
+    }
+    EXPECT_EQ(csv.next(cells, count), Status::End);
+    EXPECT_EQ(csv.next(cells, count), Status::End);
+}
+
+// ---------------------------------------------------------------- convertFile
+
+class ConvertFileTest : public SheetFileTest {
+protected:
+    static constexpr const char* kInput =
+        "Millimetres,Information,Feet,Inches,Source\n"
+        "304.8,first,,,\n"
+        ",\"a, b\",1,8,Inches\n"
+        "\n"
+        ",,,,\n";
+};
+
+TEST_F(ConvertFileTest, WritesWhatReadingAndWritingTheSheetGives) {
+    const auto input = path("in.csv");
+    const auto output = path("out.csv");
+    spit(input, kInput);
+    std::ostringstream stream;
+    const sheet::ConvertResult result =
+        sheet::convertFile(input.string(), output.string(), 87.1, stream);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.error, "");
+    EXPECT_EQ(stream.str(), "") << "with an output file nothing goes to the stream";
+    const std::string expected = sheet::writeSheet(readOk(kInput, 87.1));
+    EXPECT_EQ(slurp(output), expected);
+    EXPECT_EQ(expected, std::string(kHeader) +
+                            "1.000,0.000,304.8,3.499,0.138,first,Millimetres,1:87.1\n" +
+                            "1,8,508.000,5.832,0.230,\"a, b\",Inches,1:87.1\n");
+    EXPECT_EQ(entries(), (std::vector<std::string>{"in.csv", "out.csv"}));
+}
+
+TEST_F(ConvertFileTest, WritesToTheStreamWithoutAnOutputFile) {
+    const auto input = path("in.csv");
+    spit(input, kInput);
+    std::ostringstream stream;
+    const sheet::ConvertResult result =
+        sheet::convertFile(input.string(), std::nullopt, 160, stream);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(stream.str(), sheet::writeSheet(readOk(kInput, 160)));
+}
+
+TEST_F(ConvertFileTest, TheFilesScaleWinsOverTheDefault) {
+    const auto input = path("in.csv");
+    std::ostringstream withScale;
+    spit(input, "Millimetres,Scale\n304.8,\n304.8,1:160\n");
+    EXPECT_EQ(sheet::convertFile(input.string(), std::nullopt, 87.1, withScale).status, 0);
+    EXPECT_EQ(withScale.str(), std::string(kHeader) +
+                                   "1.000,0.000,304.8,1.905,0.075,,Millimetres,1:160\n"
+                                   "1.000,0.000,304.8,1.905,0.075,,Millimetres,1:160\n");
+    std::ostringstream without;
+    spit(input, "Millimetres,Scale\n304.8,\n");
+    EXPECT_EQ(sheet::convertFile(input.string(), std::nullopt, 87.1, without).status, 0);
+    EXPECT_EQ(without.str(),
+              std::string(kHeader) + "1.000,0.000,304.8,3.499,0.138,,Millimetres,1:87.1\n");
+}
+
+TEST_F(ConvertFileTest, TheWindowsLineBoundDoesNotApply) {
+    const auto input = path("in.csv");
+    const auto output = path("out.csv");
+    std::string bytes = "Millimetres\n";
+    for (std::size_t i = 0; i <= sheet::kMaxLines + 10; ++i) bytes += "25.4\n";
+    spit(input, bytes);
+    ASSERT_EQ(sheet::convertFile(input.string(), output.string(), 160).status, 0);
+    const sheet::ReadResult read = sheet::readSheetFile(output.string(), 160, kNoBound);
+    ASSERT_TRUE(read.sheet.has_value()) << read.error;
+    EXPECT_EQ(read.sheet->lines.size(), sheet::kMaxLines + 11);
+}
+
+TEST_F(ConvertFileTest, TheInputMayBeTheOutput) {
+    const auto file = path("layout.csv");
+    spit(file, "Millimetres\n25.4\n");
+    ASSERT_EQ(sheet::convertFile(file.string(), file.string(), 160).status, 0);
+    EXPECT_EQ(slurp(file),
+              std::string(kHeader) + "0.000,1.000,25.4,0.159,0.006,,Millimetres,1:160\n");
+    EXPECT_EQ(entries(), std::vector<std::string>{"layout.csv"});
+}
+
+struct ConvertErrorCase {
+    const char* name;
+    std::string bytes;
+    const char* error;  // after "<input>:"
+};
+
+class ConvertErrorTest : public SheetFileTest,
+                         public testing::WithParamInterface<ConvertErrorCase> {};
+
+std::string lateRows(std::string_view last) {
+    std::string bytes(kHeader);
+    for (int i = 0; i < 50000; ++i) bytes += ",,25.4,,,,,1:160\n";
+    bytes += last;
+    return bytes;
+}
+
+TEST_P(ConvertErrorTest, FailsWithStatus2AndLeavesTheOutputAlone) {
+    const auto input = path("in.csv");
+    spit(input, GetParam().bytes);
+    const std::string expected = input.string() + ":" + GetParam().error;
+
+    const auto fresh = path("fresh.csv");
+    sheet::ConvertResult result = sheet::convertFile(input.string(), fresh.string(), 160);
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.error, expected);
+    EXPECT_FALSE(std::filesystem::exists(fresh));
+
+    const auto existing = path("existing.csv");
+    spit(existing, "keep me\n");
+    result = sheet::convertFile(input.string(), existing.string(), 160);
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.error, expected);
+    EXPECT_EQ(slurp(existing), "keep me\n");
+    EXPECT_EQ(entries(), (std::vector<std::string>{"existing.csv", "in.csv"}))
+        << "no temporary is left behind";
+
+    std::ostringstream stream;
+    result = sheet::convertFile(input.string(), std::nullopt, 160, stream);
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.error, expected);
+    EXPECT_EQ(stream.str(), "") << "a regular file is checked before anything is written";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ConvertErrorTest,
+    testing::Values(
+        ConvertErrorCase{"unknown_column", "Meters\n1\n",
+                         "1: unknown column 'Meters'; expected Feet, Inches, Millimetres, Model "
+                         "millimetres, Model inches, Information, Source, Scale"},
+        ConvertErrorCase{"empty", "",
+                         "1: the file is empty; its first row must name the columns (Feet, "
+                         "Inches, Millimetres, Model millimetres, Model inches, Information, "
+                         "Source, Scale)"},
+        ConvertErrorCase{"late_second_scale", lateRows(",,1,,,,,1:87.1\n"),
+                         "50002: 'Scale' is 1:87.1 here but 1:160 on line 2; a sheet has one "
+                         "scale"},
+        ConvertErrorCase{"late_bad_source", lateRows("1,,,,,,Yards,\n"),
+                         "50002: 'Source' is 'Yards'; expected one of Feet, Inches, "
+                         "Millimetres, Model millimetres, Model inches"},
+        ConvertErrorCase{"late_unclosed_quote", lateRows("\"never\nclosed\n"),
+                         "50002: a quoted field starts here and is never closed"},
+        ConvertErrorCase{"late_invalid_byte", lateRows(",,,,,\xFF\n"),
+                         "50002: not UTF-8 (byte 0xFF); save the file as UTF-8"}));
+
+TEST_F(SheetFileTest, ConvertingAMissingInputFails) {
+    const std::string missing = path("missing.csv").string();
+    const auto output = path("out.csv");
+    const sheet::ConvertResult result = sheet::convertFile(missing, output.string(), 160);
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.error, missing + ": cannot be opened (No such file or directory)");
+    EXPECT_TRUE(entries().empty());
+}
+
+// A pipe is read once: rows before the first that gives a scale wait for it,
+// and the file's scale still wins.
+TEST_F(SheetFileTest, ConvertsAPipeReadOnce) {
+    const auto fifo = path("in.fifo");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string bytes = "Millimetres,Scale\n304.8,\n,\n304.8,1:87.1\n25.4,\n";
+    std::thread writer([&] { spit(fifo, bytes); });
+    std::ostringstream stream;
+    const sheet::ConvertResult result =
+        sheet::convertFile(fifo.string(), std::nullopt, 160, stream);
+    writer.join();
+    EXPECT_EQ(result.status, 0) << result.error;
+    EXPECT_EQ(stream.str(), sheet::writeSheet(readOk(bytes, 160)));
+    EXPECT_EQ(readOk(bytes, 160).ratio, 87.1);
+}
+
+}  // namespace
