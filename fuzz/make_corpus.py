@@ -211,6 +211,26 @@ def main():
         "scaled": bytes([SCALED]) + struct.pack("<q", 12345 << 11) + bytes([80]) +
         bytes([SCALED]) + struct.pack("<q", -(7 << 11)) + bytes([75]),
     }
+    # The ratio, drawn after both doubles: an input that ends before it
+    # converts at the default ratio.
+    DEFAULT_RATIO, PRESET, ACCEPTED, RAW_RATIO = range(4)
+    HO, G = 6, 12  # indexes into kScales
+    rounding.update({
+        "ratio_default_carry": doubles(0.75, -0.15) + bytes([DEFAULT_RATIO]),
+        "ratio_ho": doubles(1000.0, 3.0) + bytes([PRESET, HO]),
+        "ratio_g": doubles(1.0, 12.0) + bytes([PRESET, G]),
+        "ratio_smallest": doubles(25.4, 0.5) + bytes([ACCEPTED]) + bits_bytes(0) + bytes([0]),
+        "ratio_largest": doubles(1e300, -1e300) + bytes([ACCEPTED]) +
+        bits_bytes(0xFFFFFFFFFFFFFFFF) + bytes([0]),
+        "ratio_inside": doubles(131.445, 9.0) + bytes([ACCEPTED]) +
+        bits_bytes(0x123456789ABCDEF0) + bytes([1]),
+        "ratio_zero": doubles(1.0, -1.0) + bytes([RAW_RATIO]) + double_bytes(0.0),
+        "ratio_nan": doubles(1.0, 2.0) + bytes([RAW_RATIO]) + bits_bytes(0x7FF8000000000000),
+        "ratio_tiny": doubles(1e300, 1.0) + bytes([RAW_RATIO]) + double_bytes(1e-300),
+        "ruler_ties": doubles(3.0 / 128, -5.0 / 128),
+        "ruler_carries_into_the_foot": doubles(11 + 127.0 / 128, -(63.5 / 64)),
+        "ruler_feet_beyond_doubles": doubles(2.0**66, 1e300),
+    })
     write("fuzz_round3dec_conversions", rounding)
 
     def fraction_raw(numerator, denominator):

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <system_error>
+#include <utility>
 
 // Doubles must be evaluated in their own precision, or the last bits of the
 // conversions would depend on the CPU's extended registers.
@@ -395,17 +396,13 @@ LineValues lineFromFeetInches(double feet, double inches, double ratio) noexcept
 }
 
 FeetInchesText writeFeetInches(double feet, double inches) {
-    FeetInchesText text{std::string(), Round3Dec(inches)};
-    if (text.inches == "12.000") {
-        text.feet = Round3Dec(feet + 1);
-        text.inches = "0.000";
-    } else if (text.inches == "-12.000") {
-        text.feet = Round3Dec(feet - 1);
-        text.inches = "0.000";
-    } else {
-        text.feet = Round3Dec(feet);
-    }
-    return text;
+    using namespace std::string_view_literals;
+    std::string inchesText = Round3Dec(inches);
+    // Compared as views: a length check first, then a few bytes.
+    const std::string_view shown = inchesText;
+    if (shown == "12.000"sv) return {Round3Dec(feet + 1), "0.000"};
+    if (shown == "-12.000"sv) return {Round3Dec(feet - 1), "0.000"};
+    return {Round3Dec(feet), std::move(inchesText)};
 }
 
 std::string writeInches64(double inches, bool withFeet) {
