@@ -30,3 +30,7 @@ need_packages() {
 
 # What building and testing the program needs.
 BUILD_PACKAGES=(cmake ninja-build g++ libgtest-dev libbenchmark-dev qt6-base-dev libgl-dev fonts-dejavu-core)
+
+# What tools/desktop-test needs: a virtual X server, a window manager, X input
+# and window tools, and the accessibility bus with its Python bindings.
+DESKTOP_TEST_PACKAGES=(xvfb openbox xdotool x11-utils dbus at-spi2-core python3-pyatspi)
