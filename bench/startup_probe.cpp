@@ -3,9 +3,10 @@
 // whole process times the start-up.
 #include "app/application.h"
 #include "quit_after_first_paint.h"
-#include "window/frmMeasure.h"
+#include "window/MainWindow.h"
 
 #include <QApplication>
+#include <QSettings>
 
 int main(int argc, char* argv[]) {
     if (app::asksForText(argc, argv)) app::useMinimalPlatform();
@@ -13,7 +14,8 @@ int main(int argc, char* argv[]) {
     app::describe();
     if (const int status = app::readCommandLine(); status != 0) return status;
 
-    frmMeasure window;
+    QSettings settings;
+    MainWindow window(settings);
     bench::QuitAfterFirstPaint quitter;
     window.installEventFilter(&quitter);
     window.show();

@@ -1,7 +1,8 @@
 #include "app/application.h"
-#include "window/frmMeasure.h"
+#include "window/MainWindow.h"
 
 #include <QApplication>
+#include <QSettings>
 
 int main(int argc, char* argv[]) {
     // --help and --version print text only, so they work without a display.
@@ -10,7 +11,8 @@ int main(int argc, char* argv[]) {
     app::describe();
     if (const int status = app::readCommandLine(); status != 0) return status;
 
-    frmMeasure window;
+    QSettings settings;
+    MainWindow window(settings);
     window.show();
     return QApplication::exec();
 }

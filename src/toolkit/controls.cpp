@@ -10,15 +10,26 @@ QPalette::ColorRole backgroundRole(const QWidget* control) {
     return qobject_cast<const QLineEdit*>(control) != nullptr ? QPalette::Base : QPalette::Window;
 }
 
+constexpr char kClientAreaProperty[] = "velmoraClientArea";
+
+const QWidget* clientAreaOf(const QWidget* control) {
+    const QWidget* area = control;
+    while (!area->isWindow() && !area->property(kClientAreaProperty).toBool())
+        area = area->parentWidget();
+    return area;
+}
+
 QPoint clientPosition(const QWidget* control) {
-    return control->isWindow() ? QPoint{} : control->mapTo(control->window(), QPoint{});
+    const QWidget* area = clientAreaOf(control);
+    return area == control ? QPoint{} : control->mapTo(area, QPoint{});
 }
 
 // Where a client position lies in the control's parent.
 QPoint inParent(const QWidget* control, QPoint client) {
     const QWidget* parent = control->parentWidget();
-    if (parent == nullptr || parent->isWindow()) return client;
-    return parent->mapFrom(parent->window(), client);
+    if (parent == nullptr) return client;
+    const QWidget* area = clientAreaOf(parent);
+    return area == parent ? client : parent->mapFrom(area, client);
 }
 
 int frameHeight(const QWidget* window) {
@@ -26,6 +37,10 @@ int frameHeight(const QWidget* window) {
 }
 
 }  // namespace
+
+void markClientArea(QWidget* area) {
+    area->setProperty(kClientAreaProperty, true);
+}
 
 double topTwips(const QWidget* control) {
     return twipsFromPixels(clientPosition(control).y());

@@ -10,8 +10,12 @@
 
 namespace toolkit {
 
+// Marks the widget whose top-left corner positions are measured from: the
+// client area. Controls with no marked ancestor measure from their window.
+void markClientArea(QWidget* area);
+
 // Top and left of a control, measured from the top-left corner of its
-// window's client area, whatever widgets stand in between.
+// client area, whatever widgets stand in between.
 double topTwips(const QWidget* control);
 double leftTwips(const QWidget* control);
 void setTopTwips(QWidget* control, double twips);

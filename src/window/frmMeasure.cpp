@@ -82,18 +82,20 @@ const LabelSpec kLabels[] = {
 
 struct ColumnSpec {
     MeasureColumn column;
+    // The model columns' names follow the scale's: "N scale millimetres".
+    bool model;
     const char* accessibleName;
     double left, width;
     Qt::Alignment alignment;
 };
 
 const ColumnSpec kColumns[] = {
-    {MeasureColumn::Feet, "Feet", 480, 1215, kRight},
-    {MeasureColumn::Inches, "Inches", 1920, 1215, kRight},
-    {MeasureColumn::MM, "Millimetres", 3360, 1575, kRight},
-    {MeasureColumn::NScaleM, "N scale millimetres", 5640, 1575, kRight},
-    {MeasureColumn::NScaleI, "N scale inches", 7560, 1215, kRight},
-    {MeasureColumn::Label, "Information", 9120, 3735, kLeft},
+    {MeasureColumn::Feet, false, "Feet", 480, 1215, kRight},
+    {MeasureColumn::Inches, false, "Inches", 1920, 1215, kRight},
+    {MeasureColumn::MM, false, "Millimetres", 3360, 1575, kRight},
+    {MeasureColumn::NScaleM, true, "scale millimetres", 5640, 1575, kRight},
+    {MeasureColumn::NScaleI, true, "scale inches", 7560, 1215, kRight},
+    {MeasureColumn::Label, false, "Information", 9120, 3735, kLeft},
 };
 
 // The order in which a new line's boxes are created and placed.
@@ -131,6 +133,7 @@ frmMeasure::frmMeasure(const QLocale& locale, int maxLines, QWidget* parent)
       numberFormat_(numberFormatOf(locale)),
       columns_{&txtFeet, &txtInches, &txtMM, &txtNScaleM, &txtNScaleI, &txtLabel} {
     setWindowTitle(QStringLiteral("Velmora"));
+    toolkit::markClientArea(this);
     toolkit::setBackground(this, kWindowColor);
     // The width is the layout's; the height may shrink down to one line, and
     // the sheet scrolls to show the rest.
@@ -242,8 +245,10 @@ void frmMeasure::createLines() {
 
 void frmMeasure::nameLine(int line) {
     const QString suffix = QStringLiteral(", line %1").arg(line + 1);
-    for (const ColumnSpec& spec : kColumns)
-        column(spec.column)[line]->setAccessibleName(QLatin1String(spec.accessibleName) + suffix);
+    for (const ColumnSpec& spec : kColumns) {
+        const QString name = QLatin1String(spec.accessibleName) + suffix;
+        column(spec.column)[line]->setAccessibleName(spec.model ? scaleName_ + u' ' + name : name);
+    }
 }
 
 void frmMeasure::joinTabOrder(int line) {
@@ -307,31 +312,36 @@ void frmMeasure::measureChanged(MeasureColumn source, int line) {
     if (!changeEnabled) return;
     changeEnabled = false;
     toolkit::setBackground(box(source, line), kHighlight);
+    writeConversion(source, line);
+    changeEnabled = true;
+    if (lineChanged) lineChanged(line);
+}
 
+measure::LineValues frmMeasure::convert(MeasureColumn source, int line) const {
     const auto read = [this, line](MeasureColumn which) {
-        return measure::readMeasure(box(which, line)->text().toStdString(), numberFormat_);
+        return measure::readMeasure(
+            (*columns_[static_cast<std::size_t>(which)])[line]->text().toStdString(),
+            numberFormat_);
     };
-    measure::LineValues values{};
     switch (source) {
         case MeasureColumn::MM:
-            values = measure::lineFromMM(read(MeasureColumn::MM));
-            break;
+            return measure::lineFromMM(read(MeasureColumn::MM), ratio_);
         case MeasureColumn::NScaleI:
-            values = measure::lineFromNScaleI(read(MeasureColumn::NScaleI));
-            break;
+            return measure::lineFromNScaleI(read(MeasureColumn::NScaleI), ratio_);
         case MeasureColumn::NScaleM:
-            values = measure::lineFromNScaleM(read(MeasureColumn::NScaleM));
-            break;
+            return measure::lineFromNScaleM(read(MeasureColumn::NScaleM), ratio_);
         case MeasureColumn::Feet:
         case MeasureColumn::Inches:
-        case MeasureColumn::Label: {
-            const double inches = read(MeasureColumn::Inches);
-            const double feet = read(MeasureColumn::Feet);
-            values = measure::lineFromFeetInches(feet, inches);
+        case MeasureColumn::Label:
             break;
-        }
     }
+    const double inches = read(MeasureColumn::Inches);
+    const double feet = read(MeasureColumn::Feet);
+    return measure::lineFromFeetInches(feet, inches, ratio_);
+}
 
+void frmMeasure::writeConversion(MeasureColumn source, int line) {
+    const measure::LineValues values = convert(source, line);
     for (MeasureColumn other : kNumericColumns)
         if (other != source) toolkit::setBackground(box(other, line), kPlain);
     // Feet and inches are read together, so neither is rewritten when either
@@ -344,7 +354,32 @@ void frmMeasure::measureChanged(MeasureColumn source, int line) {
     }
     for (MeasureColumn target : {MeasureColumn::MM, MeasureColumn::NScaleM, MeasureColumn::NScaleI})
         if (target != source) box(target, line)->setText(textOf(valueIn(values, target)));
+}
+
+std::optional<MeasureColumn> frmMeasure::sourceOf(int line) const {
+    for (MeasureColumn which : kNumericColumns)
+        if (toolkit::background((*columns_[static_cast<std::size_t>(which)])[line]) == kHighlight)
+            return which;
+    return std::nullopt;
+}
+
+std::optional<measure::LineValues> frmMeasure::lineValues(int line) const {
+    const std::optional<MeasureColumn> source = sourceOf(line);
+    if (!source) return std::nullopt;
+    return convert(*source, line);
+}
+
+void frmMeasure::setScale(double ratio, const QString& name, const QString& caption) {
+    ratio_ = ratio;
+    scaleName_ = name;
+    lblNScaleT->setText(caption);
+    for (int line = 0; line < lineCount(); ++line) nameLine(line);
+    changeEnabled = false;
+    for (int line = 0; line < lineCount(); ++line)
+        if (const std::optional<MeasureColumn> source = sourceOf(line))
+            writeConversion(*source, line);
     changeEnabled = true;
+    if (lineChanged) lineChanged(-1);
 }
 
 void frmMeasure::stepToLine(toolkit::BoxArray& boxes, int line, toolkit::Step step) {
@@ -377,6 +412,7 @@ void frmMeasure::lineKeyPress(int line, int characterCode) {
     changeEnabled = false;
     clearLine(line);
     changeEnabled = true;
+    if (lineChanged) lineChanged(line);
 }
 
 void frmMeasure::clearLine(int line) {
@@ -393,6 +429,7 @@ void frmMeasure::clearAll() {
     changeEnabled = false;
     for (int line = 0; line < lineCount(); ++line) clearLine(line);
     changeEnabled = true;
+    if (lineChanged) lineChanged(-1);
 }
 
 void frmMeasure::selectTextBox(QLineEdit* target) {
@@ -434,16 +471,17 @@ void frmMeasure::addLine() {
 
     // The window grows by one line while it fits on the screen; past that it
     // keeps its height and the sheet scrolls.
-    const double current = toolkit::outerHeightTwips(this);
+    QWidget* outer = window();
+    const double current = toolkit::outerHeightTwips(outer);
     const double wanted = current + spacing;
     double allowed = wanted;
-    if (const QScreen* where = screen()) {
+    if (const QScreen* where = outer->screen()) {
         const QRect available = where->availableGeometry();
-        const int top = std::max(frameGeometry().top(), available.top());
+        const int top = std::max(outer->frameGeometry().top(), available.top());
         allowed = toolkit::twipsFromPixels(available.bottom() + 1 - top);
     }
     const double height = std::max(current, std::min(wanted, allowed));
-    if (height != current) toolkit::setOuterHeightTwips(this, height);
+    if (height != current) toolkit::setOuterHeightTwips(outer, height);
 
     changeEnabled = false;
     appendLine(spacing);

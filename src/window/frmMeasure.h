@@ -21,6 +21,8 @@
 #include <QWidget>
 
 #include <array>
+#include <functional>
+#include <optional>
 #include <vector>
 
 class QLabel;
@@ -57,6 +59,21 @@ public:
     void addLine();
     // Selects the whole text, so that the next keystroke replaces it.
     void selectTextBox(QLineEdit* box);
+
+    // The model columns show lengths at 1:ratio. `name` names the scale in
+    // the model boxes' accessible names ("N scale inches, line 1") and
+    // `caption` heads the model columns ("NScale" at N 1:160). Every line
+    // with a source converts again from the source's text.
+    void setScale(double ratio, const QString& name, const QString& caption);
+    double ratio() const noexcept { return ratio_; }
+    // The highlighted box of a line, the one its numbers were typed in.
+    std::optional<MeasureColumn> sourceOf(int line) const;
+    // The line's numbers converted from its source, if it has one.
+    std::optional<measure::LineValues> lineValues(int line) const;
+
+    // Runs after a handler changed the boxes of a line (a conversion, a
+    // clear) with the line's index, or -1 when it changed every line.
+    std::function<void(int line)> lineChanged;
 
     // The controls, named by kind: lbl label, txt text box, cmd button.
     QLabel* lblFraction;
@@ -96,6 +113,10 @@ protected:
 private:
     void load();
     void measureChanged(MeasureColumn source, int line);
+    measure::LineValues convert(MeasureColumn source, int line) const;
+    // Writes the conversion of a line from its source into its other boxes.
+    // Callers turn changeEnabled off around it.
+    void writeConversion(MeasureColumn source, int line);
     void lineKeyPress(int line, int characterCode);
     // Up and Down move the focus to the same column of the next line up or
     // down, Page Up and Page Down by as many lines as are in view.
@@ -115,6 +136,8 @@ private:
     bool changeEnabled = false;
     bool loaded_ = false;
     int maxLines_;
+    double ratio_ = 160;
+    QString scaleName_ = QStringLiteral("N");
     measure::NumberFormat numberFormat_;
     toolkit::BoxHandlers fractionHandlers_;
     std::array<toolkit::BoxArray*, 6> columns_;

@@ -1,0 +1,476 @@
+// The main window as a user meets it: menus, scales, the status bar, and the
+// measure area inside it, unchanged at N 1:160. Real keystrokes and clicks on
+// the offscreen platform; settings go to a temporary file, never the user's.
+#include "measure/measure.h"
+#include "toolkit/controls.h"
+#include "window/MainWindow.h"
+
+#include <QAccessible>
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <iterator>
+#include <memory>
+
+using Column = MeasureColumn;
+
+namespace {
+
+QString written(double value) {
+    return QString::fromStdString(measure::Round3Dec(value));
+}
+
+// The menu action with this text, wherever it stands in the menu bar.
+QAction* actionNamed(QMainWindow& window, const QString& text) {
+    for (QAction* menu : window.menuBar()->actions())
+        for (QAction* action : menu->menu()->actions())
+            if (action->text() == text) return action;
+    return nullptr;
+}
+
+}  // namespace
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> directory;
+    std::unique_ptr<QSettings> settings;
+    std::unique_ptr<MainWindow> window;
+
+    void open(const QLocale& locale = QLocale::c()) {
+        window.reset();
+        window = std::make_unique<MainWindow>(*settings, locale);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    }
+
+    frmMeasure* measures() { return window->measures(); }
+    toolkit::LineBox* box(Column column, int line) { return measures()->box(column, line); }
+
+    void typeInto(Column column, int line, const QString& text) {
+        QLineEdit* target = box(column, line);
+        QTest::mouseClick(target, Qt::LeftButton, {}, target->rect().center());
+        QTest::keyClicks(target, text);
+    }
+
+    void choose(const QString& menuText) {
+        QAction* action = actionNamed(*window, menuText);
+        QVERIFY2(action != nullptr, qPrintable(menuText));
+        action->trigger();
+    }
+
+    // Picks "Custom…" and types the ratio into the dialog; true when the
+    // dialog took it.
+    bool chooseCustom(const QString& typed) {
+        choose(QStringLiteral("Custom…"));
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr) return false;
+        auto* input = dialog->findChild<QLineEdit*>();
+        input->selectAll();
+        QTest::keyClicks(input, typed);
+        QTest::keyClick(input, Qt::Key_Return);
+        if (dialog->isVisible()) {
+            dialog->reject();
+            return false;
+        }
+        return true;
+    }
+
+    QString statusShown() { return window->statusBar()->findChild<QLabel*>()->text(); }
+
+private slots:
+    void init() {
+        directory = std::make_unique<QTemporaryDir>();
+        QVERIFY(directory->isValid());
+        settings = std::make_unique<QSettings>(directory->filePath(QStringLiteral("velmora.conf")),
+                                               QSettings::IniFormat);
+        open();
+    }
+    void cleanup() {
+        window.reset();
+        settings.reset();
+        directory.reset();
+    }
+
+    // ------------------------------------------------------------ the measure area
+
+    void the_measure_area_is_unchanged_inside_the_main_window() {
+        QCOMPARE(window->windowTitle(), "Velmora");
+        QCOMPARE(measures()->accessibleName(), "Measures");
+        QCOMPARE(measures()->size(), QSize(880, 294));
+        QCOMPARE(window->width(), 880);
+        QCOMPARE(QApplication::focusWidget(), box(Column::Feet, 0));
+        QCOMPARE(measures()->lblNScaleT->text(), "NScale");
+        // Positions stay measured from the measure area, not the window.
+        QCOMPARE(toolkit::topTwips(box(Column::Feet, 0)), 1440.0);
+        QCOMPARE(toolkit::leftTwips(box(Column::NScaleI, 3)), 7560.0);
+        QCOMPARE(toolkit::topTwips(box(Column::NScaleI, 3)), 1440.0 + 3 * 480);
+        QCOMPARE(toolkit::topTwips(measures()->cmdAdd), 120.0);
+        QCOMPARE(toolkit::leftTwips(measures()->lblNScaleT), 5640.0);
+        QVERIFY(measures()->y() >= window->menuBar()->geometry().bottom());
+        QVERIFY(window->statusBar()->y() >= measures()->geometry().bottom());
+        // The whole window opens in the top-left corner of the screen.
+        QCOMPARE(window->frameGeometry().topLeft(),
+                 window->screen()->availableGeometry().topLeft());
+    }
+
+    void tab_order_is_unchanged() {
+        QStringList seen{QApplication::focusWidget()->accessibleName()};
+        for (int i = 0; i < 40; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            seen << QApplication::focusWidget()->accessibleName();
+        }
+        QCOMPARE(seen.at(1), "Inches, line 1");
+        QCOMPARE(seen.at(18), "N scale millimetres, line 1");
+        QCOMPARE(seen.at(30), "Information, line 1");
+        QCOMPARE(seen.mid(36, 5),
+                 (QStringList{"Numerator", "Denominator", "Decimal", "Clear All", "Add Line"}));
+    }
+
+    void add_line_grows_the_whole_window() {
+        const int height = window->frameGeometry().height();
+        QTest::keyClick(box(Column::MM, 0), Qt::Key_L, Qt::ControlModifier);
+        QCOMPARE(measures()->lineCount(), 7);
+        QCOMPARE(window->frameGeometry().height(), height + 32);
+        QTest::mouseClick(measures()->cmdAdd, Qt::LeftButton);
+        QCOMPARE(measures()->lineCount(), 8);
+        QCOMPARE(window->frameGeometry().height(), height + 64);
+        QCOMPARE(toolkit::topTwips(box(Column::Feet, 7)), 4800.0);
+    }
+
+    void menu_items_do_what_the_buttons_do() {
+        typeInto(Column::MM, 0, QStringLiteral("25.4"));
+        choose(QStringLiteral("Clear All"));
+        QCOMPARE(box(Column::MM, 0)->text(), "");
+        QCOMPARE(box(Column::Inches, 0)->text(), "");
+        choose(QStringLiteral("Add Line"));
+        QCOMPARE(measures()->lineCount(), 7);
+        QCOMPARE(window->quitAction->shortcut(), QKeySequence(QKeySequence::Quit));
+        QCOMPARE(window->shortcutsAction->shortcut(), QKeySequence(QKeySequence::HelpContents));
+    }
+
+    // Editing keys typed into a box stay with the box.
+    void no_menu_shortcut_takes_a_key_from_a_box() {
+        QList<QAction*> actions;
+        for (QAction* menu : window->menuBar()->actions()) actions << menu->menu()->actions();
+        QList<std::shared_ptr<QSignalSpy>> spies;
+        for (QAction* action : actions) {
+            spies << std::make_shared<QSignalSpy>(action, &QAction::triggered);
+            // No shortcut is a bare key that typing could mean.
+            for (const QKeySequence& keys : action->shortcuts()) {
+                const QKeyCombination first = keys[0];
+                QVERIFY2(first.keyboardModifiers() != Qt::NoModifier ||
+                             (first.key() >= Qt::Key_F1 && first.key() <= Qt::Key_F35),
+                         qPrintable(keys.toString()));
+            }
+        }
+        QLineEdit* mm = box(Column::MM, 1);
+        typeInto(Column::MM, 1, QStringLiteral("12.5"));
+        const QList<QKeyCombination> keys = {Qt::CTRL | Qt::Key_A,
+                                             Qt::CTRL | Qt::Key_C,
+                                             Qt::CTRL | Qt::Key_X,
+                                             Qt::CTRL | Qt::Key_V,
+                                             Qt::CTRL | Qt::Key_Z,
+                                             Qt::CTRL | Qt::SHIFT | Qt::Key_Z,
+                                             Qt::CTRL | Qt::Key_Y,
+                                             Qt::CTRL | Qt::Key_Left,
+                                             Qt::SHIFT | Qt::Key_Home,
+                                             Qt::Key_Home,
+                                             Qt::CTRL | Qt::Key_Backspace,
+                                             Qt::Key_End,
+                                             Qt::Key_S,
+                                             Qt::Key_C,
+                                             Qt::Key_H};
+        for (const QKeyCombination key : keys)
+            QTest::keyClick(mm, key.key(), key.keyboardModifiers());
+        for (const auto& spy : spies) QCOMPARE(spy->count(), 0);
+        QCOMPARE(measures()->lineCount(), frmMeasure::kStartLines);
+        QVERIFY(mm->text().endsWith(QLatin1String("sch")));
+    }
+
+    // ------------------------------------------------------------ scales
+
+    void the_scale_menu_offers_every_scale() {
+        QStringList offered;
+        for (QAction* action : window->customScaleAction->actionGroup()->actions()) {
+            QVERIFY(action->isCheckable());
+            offered << action->text();
+        }
+        QCOMPARE(offered, (QStringList{"N 1:160", "British N 1:148", "Japanese N 1:150",
+                                       "2 mm finescale 1:152", "Z 1:220", "TT 1:120", "HO 1:87.1",
+                                       "OO 1:76.2", "S 1:64", "O 1:48", "British O 1:43.5",
+                                       "Gauge 1 1:32", "G 1:22.5", "Custom…"}));
+        QVERIFY(actionNamed(*window, QStringLiteral("N 1:160"))->isChecked());
+    }
+
+    void captions_and_names_follow_the_scale_data() {
+        QTest::addColumn<QString>("pick");  // a menu item, or a custom ratio typed
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("modelName");
+
+        QTest::newRow("N") << "N 1:160"
+                           << "NScale"
+                           << "N scale";
+        QTest::newRow("HO") << "HO 1:87.1"
+                            << "HO 1:87.1"
+                            << "HO scale";
+        QTest::newRow("2 mm") << "2 mm finescale 1:152"
+                              << "2 mm finescale 1:152"
+                              << "2 mm finescale scale";
+        QTest::newRow("custom") << "20.3"
+                                << "1:20.3"
+                                << "1:20.3 scale";
+    }
+
+    void captions_and_names_follow_the_scale() {
+        QFETCH(QString, pick);
+        QFETCH(QString, caption);
+        QFETCH(QString, modelName);
+        if (pick.contains(QLatin1Char(' ')))
+            choose(pick);
+        else
+            QVERIFY(chooseCustom(pick));
+        QCOMPARE(measures()->lblNScaleT->text(), caption);
+        QCOMPARE(box(Column::NScaleM, 0)->accessibleName(), modelName + " millimetres, line 1");
+        QCOMPARE(box(Column::NScaleI, 5)->accessibleName(), modelName + " inches, line 6");
+        QCOMPARE(box(Column::MM, 0)->accessibleName(), "Millimetres, line 1");
+        QCOMPARE(measures()->lblNScaleM->text(), "milimeters");
+        QCOMPARE(measures()->lblNScaleI->text(), "inches");
+        QCOMPARE(measures()->lblNScaleT->geometry(), toolkit::rectFromTwips(5640, 600, 3135, 375));
+        QTest::mouseClick(measures()->cmdAdd, Qt::LeftButton);
+        QCOMPARE(box(Column::NScaleI, 6)->accessibleName(), modelName + " inches, line 7");
+    }
+
+    void choosing_a_scale_converts_lines_with_a_source() {
+        typeInto(Column::MM, 0, QStringLiteral("1000"));
+        typeInto(Column::Feet, 1, QStringLiteral("10"));
+        typeInto(Column::NScaleI, 2, QStringLiteral("1"));
+        typeInto(Column::Label, 3, QStringLiteral("just a note"));
+        typeInto(Column::MM, 4, QStringLiteral("5"));
+        QTest::keyClick(box(Column::MM, 4), Qt::Key_Escape);
+
+        choose(QStringLiteral("HO 1:87.1"));
+        const measure::LineValues metre = measure::lineFromMM(1000, 87.1);
+        QCOMPARE(box(Column::MM, 0)->text(), "1000");
+        QCOMPARE(box(Column::NScaleM, 0)->text(), written(metre.nScaleM));
+        QCOMPARE(box(Column::NScaleI, 0)->text(), written(metre.nScaleI));
+        QCOMPARE(box(Column::Feet, 0)->text(), "3.000");
+        QCOMPARE(measures()->sourceOf(0), Column::MM);
+
+        const measure::LineValues tenFeet = measure::lineFromFeetInches(10, 0, 87.1);
+        QCOMPARE(box(Column::Feet, 1)->text(), "10");
+        QCOMPARE(box(Column::Inches, 1)->text(), "");
+        QCOMPARE(box(Column::NScaleI, 1)->text(), written(tenFeet.nScaleI));
+
+        // A model source keeps its text; the prototype follows the new ratio.
+        const measure::LineValues inch = measure::lineFromNScaleI(1, 87.1);
+        QCOMPARE(box(Column::NScaleI, 2)->text(), "1");
+        QCOMPARE(box(Column::MM, 2)->text(), written(inch.mm));
+        QCOMPARE(box(Column::NScaleM, 2)->text(), "25.400");
+
+        QCOMPARE(box(Column::Label, 3)->text(), "just a note");
+        QCOMPARE(box(Column::MM, 3)->text(), "");
+        for (Column column : kNumericColumns) QCOMPARE(box(column, 4)->text(), "");
+
+        // Back at N everything reads as it did.
+        choose(QStringLiteral("N 1:160"));
+        QCOMPARE(box(Column::NScaleM, 0)->text(), "6.250");
+        QCOMPARE(box(Column::NScaleI, 1)->text(), "0.750");
+        QCOMPARE(box(Column::MM, 2)->text(), "4064.000");
+    }
+
+    void typing_converts_at_the_scale_in_force() {
+        choose(QStringLiteral("O 1:48"));
+        typeInto(Column::NScaleI, 0, QStringLiteral("0.25"));
+        QCOMPARE(box(Column::Feet, 0)->text(), "1.000");
+        QCOMPARE(box(Column::Inches, 0)->text(), "0.000");
+        QCOMPARE(box(Column::MM, 0)->text(), "304.800");
+    }
+
+    void custom_ratio_is_checked_in_the_dialog_data() {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<double>("taken");  // 0 when refused
+
+        QTest::newRow("decimal point") << "C"
+                                       << "20.3" << 20.3;
+        QTest::newRow("decimal comma") << "de_DE"
+                                       << "20,3" << 20.3;
+        QTest::newRow("lowest") << "C"
+                                << "1" << 1.0;
+        QTest::newRow("highest") << "C"
+                                 << "100000" << 100000.0;
+        QTest::newRow("below one") << "C"
+                                   << "0.5" << 0.0;
+        QTest::newRow("above the range") << "C"
+                                         << "100000.1" << 0.0;
+        QTest::newRow("zero") << "C"
+                              << "0" << 0.0;
+        QTest::newRow("negative") << "C"
+                                  << "-87" << 0.0;
+        QTest::newRow("not a number") << "C"
+                                      << "HO" << 0.0;
+        QTest::newRow("the other separator") << "C"
+                                             << "20,3" << 0.0;
+        QTest::newRow("empty") << "C"
+                               << "" << 0.0;
+    }
+
+    void custom_ratio_is_checked_in_the_dialog() {
+        QFETCH(QString, locale);
+        QFETCH(QString, typed);
+        QFETCH(double, taken);
+        open(QLocale(locale));
+        choose(QStringLiteral("Custom…"));
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        QVERIFY(dialog != nullptr);
+        auto* input = dialog->findChild<QLineEdit*>();
+        QTest::keyClick(input, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(input, Qt::Key_Delete);
+        QTest::keyClicks(input, typed);
+        QTest::keyClick(input, Qt::Key_Return);
+        if (taken == 0) {
+            // Refused: the dialog stays and says what it accepts.
+            QVERIFY(dialog->isVisible());
+            bool explained = false;
+            for (QLabel* label : dialog->findChildren<QLabel*>())
+                explained = explained || label->text().contains(QLatin1String("not a scale"));
+            QVERIFY(explained);
+            QTest::keyClick(input, Qt::Key_Escape);
+            QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
+            QCOMPARE(window->scale().ratio, 160.0);
+            QVERIFY(actionNamed(*window, QStringLiteral("N 1:160"))->isChecked());
+        } else {
+            QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
+            QCOMPARE(window->scale().ratio, taken);
+            QVERIFY(window->customScaleAction->isChecked());
+        }
+    }
+
+    void a_custom_ratio_of_a_preset_is_that_preset() {
+        QVERIFY(chooseCustom(QStringLiteral("87.1")));
+        QCOMPARE(measures()->lblNScaleT->text(), "HO 1:87.1");
+        QVERIFY(actionNamed(*window, QStringLiteral("HO 1:87.1"))->isChecked());
+    }
+
+    void the_scale_is_remembered_data() {
+        QTest::addColumn<QString>("pick");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("preset") << "British N 1:148"
+                                << "British N 1:148";
+        QTest::newRow("custom") << "20.3"
+                                << "1:20.3";
+        QTest::newRow("back to N") << "N 1:160"
+                                   << "NScale";
+    }
+
+    void the_scale_is_remembered() {
+        QFETCH(QString, pick);
+        QFETCH(QString, caption);
+        choose(QStringLiteral("TT 1:120"));
+        if (pick.contains(QLatin1Char(' ')))
+            choose(pick);
+        else
+            QVERIFY(chooseCustom(pick));
+        settings->sync();
+        open();
+        QCOMPARE(measures()->lblNScaleT->text(), caption);
+        typeInto(Column::MM, 0, QStringLiteral("1000"));
+        QCOMPARE(box(Column::NScaleM, 0)->text(), written(1000 / window->scale().ratio));
+        for (QAction* action : window->customScaleAction->actionGroup()->actions())
+            QCOMPARE(action->isChecked(),
+                     action->text() == pick ||
+                         (action == window->customScaleAction && !pick.contains(QLatin1Char(' '))));
+    }
+
+    void a_damaged_setting_falls_back_to_N() {
+        settings->setValue(QStringLiteral("scale/preset"), QStringLiteral("Custom"));
+        settings->setValue(QStringLiteral("scale/ratio"), QStringLiteral("-5"));
+        open();
+        QCOMPARE(measures()->lblNScaleT->text(), "NScale");
+        QCOMPARE(window->scale().ratio, 160.0);
+    }
+
+    // ------------------------------------------------------------ status bar
+
+    void the_status_bar_reads_the_focused_line_data() {
+        QTest::addColumn<QString>("scale");
+        QTest::addColumn<Column>("source");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+
+        QTest::newRow("a metre") << "N 1:160" << Column::MM << "1000"
+                                 << "Scale N 1:160. Line 1: 3 ft 3 3/8 in; model 1/4 in "
+                                    "(nearest 1/64 in)";
+        QTest::newRow("ten feet") << "N 1:160" << Column::Feet << "10"
+                                  << "Scale N 1:160. Line 1: 10 ft 0 in; model 3/4 in "
+                                     "(nearest 1/64 in)";
+        QTest::newRow("whole feet from model inches")
+            << "N 1:160" << Column::NScaleI << "0.75"
+            << "Scale N 1:160. Line 1: 10 ft 0 in; model 3/4 in (nearest 1/64 in)";
+        QTest::newRow("negative") << "N 1:160" << Column::MM << "-1000"
+                                  << "Scale N 1:160. Line 1: -3 ft 3 3/8 in; model -1/4 in "
+                                     "(nearest 1/64 in)";
+        QTest::newRow("zero") << "HO 1:87.1" << Column::MM << "0"
+                              << "Scale HO 1:87.1. Line 1: 0 in; model 0 in (nearest 1/64 in)";
+        QTest::newRow("HO") << "HO 1:87.1" << Column::Feet << "40"
+                            << "Scale HO 1:87.1. Line 1: 40 ft 0 in; model 5 33/64 in "
+                               "(nearest 1/64 in)";
+        QTest::newRow("too large") << "N 1:160" << Column::NScaleI << "1e306"
+                                   << "Scale N 1:160. Line 1: inf; model inf (nearest 1/64 in)";
+    }
+
+    void the_status_bar_reads_the_focused_line() {
+        QFETCH(QString, scale);
+        QFETCH(Column, source);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        choose(scale);
+        typeInto(source, 0, typed);
+        QCOMPARE(statusShown(), shown);
+        // Any box of the line reads it; a box of a line without a source, or
+        // outside the lines, shows the scale alone.
+        QTest::mouseClick(box(Column::Label, 0), Qt::LeftButton);
+        QCOMPARE(statusShown(), shown);
+        QTest::mouseClick(box(Column::MM, 1), Qt::LeftButton);
+        QCOMPARE(statusShown(), "Scale " + scale);
+        QTest::mouseClick(measures()->txtNumerator, Qt::LeftButton);
+        QCOMPARE(statusShown(), "Scale " + scale);
+    }
+
+    void the_status_bar_follows_typing_and_clearing() {
+        typeInto(Column::MM, 2, QStringLiteral("25"));
+        QVERIFY(statusShown().contains(QLatin1String("Line 3: 63/64 in;")));
+        QTest::keyClicks(box(Column::MM, 2), QStringLiteral(".4"));
+        QVERIFY(statusShown().contains(QLatin1String("Line 3: 1 in;")));
+        QTest::keyClick(box(Column::MM, 2), Qt::Key_Escape);
+        QCOMPARE(statusShown(), "Scale N 1:160");
+    }
+
+    void screen_readers_read_the_status_bar() {
+        typeInto(Column::MM, 0, QStringLiteral("1000"));
+        auto* label = window->statusBar()->findChild<QLabel*>();
+        QAccessibleInterface* readable = QAccessible::queryAccessibleInterface(label);
+        QVERIFY(readable != nullptr);
+        QCOMPARE(readable->text(QAccessible::Name), statusShown());
+        QCOMPARE(label->textFormat(), Qt::PlainText);
+    }
+};
+
+QTEST_MAIN(MainWindowTest)
+#include "main_window_test.moc"
