@@ -32,13 +32,24 @@ foreach(expected "Exec=velmora" "Icon=${id}" "Type=Application" "Terminal=false"
     endif()
 endforeach()
 
+# The licence: the program's, and the same in the Debian copyright file.
+file(STRINGS ${SOURCE}/LICENSE licence LIMIT_COUNT 2)
+if(NOT licence MATCHES "GNU GENERAL PUBLIC LICENSE;[ ]*Version 3, 29 June 2007")
+    fail("LICENSE is not the GNU General Public License version 3")
+endif()
+file(READ ${data}/copyright copyright)
+if(NOT copyright MATCHES "\nLicense: GPL-3.0-or-later\n")
+    fail("data/copyright does not give GPL-3.0-or-later")
+endif()
+
 # The metainfo.
 file(READ ${data}/${id}.metainfo.xml metainfo)
 foreach(pattern
         "<id>${id}</id>"
         "<launchable type=\"desktop-id\">${id}\\.desktop</launchable>"
         "<provides>[ \n]*<binary>velmora</binary>"
-        "<content_rating type=\"oars-[0-9.]+\"")
+        "<content_rating type=\"oars-[0-9.]+\""
+        "<project_license>GPL-3.0-or-later</project_license>")
     if(NOT metainfo MATCHES "${pattern}")
         fail("${id}.metainfo.xml does not match ${pattern}")
     endif()
