@@ -544,19 +544,20 @@ TEST(CsvField, QuotesOnlyWhenItMust) {
 }
 
 TEST(CsvReader, RecordsAndTheirLines) {
-    sheet::CsvReader csv("a,b\r\n\"c\nd\",\n\rlast");
-    std::vector<std::string> cells;
+    sheet::CsvReader csv("a,b\r\n\"c\nd\",\n\r\"say \"\"hi\"\"\" there,\"\"\"\",\"\",x\"y\"\nlast");
+    std::vector<std::string_view> cells;
     std::size_t count = 0;
     using Status = sheet::CsvReader::Status;
     struct Expected {
-        std::vector<std::string> cells;
+        std::vector<std::string_view> cells;
         std::size_t line;
     };
-    for (const Expected& expected : {Expected{{"a", "b"}, 1}, Expected{{"c\nd", ""}, 2},
-                                     Expected{{""}, 4}, Expected{{"last"}, 5}}) {
+    for (const Expected& expected :
+         {Expected{{"a", "b"}, 1}, Expected{{"c\nd", ""}, 2}, Expected{{""}, 4},
+          Expected{{"say \"hi\" there", "\"", "", "x\"y\""}, 5}, Expected{{"last"}, 6}}) {
         ASSERT_EQ(csv.next(cells, count), Status::Record);
-        EXPECT_EQ(std::vector<std::string>(cells.begin(),
-                                           cells.begin() + static_cast<std::ptrdiff_t>(count)),
+        EXPECT_EQ(std::vector<std::string_view>(cells.begin(),
+                                                cells.begin() + static_cast<std::ptrdiff_t>(count)),
                   expected.cells);
         EXPECT_EQ(csv.recordLine(), expected.line);
     }

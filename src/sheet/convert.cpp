@@ -66,9 +66,9 @@ Scan scan(std::FILE* input, const std::string& name, bool untilScale) {
     detail::RowReader rows(csv, name, kNoBound);
     if (!rows.readHeader()) return {rows.error(), std::nullopt};
     if (untilScale && !rows.hasScaleColumn()) return {};
-    Line line;
+    detail::RowView row;
     for (;;) {
-        switch (rows.next(line)) {
+        switch (rows.next(row)) {
             case detail::RowReader::Status::Error:
                 return {rows.error(), std::nullopt};
             case detail::RowReader::Status::End:
@@ -124,27 +124,25 @@ ConvertResult convertFile(const std::string& inputPath,
     // Only a file read once with a Scale column waits here for its scale.
     std::deque<Line> waiting;
     const auto convertWaiting = [&] {
-        for (Line& held : waiting) {
-            convertLine(held, *ratio);
-            writer->append(buffer, held);
-        }
+        for (const Line& held : waiting) writer->append(buffer, detail::viewOf(held));
         waiting.clear();
     };
 
-    Line line;
+    // One row at a time: read, converted and appended to the buffer, which
+    // goes out whenever it holds kFlushAt bytes.
+    detail::RowView row;
     detail::RowReader::Status status;
-    while ((status = rows.next(line)) == detail::RowReader::Status::Line) {
+    while ((status = rows.next(row)) == detail::RowReader::Status::Line) {
         if (!ratio) {
             if (!rows.scale()) {
-                waiting.push_back(line);
+                detail::assign(waiting.emplace_back(), row);
                 continue;
             }
             ratio = rows.scale();
             writer.emplace(*ratio);
             convertWaiting();
         }
-        convertLine(line, *ratio);
-        writer->append(buffer, line);
+        writer->append(buffer, row);
         if (buffer.size() >= kFlushAt) {
             if (!output.write(buffer)) return failed(output.error());
             buffer.clear();

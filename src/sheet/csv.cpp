@@ -1,6 +1,8 @@
 #include "sheet/csv.h"
 
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 #include <utility>
 
@@ -29,9 +31,62 @@ constexpr std::array<bool, 256> plainBytes(bool quoted) {
 constexpr std::array<bool, 256> kPlain = plainBytes(false);
 constexpr std::array<bool, 256> kQuotedPlain = plainBytes(true);
 
-const char* scan(const char* p, const char* end, const std::array<bool, 256>& plain) noexcept {
+// The bytes of a word that equal c, or a false one above such a byte: the
+// lowest byte marked is always a true one.
+constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
+constexpr std::uint64_t bytesEqual(std::uint64_t word, unsigned char c) noexcept {
+    const std::uint64_t x = word ^ (kOnes * c);
+    return (x - kOnes) & ~x & kHighs;
+}
+
+// Steps over plain bytes, eight at a time while none of them stops the scan:
+// the delimiter (',' or '"' inside quotes), CR, LF or a byte >= 0x80.
+template <bool quoted>
+char* scan(char* p, const char* end) noexcept {
+    if constexpr (std::endian::native == std::endian::little) {
+        constexpr unsigned char delimiter = quoted ? '"' : ',';
+        while (end - p >= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, p, sizeof word);
+            const std::uint64_t stops = bytesEqual(word, delimiter) | bytesEqual(word, '\n') |
+                                        bytesEqual(word, '\r') | (word & kHighs);
+            if (stops != 0) return p + std::countr_zero(stops) / 8;
+            p += 8;
+        }
+    }
+    const std::array<bool, 256>& plain = quoted ? kQuotedPlain : kPlain;
     while (p < end && plain[byteAt(p)]) ++p;
     return p;
+}
+
+constexpr std::array<bool, 256> quoteBytes() {
+    std::array<bool, 256> quote{};
+    quote[','] = quote['"'] = quote['\r'] = quote['\n'] = true;
+    return quote;
+}
+constexpr std::array<bool, 256> kNeedsQuotes = quoteBytes();
+
+// A quoted field as it stands, from its opening quote to the comma or line
+// end after it, made its value in place: the quotes dropped, doubled ones
+// made single, and what follows the closing quote kept.
+std::string_view unquote(char* begin, const char* end) noexcept {
+    char* out = begin;
+    const char* in = begin + 1;
+    while (in < end) {
+        if (*in == '"') {
+            if (in + 1 < end && in[1] == '"') {
+                *out++ = '"';
+                in += 2;
+                continue;
+            }
+            ++in;
+            break;
+        }
+        *out++ = *in++;
+    }
+    while (in < end) *out++ = *in++;
+    return {begin, static_cast<std::size_t>(out - begin)};
 }
 
 std::string hexByte(unsigned char byte) {
@@ -41,8 +96,10 @@ std::string hexByte(unsigned char byte) {
 
 }  // namespace
 
-CsvReader::CsvReader(std::string_view bytes) noexcept
-    : pos_(bytes.data()), end_(bytes.data() + bytes.size()), eof_(true) {}
+CsvReader::CsvReader(std::string_view bytes) : buffer_(bytes.begin(), bytes.end()), eof_(true) {
+    pos_ = buffer_.data();
+    end_ = pos_ + buffer_.size();
+}
 
 CsvReader::CsvReader(std::FILE* file) : file_(file), buffer_(kBlock) {
     pos_ = end_ = buffer_.data();
@@ -52,8 +109,9 @@ bool CsvReader::fill() {
     if (eof_) return false;
     const auto unread = static_cast<std::size_t>(end_ - pos_);
     if (unread > 0 && pos_ != buffer_.data()) std::memmove(buffer_.data(), pos_, unread);
-    const std::size_t got = std::fread(buffer_.data() + unread, 1, buffer_.size() - unread, file_);
+    if (unread == buffer_.size()) buffer_.resize(buffer_.size() * 2);  // a record this long
     pos_ = buffer_.data();
+    const std::size_t got = std::fread(pos_ + unread, 1, buffer_.size() - unread, file_);
     end_ = pos_ + unread + got;
     if (got == 0) {
         eof_ = true;
@@ -62,141 +120,167 @@ bool CsvReader::fill() {
     return got > 0;
 }
 
-bool CsvReader::ensure(std::size_t bytes) {
-    while (static_cast<std::size_t>(end_ - pos_) < bytes)
-        if (!fill()) return false;
-    return true;
-}
-
-bool CsvReader::fail(std::size_t line, std::string message) {
+CsvReader::Scan CsvReader::fail(std::size_t line, std::string message) {
     errorLine_ = line;
     error_ = std::move(message);
-    return false;
+    return Scan::Error;
 }
 
-bool CsvReader::takeUtf8(std::string& field) {
-    ensure(4);
-    const unsigned char lead = byteAt(pos_);
-    std::size_t length = 0;
-    unsigned char low = 0x80, high = 0xBF;  // the range of the second byte
-    if (lead >= 0xC2 && lead < 0xE0) {
-        length = 2;
-    } else if (lead >= 0xE0 && lead < 0xF0) {
-        length = 3;
-        if (lead == 0xE0) low = 0xA0;   // overlong
-        if (lead == 0xED) high = 0x9F;  // surrogates
-    } else if (lead >= 0xF0 && lead < 0xF5) {
-        length = 4;
-        if (lead == 0xF0) low = 0x90;   // overlong
-        if (lead == 0xF4) high = 0x8F;  // above U+10FFFF
-    }
-    const auto available = static_cast<std::size_t>(end_ - pos_);
-    for (std::size_t i = 1; length != 0 && i < length; ++i) {
-        const unsigned char byte = i < available ? byteAt(pos_ + i) : 0;
-        if (byte < (i == 1 ? low : 0x80) || byte > (i == 1 ? high : 0xBF)) {
-            return fail(line_, "not UTF-8 (byte " + hexByte(lead) + " " +
-                                   (i < available ? "followed by " + hexByte(byte) : "at the end") +
-                                   "); save the file as UTF-8");
+// Finds the record that starts at pos_, its fields and its line breaks, and
+// checks its UTF-8, without changing a byte: NeedMore when it runs past the
+// bytes read so far, to be scanned again from its start once more are in.
+CsvReader::Scan CsvReader::scanRecord(std::vector<std::string_view>& cells, std::size_t& count) {
+    char* p = pos_;
+    std::size_t line = line_;
+    count = 0;
+    escaped_.clear();
+
+    // Steps over one UTF-8 sequence at p.
+    const auto utf8 = [&]() -> Scan {
+        const unsigned char lead = byteAt(p);
+        std::size_t length = 0;
+        unsigned char low = 0x80, high = 0xBF;  // the range of the second byte
+        if (lead >= 0xC2 && lead < 0xE0) {
+            length = 2;
+        } else if (lead >= 0xE0 && lead < 0xF0) {
+            length = 3;
+            if (lead == 0xE0) low = 0xA0;   // overlong
+            if (lead == 0xED) high = 0x9F;  // surrogates
+        } else if (lead >= 0xF0 && lead < 0xF5) {
+            length = 4;
+            if (lead == 0xF0) low = 0x90;   // overlong
+            if (lead == 0xF4) high = 0x8F;  // above U+10FFFF
         }
-    }
-    if (length == 0)
-        return fail(line_, "not UTF-8 (byte " + hexByte(lead) + "); save the file as UTF-8");
-    field.append(pos_, length);
-    pos_ += length;
-    return true;
-}
-
-bool CsvReader::readField(std::string& field, bool& endOfRecord) {
-    if (pos_ == end_) fill();
-    if (pos_ < end_ && *pos_ == '"') {
-        const std::size_t startLine = line_;
-        ++pos_;
-        for (;;) {
-            const char* stop = scan(pos_, end_, kQuotedPlain);
-            field.append(pos_, stop);
-            pos_ = stop;
-            if (pos_ == end_) {
-                if (fill()) continue;
-                if (readError_) return fail(line_, "cannot be read");
-                return fail(startLine, "a quoted field starts here and is never closed");
+        const std::string advice = "; save the file as UTF-8";
+        if (length == 0) return fail(line, "not UTF-8 (byte " + hexByte(lead) + ")" + advice);
+        const auto available = static_cast<std::size_t>(end_ - p);
+        if (available < length && !eof_) return Scan::NeedMore;
+        for (std::size_t i = 1; i < length; ++i) {
+            if (i >= available)
+                return fail(line, "not UTF-8 (byte " + hexByte(lead) + " at the end)" + advice);
+            const unsigned char byte = byteAt(p + i);
+            if (byte < (i == 1 ? low : 0x80) || byte > (i == 1 ? high : 0xBF)) {
+                return fail(line, "not UTF-8 (byte " + hexByte(lead) + " followed by " +
+                                      hexByte(byte) + ")" + advice);
             }
-            const char c = *pos_;
-            if (c == '"') {
-                ensure(2);
-                if (end_ - pos_ >= 2 && pos_[1] == '"') {
-                    field += '"';
-                    pos_ += 2;
-                    continue;
+        }
+        p += length;
+        return Scan::Complete;
+    };
+
+    for (;;) {  // one field a turn
+        if (count == cells.size()) cells.emplace_back();
+        char* const start = p;
+        char* closing = nullptr;  // the closing quote of a quoted field
+        bool escaped = false;
+        if (p < end_ && *p == '"') {
+            const std::size_t startLine = line;
+            ++p;
+            while (closing == nullptr) {
+                p = scan<true>(p, end_);
+                if (p == end_) {
+                    if (!eof_) return Scan::NeedMore;
+                    return fail(startLine, "a quoted field starts here and is never closed");
                 }
-                ++pos_;
+                if (*p == '"') {
+                    if (p + 1 == end_ && !eof_) return Scan::NeedMore;
+                    if (p + 1 < end_ && p[1] == '"') {
+                        escaped = true;
+                        p += 2;
+                    } else {
+                        closing = p++;
+                    }
+                } else if (*p == '\n' || *p == '\r') {
+                    if (*p == '\r' && p + 1 == end_ && !eof_) return Scan::NeedMore;
+                    p += *p == '\r' && p + 1 < end_ && p[1] == '\n' ? 2 : 1;
+                    ++line;
+                } else if (const Scan step = utf8(); step != Scan::Complete) {
+                    return step;
+                }
+            }
+        }
+        // An unquoted field, or what follows a closing quote.
+        const char* const rest = p;
+        bool endOfRecord = false;
+        for (;;) {
+            p = scan<false>(p, end_);
+            if (p == end_) {
+                if (!eof_) return Scan::NeedMore;
+                endOfRecord = true;
                 break;
             }
-            if (c == '\n' || c == '\r') {
-                field += c;
-                ++pos_;
-                ++line_;
-                if (c == '\r' && ensure(1) && *pos_ == '\n') {
-                    field += '\n';
-                    ++pos_;
-                }
-                continue;
+            if (*p == ',') break;
+            if (*p == '\n' || *p == '\r') {
+                if (*p == '\r' && p + 1 == end_ && !eof_) return Scan::NeedMore;
+                endOfRecord = true;
+                break;
             }
-            if (!takeUtf8(field)) return false;
+            if (const Scan step = utf8(); step != Scan::Complete) return step;
         }
+        if (closing == nullptr) {
+            cells[count] = {start, static_cast<std::size_t>(p - start)};
+        } else if (!escaped && p == rest) {
+            cells[count] = {start + 1, static_cast<std::size_t>(closing - start - 1)};
+        } else {
+            cells[count] = {start, static_cast<std::size_t>(p - start)};
+            escaped_.push_back(count);
+        }
+        ++count;
+        if (!endOfRecord) {
+            ++p;  // the comma
+            continue;
+        }
+        if (p < end_) {
+            p += *p == '\r' && p + 1 < end_ && p[1] == '\n' ? 2 : 1;
+            ++line;
+        }
+        break;
     }
-    for (;;) {
-        const char* stop = scan(pos_, end_, kPlain);
-        field.append(pos_, stop);
-        pos_ = stop;
-        if (pos_ == end_) {
-            if (fill()) continue;
-            if (readError_) return fail(line_, "cannot be read");
-            endOfRecord = true;
-            return true;
-        }
-        const char c = *pos_;
-        if (c == ',') {
-            ++pos_;
-            return true;
-        }
-        if (c == '\n' || c == '\r') {
-            ++pos_;
-            ++line_;
-            if (c == '\r' && ensure(1) && *pos_ == '\n') ++pos_;
-            endOfRecord = true;
-            return true;
-        }
-        if (!takeUtf8(field)) return false;
+
+    // The record is whole: unquote in place, and step over it.
+    for (const std::size_t cell : escaped_) {
+        char* const begin = pos_ + (cells[cell].data() - pos_);
+        cells[cell] = unquote(begin, begin + cells[cell].size());
     }
+    pos_ = p;
+    recordLine_ = line_;
+    line_ = line;
+    return Scan::Complete;
 }
 
-CsvReader::Status CsvReader::next(std::vector<std::string>& cells, std::size_t& count) {
+CsvReader::Status CsvReader::next(std::vector<std::string_view>& cells, std::size_t& count) {
     count = 0;
     if (done_ != Status::Record) return done_;
     if (!started_) {
         started_ = true;
-        if (ensure(3) && std::memcmp(pos_, "\xEF\xBB\xBF", 3) == 0) pos_ += 3;
+        while (end_ - pos_ < 3 && fill()) continue;
+        if (end_ - pos_ >= 3 && std::memcmp(pos_, "\xEF\xBB\xBF", 3) == 0) pos_ += 3;
     }
-    if (!ensure(1)) {
-        if (readError_) {
-            fail(line_, "cannot be read");
-            return done_ = Status::Error;
-        }
-        return done_ = Status::End;
+    if (pos_ == end_ && !fill() && pos_ == end_) {
+        if (!readError_) return done_ = Status::End;
+        fail(line_, "cannot be read");
+        return done_ = Status::Error;
     }
-    recordLine_ = line_;
     for (;;) {
-        if (count == cells.size()) cells.emplace_back();
-        std::string& field = cells[count++];
-        field.clear();
-        bool endOfRecord = false;
-        if (!readField(field, endOfRecord)) return done_ = Status::Error;
-        if (endOfRecord) return Status::Record;
+        switch (scanRecord(cells, count)) {
+            case Scan::Complete:
+                return Status::Record;
+            case Scan::Error:
+                count = 0;
+                return done_ = Status::Error;
+            case Scan::NeedMore:
+                if (!fill() && readError_) {
+                    fail(line_, "cannot be read");
+                    return done_ = Status::Error;
+                }
+                break;  // scanned again, with more bytes or knowing they are all in
+        }
     }
 }
 
 void appendCsvField(std::string& out, std::string_view field) {
-    const bool quote = field.find_first_of(",\"\r\n") != std::string_view::npos;
+    bool quote = false;
+    for (const char c : field) quote = quote || kNeedsQuotes[static_cast<unsigned char>(c)];
     if (!quote) {
         out.append(field);
         return;

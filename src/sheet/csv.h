@@ -16,6 +16,10 @@
 //
 // Line numbers are physical lines, 1-based: each LF, CRLF or lone CR, inside
 // quotes or not, starts a new one.
+//
+// The reader holds one buffer: 1 MiB, or the longest record if that is
+// longer. A record's fields are views into it, so reading copies nothing but
+// the fields that held doubled quotes, which are unquoted where they stand.
 #pragma once
 
 #include <cstddef>
@@ -28,8 +32,8 @@ namespace sheet {
 
 class CsvReader {
 public:
-    // Reads the bytes in memory; they must outlive the reader.
-    explicit CsvReader(std::string_view bytes) noexcept;
+    // Reads the bytes in memory (it copies them).
+    explicit CsvReader(std::string_view bytes);
     // Reads an open file from its current position, in blocks of 1 MiB; the
     // file stays open and owned by the caller.
     explicit CsvReader(std::FILE* file);
@@ -39,32 +43,31 @@ public:
 
     enum class Status { Record, End, Error };
 
-    // Reads the next record into cells[0 .. count). The vector only grows, and
-    // its strings keep their capacity, so a caller that passes the same vector
-    // for every record allocates only while records grow. Gives End after the
-    // last record (an input of no bytes, or only a byte-order mark, has no
-    // record), and Error when the record is not well formed or the file
-    // cannot be read; after End or Error it gives the same again.
-    Status next(std::vector<std::string>& cells, std::size_t& count);
+    // Reads the next record into cells[0 .. count): views that stay valid
+    // until the next call. The vector only grows, so a caller that passes the
+    // same one for every record allocates only while records grow. Gives End
+    // after the last record (an input of no bytes, or only a byte-order mark,
+    // has no record), and Error when the record is not well formed or the
+    // file cannot be read; after End or Error it gives the same again.
+    Status next(std::vector<std::string_view>& cells, std::size_t& count);
 
     // The line the last record given started on.
     std::size_t recordLine() const noexcept { return recordLine_; }
     // After Error: the line of the fault and what is wrong, e.g. "not UTF-8
-    // (byte 0xE9)" or "a quoted field that starts here is never closed".
+    // (byte 0xE9)" or "a quoted field starts here and is never closed".
     std::size_t errorLine() const noexcept { return errorLine_; }
     const std::string& error() const noexcept { return error_; }
 
 private:
-    bool fill();                     // reads more bytes behind the unread ones; false at the end
-    bool ensure(std::size_t bytes);  // at least that many unread, or as many as remain
-    bool fail(std::size_t line, std::string message);
-    bool takeUtf8(std::string& field);  // at a byte >= 0x80: one whole sequence
-    bool readField(std::string& field, bool& endOfRecord);
+    enum class Scan { Complete, NeedMore, Error };
+    Scan scanRecord(std::vector<std::string_view>& cells, std::size_t& count);
+    bool fill();  // keeps the unread bytes and reads more behind them; false at the end
+    Scan fail(std::size_t line, std::string message);
 
     std::FILE* file_ = nullptr;
     std::vector<char> buffer_;
-    const char* pos_ = nullptr;
-    const char* end_ = nullptr;
+    char* pos_ = nullptr;
+    char* end_ = nullptr;
     bool eof_ = false;
     bool readError_ = false;
     bool started_ = false;
@@ -73,6 +76,7 @@ private:
     std::size_t recordLine_ = 1;
     std::size_t errorLine_ = 0;
     std::string error_;
+    std::vector<std::size_t> escaped_;  // the cells of this record to unquote
 };
 
 // Appends a field as a record holds it: quoted (with its quotes doubled) when

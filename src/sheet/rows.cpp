@@ -55,10 +55,37 @@ std::string inQuotes(std::string_view text) {
     return result;
 }
 
+bool isFilled(std::string_view text) noexcept {
+    for (const char c : text)
+        if (!isBlank(c)) return true;
+    return false;
+}
+
 }  // namespace
 
 std::string reason(int code) {
     return std::generic_category().message(code);
+}
+
+RowView viewOf(const Line& line) noexcept {
+    RowView row;
+    for (std::size_t column = 0; column < kColumnCount; ++column)
+        row.text[column] = line.text[column];
+    row.source = line.source;
+    return row;
+}
+
+void assign(Line& line, const RowView& row) {
+    for (std::size_t column = 0; column < kColumnCount; ++column)
+        line.text[column].assign(row.text[column]);
+    line.source = row.source;
+}
+
+std::optional<Column> sourceOf(const RowView& row) noexcept {
+    if (row.source && *row.source != Column::Information) return row.source;
+    for (const Column column : kNumericColumns)
+        if (isFilled(row.text[static_cast<std::size_t>(column)])) return column;
+    return std::nullopt;
 }
 
 // ---------------------------------------------------------------- RowReader
@@ -109,7 +136,7 @@ bool RowReader::readHeader() {
     return true;
 }
 
-RowReader::Status RowReader::next(Line& line) {
+RowReader::Status RowReader::next(RowView& row) {
     if (failed_) return Status::Error;
     std::size_t count = 0;
     switch (csv_.next(cells_, count)) {
@@ -121,66 +148,58 @@ RowReader::Status RowReader::next(Line& line) {
         case CsvReader::Status::Record:
             break;
     }
-    const std::size_t row = csv_.recordLine();
+    const std::size_t line = csv_.recordLine();
     if (++lines_ > maxLines_) {
-        fail(row, "more than " + std::to_string(maxLines_) + " lines; a sheet holds at most " +
-                      std::to_string(maxLines_));
+        fail(line, "more than " + std::to_string(maxLines_) + " lines; a sheet holds at most " +
+                       std::to_string(maxLines_));
         return Status::Error;
     }
     if (count > headerCells_) {
-        fail(row, std::to_string(count) + " cells, but the header names " +
-                      std::to_string(headerCells_) + " columns");
+        fail(line, std::to_string(count) + " cells, but the header names " +
+                       std::to_string(headerCells_) + " columns");
         return Status::Error;
     }
+    const auto cellOf = [&](std::size_t field) {
+        const std::size_t cell = fieldCell_[field];
+        return cell < count ? cells_[cell] : std::string_view();
+    };
+    for (std::size_t column = 0; column < kColumnCount; ++column) row.text[column] = cellOf(column);
 
-    // The texts change places with the cells, so that neither allocates.
-    for (std::size_t column = 0; column < kColumnCount; ++column) {
-        const std::size_t cell = fieldCell_[column];
-        if (cell < count)
-            std::swap(line.text[column], cells_[cell]);
-        else
-            line.text[column].clear();
+    row.source.reset();
+    if (const std::string_view name = trimmed(cellOf(kSource)); !name.empty()) {
+        const std::size_t field = fieldNamed(name, kColumnCount - 1);
+        if (field == kColumnCount - 1) {
+            fail(line, "'Source' is " + inQuotes(cellOf(kSource)) + "; expected one of " +
+                           std::string(kExpectedSources));
+            return Status::Error;
+        }
+        row.source = static_cast<Column>(field);
     }
 
-    line.source.reset();
-    if (const std::size_t cell = fieldCell_[kSource]; cell < count) {
-        const std::string_view name = trimmed(cells_[cell]);
-        if (!name.empty()) {
-            const std::size_t field = fieldNamed(name, kColumnCount - 1);
-            if (field == kColumnCount - 1) {
-                fail(row, "'Source' is " + inQuotes(cells_[cell]) + "; expected one of " +
-                              std::string(kExpectedSources));
-                return Status::Error;
-            }
-            line.source = static_cast<Column>(field);
+    const std::string_view scaleText = cellOf(kScale);
+    if (!trimmed(scaleText).empty() && scaleText != scaleText_) {
+        const std::optional<double> ratio = parseScale(scaleText);
+        if (!ratio) {
+            fail(line, "'Scale' is " + inQuotes(scaleText) +
+                           "; expected 1:R with R a number from 1 to 100000, such as 1:160");
+            return Status::Error;
         }
-    }
-
-    if (const std::size_t cell = fieldCell_[kScale]; cell < count) {
-        const std::string_view text = trimmed(cells_[cell]);
-        if (!text.empty()) {
-            const std::optional<double> ratio = parseScale(text);
-            if (!ratio) {
-                fail(row, "'Scale' is " + inQuotes(cells_[cell]) +
-                              "; expected 1:R with R a number from 1 to 100000, such as 1:160");
-                return Status::Error;
-            }
-            if (!scale_) {
-                scale_ = ratio;
-                scaleLine_ = row;
-            } else if (*ratio != *scale_) {
-                fail(row, "'Scale' is " + writeScale(*ratio) + " here but " + writeScale(*scale_) +
-                              " on line " + std::to_string(scaleLine_) + "; a sheet has one scale");
-                return Status::Error;
-            }
+        if (!scale_) {
+            scale_ = ratio;
+            scaleLine_ = line;
+        } else if (*ratio != *scale_) {
+            fail(line, "'Scale' is " + writeScale(*ratio) + " here but " + writeScale(*scale_) +
+                           " on line " + std::to_string(scaleLine_) + "; a sheet has one scale");
+            return Status::Error;
         }
+        scaleText_ = scaleText;
     }
     return Status::Line;
 }
 
 // ---------------------------------------------------------------- RowWriter
 
-RowWriter::RowWriter(double ratio) : scale_(writeScale(ratio)) {}
+RowWriter::RowWriter(double ratio) : ratio_(ratio), scale_(writeScale(ratio)) {}
 
 void RowWriter::appendHeader(std::string& out) {
     for (const std::string_view name : kFieldNames) {
@@ -190,10 +209,9 @@ void RowWriter::appendHeader(std::string& out) {
     out.back() = '\n';
 }
 
-void RowWriter::append(std::string& out, const Line& line) {
-    bool blank = !line.source.has_value();
-    for (const std::string& text : line.text) blank = blank && text.empty();
-    if (blank) {
+void RowWriter::append(std::string& out, const RowView& row) {
+    const std::optional<Column> source = sourceOf(row);
+    if (!source && row.text[static_cast<std::size_t>(Column::Information)].empty()) {
         ++blanksHeld_;
         return;
     }
@@ -202,11 +220,14 @@ void RowWriter::append(std::string& out, const Line& line) {
         out += scale_;
         out += '\n';
     }
-    for (const std::string& text : line.text) {
-        appendCsvField(out, text);
+    convertRow(row, source, ratio_, [&out](Column, std::string_view text, bool typed) {
+        if (typed)
+            appendCsvField(out, text);
+        else
+            out += text;
         out += ',';
-    }
-    if (line.source) out += columnName(*line.source);
+    });
+    if (source) out += columnName(*source);
     out += ',';
     out += scale_;
     out += '\n';
@@ -231,9 +252,13 @@ bool ReplacingFile::open() {
     std::random_device seed;
     std::mt19937_64 random(seed());
     for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string name = ".";
+        name += target.filename().string();
+        name += '.';
+        name += std::to_string(random() % 1000000000);
+        name += ".tmp";
         std::filesystem::path temporary = target;
-        temporary.replace_filename("." + target.filename().string() + "." +
-                                   std::to_string(random() % 1000000000) + ".tmp");
+        temporary.replace_filename(name);
         // "x": never opens a file that is already there.
         errno = 0;
         file_ = std::fopen(temporary.c_str(), "wbx");

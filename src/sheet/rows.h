@@ -7,15 +7,76 @@
 #include "sheet/csv.h"
 #include "sheet/sheet.h"
 
+#include "measure/measure.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdio>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace sheet::detail {
+
+// A line as texts held elsewhere: a row of a file in the reader's buffer, or
+// the texts of a Line.
+struct RowView {
+    std::array<std::string_view, kColumnCount> text;
+    std::optional<Column> source;
+};
+
+RowView viewOf(const Line& line) noexcept;
+void assign(Line& line, const RowView& row);
+
+// The source the row names, or else its first filled numeric box (one that
+// holds more than blanks); Information counts as none.
+std::optional<Column> sourceOf(const RowView& row) noexcept;
+
+// Converts a row from source (as sourceOf gives it) at the scale 1:ratio, and
+// hands the texts of the six boxes, left to right, to emit(column, text,
+// typed): typed when the text is the row's own (the source, its partner when
+// it is feet or inches, Information), otherwise a converted length written as
+// Round3Dec and writeFeetInches write it, or an empty text for the numeric
+// boxes of a row with no source. Converted texts are digits, "-", "." or
+// "inf"/"nan", and never need quotes in a file.
+template <class Emit>
+void convertRow(const RowView& row, std::optional<Column> source, double ratio, Emit&& emit) {
+    const auto text = [&row](Column column) { return row.text[static_cast<std::size_t>(column)]; };
+    if (!source) {
+        for (const Column column : kNumericColumns) emit(column, std::string_view(), false);
+    } else if (*source == Column::Feet || *source == Column::Inches) {
+        const measure::LineValues values =
+            measure::lineFromFeetInches(measure::readMeasure(text(Column::Feet)),
+                                        measure::readMeasure(text(Column::Inches)), ratio);
+        emit(Column::Feet, text(Column::Feet), true);
+        emit(Column::Inches, text(Column::Inches), true);
+        emit(Column::MM, measure::Round3Dec(values.mm), false);
+        emit(Column::ModelMM, measure::Round3Dec(values.nScaleM), false);
+        emit(Column::ModelInches, measure::Round3Dec(values.nScaleI), false);
+    } else {
+        const double typed = measure::readMeasure(text(*source));
+        const measure::LineValues values = *source == Column::MM ? measure::lineFromMM(typed, ratio)
+                                           : *source == Column::ModelMM
+                                               ? measure::lineFromNScaleM(typed, ratio)
+                                               : measure::lineFromNScaleI(typed, ratio);
+        const measure::FeetInchesText feetInches =
+            measure::writeFeetInches(values.feet, values.inches);
+        emit(Column::Feet, feetInches.feet, false);
+        emit(Column::Inches, feetInches.inches, false);
+        const std::pair<Column, double> rest[] = {{Column::MM, values.mm},
+                                                  {Column::ModelMM, values.nScaleM},
+                                                  {Column::ModelInches, values.nScaleI}};
+        for (const auto& [column, value] : rest) {
+            if (column == *source)
+                emit(column, text(column), true);
+            else
+                emit(column, measure::Round3Dec(value), false);
+        }
+    }
+    emit(Column::Information, text(Column::Information), true);
+}
 
 class RowReader {
 public:
@@ -30,11 +91,11 @@ public:
 
     enum class Status { Line, End, Error };
 
-    // Reads the next row into line: the six texts as the file holds them (the
-    // strings of line are reused) and the source its Source cell names, or
-    // none; convertLine does the rest. Checks the row's Scale against the
-    // earlier rows'. After End or Error, gives the same again.
-    Status next(Line& line);
+    // Reads the next row: the six texts as the file holds them, valid until
+    // the next call, and the source its Source cell names, or none;
+    // convertRow does the rest. Checks the row's Scale against the earlier
+    // rows'. After End or Error, gives the same again.
+    Status next(RowView& row);
 
     // The scale the rows read so far give, if any did.
     std::optional<double> scale() const noexcept { return scale_; }
@@ -54,8 +115,9 @@ private:
     std::size_t lines_ = 0;
     std::size_t headerCells_ = 0;
     std::array<std::size_t, kFields> fieldCell_;  // the cell of each field, or kAbsent
-    std::vector<std::string> cells_;
+    std::vector<std::string_view> cells_;
     std::optional<double> scale_;
+    std::string scaleText_;  // the last Scale cell read, not to read it again
     std::size_t scaleLine_ = 0;
     bool failed_ = false;
     std::string error_;
@@ -68,10 +130,11 @@ class RowWriter {
 public:
     explicit RowWriter(double ratio);
     static void appendHeader(std::string& out);
-    // line must be as convertLine leaves it.
-    void append(std::string& out, const Line& line);
+    // Appends the row converted by convertRow at the writer's ratio.
+    void append(std::string& out, const RowView& row);
 
 private:
+    double ratio_;
     std::string scale_;
     std::size_t blanksHeld_ = 0;
 };

@@ -14,22 +14,8 @@
 namespace sheet {
 namespace {
 
-bool isFilled(std::string_view text) noexcept {
-    for (const char c : text)
-        if (c != ' ' && c != '\t' && c != '\r' && c != '\n' && c != '\v' && c != '\f') return true;
-    return false;
-}
-
 constexpr bool isFeetOrInches(Column column) noexcept {
     return column == Column::Feet || column == Column::Inches;
-}
-
-// The source the line names, or else its first filled numeric box.
-std::optional<Column> sourceOf(const Line& line) noexcept {
-    if (line.source && *line.source != Column::Information) return line.source;
-    for (const Column column : kNumericColumns)
-        if (isFilled(line[column])) return column;
-    return std::nullopt;
 }
 
 ReadResult readRows(CsvReader& csv, std::string_view fileName, double defaultRatio,
@@ -37,10 +23,10 @@ ReadResult readRows(CsvReader& csv, std::string_view fileName, double defaultRat
     detail::RowReader rows(csv, fileName, maxLines);
     if (!rows.readHeader()) return {std::nullopt, rows.error()};
     Sheet sheet;
-    Line line;
+    detail::RowView row;
     detail::RowReader::Status status;
-    while ((status = rows.next(line)) == detail::RowReader::Status::Line)
-        sheet.lines.push_back(std::move(line));
+    while ((status = rows.next(row)) == detail::RowReader::Status::Line)
+        detail::assign(sheet.lines.emplace_back(), row);
     if (status == detail::RowReader::Status::Error) return {std::nullopt, rows.error()};
     sheet.ratio = rows.scale().value_or(defaultRatio);
     for (Line& each : sheet.lines) convertLine(each, sheet.ratio);
@@ -94,33 +80,19 @@ std::string portableNumber(std::string_view typed, const measure::NumberFormat& 
 }
 
 void convertLine(Line& line, double ratio) {
-    line.source = sourceOf(line);
-    if (!line.source) {
-        for (const Column column : kNumericColumns) line[column].clear();
-        return;
-    }
-    const Column source = *line.source;
-    if (isFeetOrInches(source)) {
-        const measure::LineValues values =
-            measure::lineFromFeetInches(measure::readMeasure(line[Column::Feet]),
-                                        measure::readMeasure(line[Column::Inches]), ratio);
-        line[Column::MM] = measure::Round3Dec(values.mm);
-        line[Column::ModelMM] = measure::Round3Dec(values.nScaleM);
-        line[Column::ModelInches] = measure::Round3Dec(values.nScaleI);
-        return;
-    }
-    const double typed = measure::readMeasure(line[source]);
-    const measure::LineValues values = source == Column::MM ? measure::lineFromMM(typed, ratio)
-                                       : source == Column::ModelMM
-                                           ? measure::lineFromNScaleM(typed, ratio)
-                                           : measure::lineFromNScaleI(typed, ratio);
-    measure::FeetInchesText feetInches = measure::writeFeetInches(values.feet, values.inches);
-    line[Column::Feet] = std::move(feetInches.feet);
-    line[Column::Inches] = std::move(feetInches.inches);
-    if (source != Column::MM) line[Column::MM] = measure::Round3Dec(values.mm);
-    if (source != Column::ModelMM) line[Column::ModelMM] = measure::Round3Dec(values.nScaleM);
-    if (source != Column::ModelInches)
-        line[Column::ModelInches] = measure::Round3Dec(values.nScaleI);
+    const detail::RowView row = detail::viewOf(line);
+    const std::optional<Column> source = detail::sourceOf(row);
+    // The converted texts are new; the typed ones are the line's own already.
+    std::array<std::string, kColumnCount> converted;
+    std::array<bool, kColumnCount> typed{};
+    detail::convertRow(row, source, ratio, [&](Column column, std::string_view text, bool own) {
+        const auto index = static_cast<std::size_t>(column);
+        typed[index] = own;
+        if (!own) converted[index] = text;
+    });
+    for (std::size_t column = 0; column < kColumnCount; ++column)
+        if (!typed[column]) line.text[column] = std::move(converted[column]);
+    line.source = source;
 }
 
 ReadResult readSheet(std::string_view bytes, std::string_view fileName, double defaultRatio,
@@ -141,21 +113,22 @@ std::string writeSheet(const Sheet& sheet, const measure::NumberFormat& typedIn)
     std::string out;
     detail::RowWriter::appendHeader(out);
     detail::RowWriter rows(sheet.ratio);
-    Line line;
-    for (const Line& given : sheet.lines) {
-        line = given;
-        line.source = sourceOf(line);
-        if (line.source) {
-            // What was typed: the source, and with feet or inches both.
-            if (isFeetOrInches(*line.source)) {
-                line[Column::Feet] = portableNumber(line[Column::Feet], typedIn);
-                line[Column::Inches] = portableNumber(line[Column::Inches], typedIn);
-            } else {
-                line[*line.source] = portableNumber(line[*line.source], typedIn);
-            }
+    std::string feet, inches, typed;
+    for (const Line& line : sheet.lines) {
+        detail::RowView row = detail::viewOf(line);
+        row.source = detail::sourceOf(row);
+        // What was typed goes through portableNumber: the source, and with
+        // feet or inches both.
+        if (row.source && isFeetOrInches(*row.source)) {
+            feet = portableNumber(line[Column::Feet], typedIn);
+            inches = portableNumber(line[Column::Inches], typedIn);
+            row.text[static_cast<std::size_t>(Column::Feet)] = feet;
+            row.text[static_cast<std::size_t>(Column::Inches)] = inches;
+        } else if (row.source) {
+            typed = portableNumber(line[*row.source], typedIn);
+            row.text[static_cast<std::size_t>(*row.source)] = typed;
         }
-        convertLine(line, sheet.ratio);
-        rows.append(out, line);
+        rows.append(out, row);
     }
     return out;
 }
