@@ -52,6 +52,10 @@ RATIOS = [
     Ratio("Round3Dec", "measure_bench", "BM_Round3Dec", "BM_Round3DecBaseline", 2),
     Ratio("readMeasure", "measure_bench", "BM_ReadMeasure", "BM_FromCharsBaseline", 2),
     Ratio("readLeadingNumber", "measure_bench", "BM_ReadLeadingNumber", "BM_FromCharsBaseline", 2),
+    # velmora --convert of 1,000,000 lines, file to file, against the same
+    # reads, conversions and Round3Dec calls on texts in memory.
+    Ratio("--convert of 1,000,000 lines", "sheet_bench", "BM_ConvertFile",
+          "BM_ConvertFileBaseline", 2),
     # One keystroke in a numeric box: its change event converts and writes
     # the line, against the same writes on plain QLineEdits.
     Ratio("Keystroke at line 1", "window_bench", KEYSTROKE_LINE_1, "BM_KeystrokeBaseline", 1.5),
