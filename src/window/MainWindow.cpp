@@ -235,7 +235,7 @@ void MainWindow::askCustomScale() {
 
 QString MainWindow::statusText() const {
     QString text = QStringLiteral("Scale ") + scale_.title();
-    auto* focused = dynamic_cast<const toolkit::LineBox*>(QApplication::focusWidget());
+    auto* focused = dynamic_cast<const toolkit::LineBox*>(focusWidget());
     if (focused == nullptr || !measures_->sheet->isAncestorOf(focused)) return text;
     const int line = focused->index();
     const std::optional<measure::LineValues> values = measures_->lineValues(line);
