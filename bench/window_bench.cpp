@@ -18,11 +18,14 @@
 #include "measure/measure.h"
 #include "plain_sheet.h"
 #include "toolkit/units.h"
+#include "window/MainWindow.h"
 #include "window/frmMeasure.h"
 
 #include <QApplication>
 #include <QLocale>
 #include <QPalette>
+#include <QSettings>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -77,13 +80,23 @@ void showAndSettle(QWidget& window) {
     handleEvents();
 }
 
-// A shown window with `lines` lines, made with "Add Line" as a user makes them.
-std::unique_ptr<frmMeasure> measureWindow(int lines) {
-    auto window = std::make_unique<frmMeasure>(QLocale::c());
+// Settings of the run's own, never the user's.
+QSettings& benchSettings() {
+    static QTemporaryDir directory;
+    static QSettings settings(directory.filePath(QStringLiteral("velmora.conf")),
+                              QSettings::IniFormat);
+    return settings;
+}
+
+// A shown main window whose measure area has `lines` lines, made with "Add
+// Line" as a user makes them.
+std::unique_ptr<MainWindow> measureWindow(int lines) {
+    auto window = std::make_unique<MainWindow>(benchSettings(), QLocale::c());
     showAndSettle(*window);
-    while (window->lineCount() < lines) {
-        window->addLine();
-        if (window->lineCount() % kBuildBatch == 0) handleEvents();
+    frmMeasure& measures = *window->measures();
+    while (measures.lineCount() < lines) {
+        measures.addLine();
+        if (measures.lineCount() % kBuildBatch == 0) handleEvents();
     }
     handleEvents();
     return window;
@@ -116,7 +129,7 @@ frmMeasure& keptMeasureWindow(const std::string& key, int lines) {
     auto& slot = windows()[key];
     if (!slot) slot = measureWindow(lines);
     handleEvents();
-    return kept<frmMeasure>(key);
+    return *kept<MainWindow>(key).measures();
 }
 
 bench::PlainSheet& keptPlainSheet(const std::string& key, int rows, int capacity) {
@@ -150,13 +163,16 @@ bool converted(frmMeasure& window, int line) {
     return window.box(MeasureColumn::NScaleI, line)->text() == shownFor(typed)[3];
 }
 
-// One keystroke in the millimetres box of `line`: its change event converts
-// and writes the four other numeric boxes of the line.
+// One keystroke in the millimetres box of `line`, which has the focus: its
+// change event converts, writes the four other numeric boxes of the line and
+// the line in 64ths into the status bar.
 void BM_Keystroke(benchmark::State& state) {
     const auto lines = static_cast<int>(state.range(0));
     const auto line = static_cast<int>(state.range(1));
     frmMeasure& window = keptMeasureWindow("lines:" + std::to_string(lines), lines);
     toolkit::LineBox* box = window.box(MeasureColumn::MM, line);
+    box->setFocus(Qt::OtherFocusReason);
+    handleEvents();
     std::int64_t step = 0;
     for (auto _ : state) {
         box->setText(kTyped[static_cast<std::size_t>(step % 2)]);
@@ -186,28 +202,22 @@ void BM_KeystrokeWithRepaint(benchmark::State& state) {
 }
 BENCHMARK(BM_KeystrokeWithRepaint)->ArgNames({"lines", "line"})->Args({6, 0})->Args({10000, 9999});
 
-// The same writes done directly on plain boxes: four texts of the lengths the
-// window writes, and five backgrounds changed between two colours.
+// The floor of a keystroke: the five texts set directly on plain boxes, the
+// typed one and the four that show it converted. (Once the source is
+// highlighted a keystroke changes no background.)
 void BM_KeystrokeBaseline(benchmark::State& state) {
     bench::PlainSheet& sheet = keptPlainSheet("keystroke", 1, 1);
     const std::array<std::array<QString, 4>, 2> shown = {shownFor(kTyped[0]), shownFor(kTyped[1])};
-    const std::array<QColor, 2> colours = {toolkit::toQColor(frmMeasure::kHighlight),
-                                           toolkit::toQColor(frmMeasure::kPlain)};
     // Feet, inches, N scale millimetres and N scale inches; the millimetres
     // box, column 2, is the one typed into.
     constexpr std::array<int, 4> kWritten = {0, 1, 3, 4};
-    constexpr int kNumericBoxes = 5;
+    constexpr int kTypedColumn = 2;
     std::int64_t step = 0;
     for (auto _ : state) {
         const auto which = static_cast<std::size_t>(step % 2);
+        sheet.box(0, kTypedColumn)->setText(kTyped[which]);
         for (std::size_t i = 0; i < kWritten.size(); ++i)
             sheet.box(0, kWritten[i])->setText(shown[which][i]);
-        for (int column = 0; column < kNumericBoxes; ++column) {
-            QLineEdit* box = sheet.box(0, column);
-            QPalette palette = box->palette();
-            palette.setColor(QPalette::Base, colours[which]);
-            box->setPalette(palette);
-        }
         if (batchEnds(step, kKeystrokeBatch)) {
             state.PauseTiming();
             handleEvents();

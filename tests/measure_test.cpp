@@ -517,7 +517,10 @@ TEST(WriteRatio, EveryTenthOfTheAcceptedRangeReadsBack) {
     for (int k = 10; k <= 1000000; ++k) {
         const double ratio = k / 10.0;
         std::string want = std::to_string(k / 10);
-        if (k % 10 != 0) want += "." + std::to_string(k % 10);
+        if (k % 10 != 0) {
+            want += '.';
+            want += std::to_string(k % 10);
+        }
         const std::string text = measure::writeRatio(ratio);
         if ((text != want || bits(measure::readMeasure(text)) != bits(ratio)) && ++failures <= 10)
             ADD_FAILURE() << k << ": " << text;

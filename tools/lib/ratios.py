@@ -57,10 +57,11 @@ RATIOS = [
     Ratio("--convert of 1,000,000 lines", "sheet_bench", "BM_ConvertFile",
           "BM_ConvertFileBaseline", 2),
     # One keystroke in a numeric box: its change event converts and writes
-    # the line, against the same writes on plain QLineEdits.
-    Ratio("Keystroke at line 1", "window_bench", KEYSTROKE_LINE_1, "BM_KeystrokeBaseline", 1.5),
+    # the line and the status bar, against setting the five texts of a line
+    # on plain QLineEdits.
+    Ratio("Keystroke at line 1", "window_bench", KEYSTROKE_LINE_1, "BM_KeystrokeBaseline", 1.3),
     Ratio("Keystroke at line 10,000", "window_bench", KEYSTROKE_LINE_10000,
-          "BM_KeystrokeBaseline", 1.5),
+          "BM_KeystrokeBaseline", 1.3),
     Ratio("Keystroke, line 10,000 against line 1", "window_bench", KEYSTROKE_LINE_10000,
           KEYSTROKE_LINE_1, 1.1),
     # The same with the repaint that follows each keystroke.
