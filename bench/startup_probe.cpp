@@ -9,15 +9,17 @@
 #include <QSettings>
 
 int main(int argc, char* argv[]) {
-    if (app::asksForText(argc, argv)) app::useMinimalPlatform();
+    if (app::needsNoDisplay(argc, argv)) app::useMinimalPlatform();
     QApplication application(argc, argv);
     app::describe();
-    if (const int status = app::readCommandLine(); status != 0) return status;
+    const app::CommandLine command = app::readCommandLine();
+    if (command.exitStatus) return *command.exitStatus;
 
     QSettings settings;
     MainWindow window(settings);
     bench::QuitAfterFirstPaint quitter;
     window.installEventFilter(&quitter);
     window.show();
+    if (!command.sheetFile.isEmpty()) window.openFile(command.sheetFile);
     return QApplication::exec();
 }

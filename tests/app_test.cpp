@@ -52,7 +52,7 @@ private slots:
         QCOMPARE(qAlpha(image.pixel(0, 0)), 0);
     }
 
-    void asksForText_data() {
+    void needsNoDisplay_data() {
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<bool>("text");
         QTest::newRow("nothing") << QStringList{} << false;
@@ -61,6 +61,13 @@ private slots:
         QTest::newRow("--help-all") << QStringList{QStringLiteral("--help-all")} << true;
         QTest::newRow("--version") << QStringList{QStringLiteral("--version")} << true;
         QTest::newRow("-v") << QStringList{QStringLiteral("-v")} << true;
+        QTest::newRow("--convert")
+            << QStringList{QStringLiteral("--convert"), QStringLiteral("in.csv")} << true;
+        QTest::newRow("--convert=")
+            << QStringList{QStringLiteral("--scale"), QStringLiteral("1:87.1"),
+                           QStringLiteral("--convert=in.csv")}
+            << true;
+        QTest::newRow("a sheet file") << QStringList{QStringLiteral("layout.csv")} << false;
         QTest::newRow("after a Qt option")
             << QStringList{QStringLiteral("-platform"), QStringLiteral("xcb"),
                            QStringLiteral("--version")}
@@ -72,21 +79,22 @@ private slots:
             << QStringList{QStringLiteral("--helpful"), QStringLiteral("-version"),
                            QStringLiteral("--version=2"), QStringLiteral("-?")}
             << false;
-        QTest::newRow("after --") << QStringList{QStringLiteral("--"), QStringLiteral("--help")}
+        QTest::newRow("after --") << QStringList{QStringLiteral("--"), QStringLiteral("--help"),
+                                                 QStringLiteral("--convert")}
                                   << false;
         QTest::newRow("before --")
             << QStringList{QStringLiteral("-v"), QStringLiteral("--")} << true;
     }
 
     // The program's own name is never read as an option.
-    void asksForText() {
+    void needsNoDisplay() {
         QFETCH(QStringList, arguments);
         QFETCH(bool, text);
         std::vector<std::string> strings{"--help"};
         for (const QString& argument : arguments) strings.push_back(argument.toStdString());
         std::vector<const char*> argv;
         for (const std::string& string : strings) argv.push_back(string.c_str());
-        QCOMPARE(app::asksForText(static_cast<int>(argv.size()), argv.data()), text);
+        QCOMPARE(app::needsNoDisplay(static_cast<int>(argv.size()), argv.data()), text);
     }
 };
 

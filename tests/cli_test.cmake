@@ -113,12 +113,67 @@ check(unknown_short ARGS -x DISPLAY offscreen STATUS 1
     STDOUT "^$" STDERR "one line" STDERR_HAS "'x'")
 check(unknown_before_help ARGS --bogus --help DISPLAY none STATUS 1
     STDOUT "^$" STDERR "one line" STDERR_HAS "bogus")
-check(stray_argument ARGS lengths.txt DISPLAY offscreen STATUS 1
+# One file is a sheet to open; a second one is not taken.
+check(two_files ARGS a.csv b.csv DISPLAY offscreen STATUS 1
     STDOUT "^$" STDERR "one line"
-    STDERR_HAS "^Velmora: Unexpected argument 'lengths\\.txt'\\.\n$")
-# Past "--" even "--help" is an argument, not an option.
-check(help_after_dashes ARGS -- --help DISPLAY offscreen STATUS 1
-    STDOUT "^$" STDERR "one line" STDERR_HAS "Unexpected argument '--help'")
+    STDERR_HAS "^Velmora: Unexpected argument 'b\\.csv'\\.\n$")
+# A file that is missing opens the window all the same, with a message.
+check(missing_file ARGS ${runtime_dir}/missing.csv DISPLAY offscreen STATUS running STDOUT "^$"
+    STDERR any)
+# Past "--" even "--help" is an argument, not an option: a file to open.
+check(help_after_dashes ARGS -- --help DISPLAY offscreen STATUS running STDOUT "^$" STDERR any)
+check(scale_without_convert ARGS --scale 1:87.1 DISPLAY offscreen STATUS 1
+    STDOUT "^$" STDERR "one line" STDERR_HAS "^Velmora: --scale needs --convert\\.\n$")
+
+# --convert: a whole sheet file at once, without a display.
+set(header "Feet,Inches,Millimetres,Model millimetres,Model inches,Information,Source,Scale\n")
+file(WRITE ${runtime_dir}/list.csv "Millimetres,Information\r\n25.4,\"an inch, in mm\"\r\n\r\n1000,\r\n")
+file(WRITE ${runtime_dir}/feet.csv "feet,INCHES,Source\n10,,\n2,30,Inches\n")
+file(WRITE ${runtime_dir}/o-scale.csv "Model inches,Scale\n0.25,1:48\n")
+file(WRITE ${runtime_dir}/bad.csv "Millimetres,Source\n25.4,\n12,Meters\n")
+string(CONCAT list_out "^${header}0\\.000,1\\.000,25\\.4,0\\.159,0\\.006,\"an inch, in mm\",Millimetres,1:160\n"
+    ",,,,,,,1:160\n3\\.000,3\\.370,1000,6\\.250,0\\.246,,Millimetres,1:160\n$")
+check(convert_to_standard_output ARGS --convert ${runtime_dir}/list.csv DISPLAY none STATUS 0
+    STDOUT "${list_out}" STDERR empty)
+check(convert_with_scale ARGS --convert ${runtime_dir}/feet.csv --scale 1:87.1 DISPLAY none
+    STATUS 0 STDERR empty
+    STDOUT "^${header}10,,3048\\.000,34\\.994,1\\.378,,Feet,1:87\\.1\n2,30,1371\\.600,15\\.747,0\\.620,,Inches,1:87\\.1\n$")
+# The file's own scale wins over --scale.
+check(file_scale_wins ARGS --convert ${runtime_dir}/o-scale.csv --scale 1:87.1 DISPLAY none
+    STATUS 0 STDERR empty STDOUT "^${header}1\\.000,0\\.000,304\\.800,6\\.350,0\\.25,,Model inches,1:48\n$")
+check(convert_to_a_file ARGS --convert ${runtime_dir}/list.csv --output ${runtime_dir}/out.csv
+    DISPLAY none STATUS 0 STDOUT "^$" STDERR empty)
+file(READ ${runtime_dir}/out.csv written)
+if(NOT written MATCHES "${list_out}")
+    message("FAIL convert_to_a_file: out.csv holds\n${written}")
+    math(EXPR failures "${failures} + 1")
+endif()
+# An error: the file, the row and what is wrong; status 2; no output file,
+# and an existing one left as it was.
+check(convert_error ARGS --convert ${runtime_dir}/bad.csv --output ${runtime_dir}/none.csv
+    DISPLAY none STATUS 2 STDOUT "^$" STDERR "one line"
+    STDERR_HAS "bad\\.csv:3: 'Source' is 'Meters'; expected one of Feet, Inches, Millimetres, Model millimetres, Model inches\n$")
+if(EXISTS ${runtime_dir}/none.csv)
+    message("FAIL convert_error: none.csv was created")
+    math(EXPR failures "${failures} + 1")
+endif()
+check(convert_error_keeps_the_output ARGS --convert ${runtime_dir}/bad.csv
+    --output ${runtime_dir}/out.csv DISPLAY none STATUS 2 STDOUT "^$" STDERR "one line")
+file(READ ${runtime_dir}/out.csv kept)
+if(NOT kept STREQUAL written)
+    message("FAIL convert_error_keeps_the_output: out.csv changed")
+    math(EXPR failures "${failures} + 1")
+endif()
+check(convert_error_to_standard_output ARGS --convert ${runtime_dir}/bad.csv DISPLAY none
+    STATUS 2 STDOUT "^$" STDERR "one line")
+check(convert_missing_input ARGS --convert ${runtime_dir}/missing.csv DISPLAY none STATUS 2
+    STDOUT "^$" STDERR "one line" STDERR_HAS "missing\\.csv")
+check(convert_bad_scale ARGS --convert ${runtime_dir}/list.csv --scale 1:0 DISPLAY none STATUS 2
+    STDOUT "^$" STDERR "one line" STDERR_HAS "--scale '1:0' is not a scale")
+check(convert_and_a_file ARGS --convert ${runtime_dir}/list.csv other.csv DISPLAY none STATUS 1
+    STDOUT "^$" STDERR "one line" STDERR_HAS "Unexpected argument 'other\\.csv'")
+check(convert_in_help ARGS --help DISPLAY none STATUS 0
+    STDOUT "--convert <INPUT>" "--scale <1:R>" "--output <OUT>" "\\[FILE\\]" STDERR empty)
 
 # Without options the window opens and stays until closed.
 check(no_options DISPLAY offscreen STATUS running STDOUT "^$" STDERR any)

@@ -26,7 +26,7 @@ endfunction()
 
 # The desktop entry.
 file(STRINGS ${data}/${id}.desktop entry)
-foreach(expected "Exec=velmora" "Icon=${id}" "Type=Application" "Terminal=false")
+foreach(expected "Exec=velmora %f" "MimeType=text/csv;" "Icon=${id}" "Type=Application" "Terminal=false")
     if(NOT expected IN_LIST entry)
         fail("${id}.desktop lacks the line ${expected}")
     endif()

@@ -42,10 +42,10 @@ QString written(double value) {
 }
 
 // Everything a line shows: six texts and which numeric box is highlighted.
-struct LineState {
+struct ShownLine {
     QStringList texts;
     QList<bool> highlighted;
-    bool operator==(const LineState&) const = default;
+    bool operator==(const ShownLine&) const = default;
 };
 
 }  // namespace
@@ -62,8 +62,8 @@ private:
     QString lastEvent;
     bool decimalTypedInto = false;
 
-    LineState stateOf(int line) const {
-        LineState state;
+    ShownLine stateOf(int line) const {
+        ShownLine state;
         for (MeasureColumn column : kColumns) state.texts << window->box(column, line)->text();
         for (MeasureColumn column : kNumericColumns)
             state.highlighted << (toolkit::background(window->box(column, line)) ==
@@ -71,8 +71,8 @@ private:
         return state;
     }
 
-    std::vector<LineState> snapshot() const {
-        std::vector<LineState> lines;
+    std::vector<ShownLine> snapshot() const {
+        std::vector<ShownLine> lines;
         for (int line = 0; line < window->lineCount(); ++line) lines.push_back(stateOf(line));
         return lines;
     }
@@ -235,7 +235,7 @@ private:
         decimalTypedInto = false;
 
         for (step = 0; step < events; ++step) {
-            const std::vector<LineState> before = snapshot();
+            const std::vector<ShownLine> before = snapshot();
             const QString numerator = window->txtNumerator->text();
             const QString denominator = window->txtDenominator->text();
             const QString decimal = window->txtDecimal->text();
@@ -268,7 +268,7 @@ private:
                 if (line >= static_cast<int>(before.size()))
                     QVERIFY2(
                         stateOf(line) ==
-                            (LineState{QStringList(6, QString()), QList<bool>(5, false)}),
+                            (ShownLine{QStringList(6, QString()), QList<bool>(5, false)}),
                         qPrintable(
                             QStringLiteral("new line %1 not blank; %2").arg(line).arg(where())));
             }

@@ -1,6 +1,8 @@
 #include "app/application.h"
 
 #include "app/version.h"
+#include "sheet/convert.h"
+#include "sheet/sheet.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -8,6 +10,9 @@
 
 #include <array>
 #include <cstdio>
+#include <iostream>
+#include <optional>
+#include <string>
 #include <string_view>
 
 namespace app {
@@ -18,14 +23,15 @@ constexpr std::array kIconSizes{16, 24, 32, 48, 64, 128, 256};
 
 }  // namespace
 
-bool asksForText(int argc, const char* const* argv) {
-    constexpr std::array<std::string_view, 5> kTextOptions{"-h", "--help", "--help-all", "-v",
-                                                           "--version"};
+bool needsNoDisplay(int argc, const char* const* argv) {
+    constexpr std::array<std::string_view, 6> kOptions{"-h", "--help",    "--help-all",
+                                                       "-v", "--version", "--convert"};
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument{argv[i]};
         // Past "--" every argument is positional.
         if (argument == "--") return false;
-        for (const std::string_view option : kTextOptions) {
+        if (argument.starts_with("--convert=")) return true;
+        for (const std::string_view option : kOptions) {
             if (argument == option) return true;
         }
     }
@@ -54,23 +60,72 @@ void describe() {
     QApplication::setWindowIcon(icon());
 }
 
-int readCommandLine() {
+CommandLine readCommandLine() {
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
         "Converts lengths between prototype feet, inches and millimetres and N scale (1:160)\n"
-        "millimetres and inches."));
+        "millimetres and inches, or any other model scale. Opens the sheet file FILE when\n"
+        "one is given.\n"
+        "\n"
+        "--convert reads the sheet file INPUT, converts every line from the box it was typed\n"
+        "in, and writes the sheet file to --output or to standard output, without a window.\n"
+        "On an error it prints the file, the row and what is wrong, creates no output file\n"
+        "and exits with status 2."));
     parser.addHelpOption();
     parser.addVersionOption();
+    const QCommandLineOption convert(QStringLiteral("convert"),
+                                     QStringLiteral("Convert the sheet file <INPUT>."),
+                                     QStringLiteral("INPUT"));
+    const QCommandLineOption scale(
+        QStringLiteral("scale"),
+        QStringLiteral("With --convert: the scale 1:<R> for a file that gives none "
+                       "(1:160 by default); a file's own scale wins."),
+        QStringLiteral("1:R"));
+    const QCommandLineOption output(
+        QStringLiteral("output"),
+        QStringLiteral("With --convert: write to <OUT> instead of standard output."),
+        QStringLiteral("OUT"));
+    parser.addOptions({convert, scale, output});
+    parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("A sheet file to open."),
+                                 QStringLiteral("[FILE]"));
     parser.process(QCoreApplication::arguments());
 
-    const QStringList stray = parser.positionalArguments();
-    if (!stray.isEmpty()) {
-        const QString message = QStringLiteral("%1: Unexpected argument '%2'.\n")
-                                    .arg(QCoreApplication::applicationName(), stray.first());
-        std::fputs(qPrintable(message), stderr);
-        return 1;
+    const auto fail = [](const QString& message, int status) {
+        std::fputs(
+            qPrintable(
+                QStringLiteral("%1: %2\n").arg(QCoreApplication::applicationName(), message)),
+            stderr);
+        return CommandLine{status, {}};
+    };
+    const QStringList files = parser.positionalArguments();
+    const int allowedFiles = parser.isSet(convert) ? 0 : 1;
+    if (files.size() > allowedFiles)
+        return fail(QStringLiteral("Unexpected argument '%1'.").arg(files.at(allowedFiles)), 1);
+    if (!parser.isSet(convert)) {
+        for (const QCommandLineOption* needsConvert : {&scale, &output})
+            if (parser.isSet(*needsConvert))
+                return fail(
+                    QStringLiteral("--%1 needs --convert.").arg(needsConvert->names().first()), 1);
+        return {std::nullopt, files.value(0)};
     }
-    return 0;
+
+    double ratio = 160;
+    if (parser.isSet(scale)) {
+        const std::optional<double> parsed = sheet::parseScale(parser.value(scale).toStdString());
+        if (!parsed)
+            return fail(QStringLiteral("--scale '%1' is not a scale; expected 1:R with R from 1 "
+                                       "to 100000.")
+                            .arg(parser.value(scale)),
+                        sheet::kConvertFailed);
+        ratio = *parsed;
+    }
+    std::optional<std::string> outputPath;
+    if (parser.isSet(output)) outputPath = parser.value(output).toStdString();
+    const sheet::ConvertResult result =
+        sheet::convertFile(parser.value(convert).toStdString(), outputPath, ratio);
+    std::cout.flush();
+    if (result.status != 0) std::fprintf(stderr, "%s\n", result.error.c_str());
+    return {result.status, {}};
 }
 
 }  // namespace app

@@ -5,14 +5,17 @@
 #include <QSettings>
 
 int main(int argc, char* argv[]) {
-    // --help and --version print text only, so they work without a display.
-    if (app::asksForText(argc, argv)) app::useMinimalPlatform();
+    // --help, --version and --convert open no window, so they work without a
+    // display.
+    if (app::needsNoDisplay(argc, argv)) app::useMinimalPlatform();
     QApplication application(argc, argv);
     app::describe();
-    if (const int status = app::readCommandLine(); status != 0) return status;
+    const app::CommandLine command = app::readCommandLine();
+    if (command.exitStatus) return *command.exitStatus;
 
     QSettings settings;
     MainWindow window(settings);
     window.show();
+    if (!command.sheetFile.isEmpty()) window.openFile(command.sheetFile);
     return QApplication::exec();
 }

@@ -50,6 +50,20 @@ LineBox::LineBox(const BoxHandlers* handlers, int index, QWidget* parent)
     });
 }
 
+bool LineBox::event(QEvent* event) {
+    // Undo and redo keys belong to the box while it has typing of its own to
+    // undo or redo, and to the window's Undo and Redo otherwise.
+    if (event->type() == QEvent::ShortcutOverride) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->matches(QKeySequence::Undo) && !isUndoAvailable()) ||
+            (key->matches(QKeySequence::Redo) && !isRedoAvailable())) {
+            event->ignore();
+            return true;
+        }
+    }
+    return QLineEdit::event(event);
+}
+
 void LineBox::focusInEvent(QFocusEvent* event) {
     QLineEdit::focusInEvent(event);
     scrollIntoView(this);

@@ -217,6 +217,10 @@ void frmMeasure::createLines() {
             const MeasureColumn source = spec.column;
             handlers.change = [this, source](int line) { measureChanged(source, line); };
             handlers.focus = [this, &boxes](int line) { selectTextBox(boxes[line]); };
+        } else {
+            handlers.change = [this](int line) {
+                if (changeEnabled && lineChanged) lineChanged(line);
+            };
         }
         handlers.keyPress = [this](int line, int code) { lineKeyPress(line, code); };
         handlers.step = [this, &boxes](int line, toolkit::Step step) {
@@ -369,6 +373,29 @@ std::optional<measure::LineValues> frmMeasure::lineValues(int line) const {
     return convert(*source, line);
 }
 
+LineState frmMeasure::lineState(int line) const {
+    LineState state;
+    for (MeasureColumn which : kCreationOrder) {
+        const auto index = static_cast<std::size_t>(which);
+        state.texts[index] = (*columns_[index])[line]->text();
+    }
+    state.source = sourceOf(line);
+    return state;
+}
+
+void frmMeasure::setLine(int line, const LineState& state) {
+    const bool wasEnabled = changeEnabled;
+    changeEnabled = false;
+    for (MeasureColumn which : kCreationOrder) {
+        toolkit::LineBox* target = box(which, line);
+        const QString& text = state.texts[static_cast<std::size_t>(which)];
+        if (target->text() != text) target->setText(text);
+    }
+    for (MeasureColumn which : kNumericColumns)
+        toolkit::setBackground(box(which, line), which == state.source ? kHighlight : kPlain);
+    changeEnabled = wasEnabled;
+}
+
 void frmMeasure::setScale(double ratio, const QString& name, const QString& caption) {
     ratio_ = ratio;
     scaleName_ = name;
@@ -409,6 +436,7 @@ void frmMeasure::stepToLine(toolkit::BoxArray& boxes, int line, toolkit::Step st
 
 void frmMeasure::lineKeyPress(int line, int characterCode) {
     if (characterCode != toolkit::kEscapeCode) return;
+    if (aboutToClear) aboutToClear(line);
     changeEnabled = false;
     clearLine(line);
     changeEnabled = true;
@@ -426,6 +454,7 @@ void frmMeasure::clearLine(int line) {
 }
 
 void frmMeasure::clearAll() {
+    if (aboutToClear) aboutToClear(-1);
     changeEnabled = false;
     for (int line = 0; line < lineCount(); ++line) clearLine(line);
     changeEnabled = true;

@@ -26,6 +26,19 @@
 #include <vector>
 
 class QLabel;
+
+// Everything a line shows: its six texts and the box it was typed in.
+struct LineState {
+    std::array<QString, 6> texts;
+    std::optional<MeasureColumn> source;
+    bool operator==(const LineState&) const = default;
+    bool holdsAnything() const noexcept {
+        for (const QString& text : texts)
+            if (!text.isEmpty()) return true;
+        return source.has_value();
+    }
+};
+
 class QPushButton;
 class QScrollArea;
 
@@ -44,6 +57,7 @@ public:
     explicit frmMeasure(QWidget* parent = nullptr);
 
     int lineCount() const noexcept { return txtFeet.count(); }
+    int maxLines() const noexcept { return maxLines_; }
     toolkit::BoxArray& column(MeasureColumn column) noexcept;
     toolkit::LineBox* box(MeasureColumn column, int line) noexcept {
         return this->column(column)[line];
@@ -71,9 +85,19 @@ public:
     // The line's numbers converted from its source, if it has one.
     std::optional<measure::LineValues> lineValues(int line) const;
 
+    // What a line shows, and a line made to show it again: its texts, the
+    // source highlighted and the other numeric boxes plain, without
+    // converting.
+    LineState lineState(int line) const;
+    void setLine(int line, const LineState& state);
+
     // Runs after a handler changed the boxes of a line (a conversion, a
-    // clear) with the line's index, or -1 when it changed every line.
+    // clear, typing in its note) with the line's index, or -1 when it
+    // changed every line.
     std::function<void(int line)> lineChanged;
+    // Runs before Escape clears a line (its index) or Clear All clears every
+    // line (-1), while they still show what they held.
+    std::function<void(int line)> aboutToClear;
 
     // The controls, named by kind: lbl label, txt text box, cmd button.
     QLabel* lblFraction;
