@@ -232,8 +232,9 @@ MainWindow::MainWindow(QSettings& settings, const QLocale& locale, int maxLines)
         .at(scale_.preset ? *scale_.preset : static_cast<int>(std::size(measure::kScales)))
         ->setChecked(true);
 
-    measures_->lineChanged = [this](int) {
-        updateStatus();
+    measures_->lineChanged = [this](int line) {
+        // The status bar reads the focused line alone.
+        if (line < 0 || line == focusedLine()) updateStatus();
         sheetChanged();
     };
     measures_->aboutToClear = [this](int line) {
@@ -374,21 +375,27 @@ void MainWindow::askCustomScale() {
     dialog->open();
 }
 
+int MainWindow::focusedLine() const {
+    auto* focused = dynamic_cast<const toolkit::LineBox*>(focusWidget());
+    if (focused == nullptr || !measures_->sheet->isAncestorOf(focused)) return -1;
+    return focused->index();
+}
+
 QString MainWindow::statusText() const {
     QString text = QStringLiteral("Scale ") + scale_.title();
-    auto* focused = dynamic_cast<const toolkit::LineBox*>(focusWidget());
-    if (focused == nullptr || !measures_->sheet->isAncestorOf(focused)) return text;
-    const int line = focused->index();
+    const int line = focusedLine();
+    if (line < 0) return text;
     const std::optional<measure::LineValues> values = measures_->lineValues(line);
     if (!values) return text;
     double prototypeInches = values->inches + values->feet * 12;
     // Past a double the feet are infinite and their remainder NaN; the
     // length itself is still the infinite one the millimetres show.
     if (std::isnan(prototypeInches)) prototypeInches = values->mm / 25.4;
-    return text + QStringLiteral(". Line %1: %2; model %3 (nearest 1/64 in)")
-                      .arg(line + 1)
-                      .arg(QString::fromStdString(measure::writeInches64(prototypeInches, true)),
-                           QString::fromStdString(measure::writeInches64(values->nScaleI, false)));
+    return text + QStringLiteral(". Line ") + QString::number(line + 1) + QStringLiteral(": ") +
+           QString::fromStdString(measure::writeInches64(prototypeInches, true)) +
+           QStringLiteral("; model ") +
+           QString::fromStdString(measure::writeInches64(values->nScaleI, false)) +
+           QStringLiteral(" (nearest 1/64 in)");
 }
 
 void MainWindow::updateStatus() {

@@ -123,6 +123,8 @@ private:
     sheet::Sheet currentSheet() const;
     QStringList headings() const;
     void updateStatus();
+    // The line of the focused box, or -1 when no line box has the focus.
+    int focusedLine() const;
     void syncAddLine();
     void showShortcuts();
     void showAbout();

@@ -346,6 +346,7 @@ measure::LineValues frmMeasure::convert(MeasureColumn source, int line) const {
 
 void frmMeasure::writeConversion(MeasureColumn source, int line) {
     const measure::LineValues values = convert(source, line);
+    lastConversion_ = {line, values};
     for (MeasureColumn other : kNumericColumns)
         if (other != source) toolkit::setBackground(box(other, line), kPlain);
     // Feet and inches are read together, so neither is rewritten when either
@@ -368,6 +369,9 @@ std::optional<MeasureColumn> frmMeasure::sourceOf(int line) const {
 }
 
 std::optional<measure::LineValues> frmMeasure::lineValues(int line) const {
+    // The line just converted, as its boxes were written, without reading
+    // them again.
+    if (lastConversion_ && lastConversion_->first == line) return lastConversion_->second;
     const std::optional<MeasureColumn> source = sourceOf(line);
     if (!source) return std::nullopt;
     return convert(*source, line);
@@ -384,6 +388,7 @@ LineState frmMeasure::lineState(int line) const {
 }
 
 void frmMeasure::setLine(int line, const LineState& state) {
+    if (lastConversion_ && lastConversion_->first == line) lastConversion_.reset();
     const bool wasEnabled = changeEnabled;
     changeEnabled = false;
     for (MeasureColumn which : kCreationOrder) {
@@ -444,6 +449,7 @@ void frmMeasure::lineKeyPress(int line, int characterCode) {
 }
 
 void frmMeasure::clearLine(int line) {
+    if (lastConversion_ && lastConversion_->first == line) lastConversion_.reset();
     // A line that is already blank is left as it is, which keeps clearing a
     // long sheet quick.
     for (MeasureColumn which : kCreationOrder) {

@@ -23,6 +23,7 @@
 #include <array>
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class QLabel;
@@ -161,6 +162,9 @@ private:
     bool loaded_ = false;
     int maxLines_;
     double ratio_ = 160;
+    // The last line converted and its numbers; forgotten when the line is
+    // cleared or rewritten without converting.
+    std::optional<std::pair<int, measure::LineValues>> lastConversion_;
     QString scaleName_ = QStringLiteral("N");
     measure::NumberFormat numberFormat_;
     toolkit::BoxHandlers fractionHandlers_;
