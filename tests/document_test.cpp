@@ -1,0 +1,456 @@
+// The sheet as a document: opening, saving, the title, the question before
+// closing, Copy Sheet, printing, and undoing a clear or an open. Real
+// keystrokes and clicks on the offscreen platform; files and settings live in
+// a temporary folder.
+#include "sheet/convert.h"
+#include "sheet/sheet.h"
+#include "toolkit/controls.h"
+#include "window/MainWindow.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QUndoStack>
+
+#include <memory>
+#include <sstream>
+
+using Column = MeasureColumn;
+
+namespace {
+
+constexpr char kHeader[] =
+    "Feet,Inches,Millimetres,Model millimetres,Model inches,Information,Source,Scale\n";
+
+}  // namespace
+
+class DocumentTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> directory;
+    std::unique_ptr<QSettings> settings;
+    std::unique_ptr<MainWindow> window;
+
+    void open(const QLocale& locale = QLocale::c()) {
+        window.reset();
+        window = std::make_unique<MainWindow>(*settings, locale);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    }
+
+    frmMeasure* measures() { return window->measures(); }
+    toolkit::LineBox* box(Column column, int line) { return measures()->box(column, line); }
+
+    void typeInto(Column column, int line, const QString& text) {
+        QLineEdit* target = box(column, line);
+        QTest::mouseClick(target, Qt::LeftButton, {}, target->rect().center());
+        QTest::keyClicks(target, text);
+    }
+
+    QString path(const QString& name) { return directory->filePath(name); }
+
+    QString write(const QString& name, const QByteArray& bytes) {
+        QFile file(path(name));
+        if (!file.open(QIODevice::WriteOnly)) return {};
+        file.write(bytes);
+        return file.fileName();
+    }
+
+    QByteArray read(const QString& file) {
+        QFile in(file);
+        return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+    }
+
+    QStringList texts(int line) {
+        QStringList shown;
+        for (const QString& text : measures()->lineState(line).texts) shown << text;
+        return shown;
+    }
+
+    // The message box the window opened, closed after its text is read.
+    QString takeMessage() {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr) return {};
+        const QString text = box->text();
+        box->close();
+        return text;
+    }
+
+    // Answers the question that close() asks with `button`, once it shows.
+    void answerWith(QMessageBox::StandardButton button, bool* asked) {
+        QTimer::singleShot(0, this, [button, asked] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box == nullptr) return;
+            *asked = true;
+            box->button(button)->click();
+        });
+    }
+
+    // A sheet of three lines: a metre, ten feet with a note, and a blank line
+    // between them and a note alone.
+    void fillThreeLines() {
+        typeInto(Column::MM, 0, QStringLiteral("1000"));
+        typeInto(Column::Feet, 2, QStringLiteral("10"));
+        typeInto(Column::Label, 2, QStringLiteral("shed, north end"));
+        typeInto(Column::Label, 3, QStringLiteral("just a note"));
+    }
+
+private slots:
+    void init() {
+        directory = std::make_unique<QTemporaryDir>();
+        QVERIFY(directory->isValid());
+        settings =
+            std::make_unique<QSettings>(path(QStringLiteral("velmora.conf")), QSettings::IniFormat);
+        open();
+    }
+    void cleanup() {
+        while (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+        window.reset();
+        settings.reset();
+        directory.reset();
+    }
+
+    // ------------------------------------------------------------ opening
+
+    void opening_a_spreadsheet_list_converts_every_line() {
+        fillThreeLines();
+        QString list = QStringLiteral("Information,Millimetres\r\n");
+        for (int row = 1; row <= 9; ++row)
+            list += QStringLiteral("wagon %1,%2\r\n").arg(row).arg(row * 100);
+        const QString file = write(QStringLiteral("layout.csv"), "\xEF\xBB\xBF" + list.toUtf8());
+        QVERIFY(window->openFile(file));
+
+        QCOMPARE(measures()->lineCount(), 9);
+        QCOMPARE(texts(0), (QStringList{"0.000", "3.937", "100", "0.625", "0.025", "wagon 1"}));
+        QCOMPARE(texts(8), (QStringList{"2.000", "11.433", "900", "5.625", "0.221", "wagon 9"}));
+        QCOMPARE(measures()->sourceOf(8), Column::MM);
+        QCOMPARE(toolkit::background(box(Column::MM, 8)), frmMeasure::kHighlight);
+        QCOMPARE(toolkit::background(box(Column::Feet, 2)), frmMeasure::kPlain);
+        QCOMPARE(window->windowTitle(), "layout.csv[*] — Velmora");
+        QVERIFY(!window->isWindowModified());
+        // Typing after opening converts as ever and marks the sheet changed.
+        typeInto(Column::MM, 8, QStringLiteral("25.4"));
+        QCOMPARE(box(Column::Inches, 8)->text(), "1.000");
+        QVERIFY(window->isWindowModified());
+    }
+
+    void opening_keeps_lines_and_takes_the_files_scale() {
+        for (int more = 0; more < 4; ++more) QTest::mouseClick(measures()->cmdAdd, Qt::LeftButton);
+        typeInto(Column::MM, 9, QStringLiteral("5"));
+        const QString file =
+            write(QStringLiteral("ho.csv"), QByteArray(kHeader) + ",,,,1,,Model inches,1:87.1\n");
+        QVERIFY(window->openFile(file));
+        QCOMPARE(measures()->lineCount(), 10);  // lines are never removed
+        for (int line = 1; line < 10; ++line) QVERIFY(!measures()->lineState(line).holdsAnything());
+        QCOMPARE(measures()->lblNScaleT->text(), "HO 1:87.1");
+        QCOMPARE(box(Column::MM, 0)->text(), "2212.340");
+    }
+
+    void a_file_in_error_changes_nothing_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("unknown source")
+            << QByteArray("Millimetres,Source\n25.4,\n12,Meters\n")
+            << "layout.csv:3: 'Source' is 'Meters'; expected one of Feet, Inches, Millimetres, "
+               "Model millimetres, Model inches";
+        QTest::newRow("unknown column") << QByteArray("Metres\n1\n") << "layout.csv:1: ";
+        QTest::newRow("unclosed quote")
+            << QByteArray("Millimetres,Information\n1,\"open\n2,x\n") << "layout.csv:2: ";
+        QTest::newRow("two scales")
+            << QByteArray("Millimetres,Scale\n1,1:160\n2,1:87.1\n") << "layout.csv:3: ";
+        QTest::newRow("not UTF-8")
+            << QByteArray("Millimetres,Information\n1,caf\xE9\n") << "layout.csv:2: ";
+        QTest::newRow("too many cells") << QByteArray("Millimetres\n1,2\n") << "layout.csv:2: ";
+        QTest::newRow("ratio out of range")
+            << QByteArray("Millimetres,Scale\n1,1:0.5\n") << "layout.csv:2: ";
+    }
+
+    void a_file_in_error_changes_nothing() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, message);
+        fillThreeLines();
+        QVERIFY(window->saveTo(path(QStringLiteral("mine.csv"))));
+        const QStringList before = texts(0) + texts(2) + texts(3);
+        QVERIFY(!window->openFile(write(QStringLiteral("layout.csv"), bytes)));
+        const QString shown = takeMessage();
+        QVERIFY2(shown.endsWith(message) || shown.contains(message), qPrintable(shown));
+        QCOMPARE(texts(0) + texts(2) + texts(3), before);
+        QCOMPARE(measures()->sourceOf(0), Column::MM);
+        QCOMPARE(window->windowTitle(), "mine.csv[*] — Velmora");
+        QCOMPARE(window->undoStack()->count(), 0);
+    }
+
+    void a_missing_file_says_so() {
+        QVERIFY(!window->openFile(path(QStringLiteral("nowhere.csv"))));
+        QVERIFY(takeMessage().contains(QLatin1String("nowhere.csv")));
+        QCOMPARE(window->windowTitle(), "Velmora");
+    }
+
+    // ------------------------------------------------------------ saving
+
+    void save_writes_every_line_up_to_the_last_that_holds_anything() {
+        fillThreeLines();
+        QCOMPARE(window->windowTitle(), "Velmora");
+        const QString file = path(QStringLiteral("sheet.csv"));
+        QVERIFY(window->saveTo(file));
+        QCOMPARE(read(file), QByteArray(kHeader) +
+                                 "3.000,3.370,1000,6.250,0.246,,Millimetres,1:160\n"
+                                 ",,,,,,,1:160\n"
+                                 "10,,3048.000,19.050,0.750,\"shed, north end\",Feet,1:160\n"
+                                 ",,,,,just a note,,1:160\n");
+        QCOMPARE(window->windowTitle(), "sheet.csv[*] — Velmora");
+        QVERIFY(!window->isWindowModified());
+        typeInto(Column::Label, 0, QStringLiteral("x"));
+        QVERIFY(window->isWindowModified());
+        // Ctrl+S saves to the same file.
+        QTest::keyClick(box(Column::Label, 0), Qt::Key_S, Qt::ControlModifier);
+        QVERIFY(!window->isWindowModified());
+        QVERIFY(read(file).contains(",x,Millimetres,1:160\n"));
+    }
+
+    void a_failed_save_says_why_and_keeps_the_file() {
+        fillThreeLines();
+        const QString file = path(QStringLiteral("kept.csv"));
+        QVERIFY(window->saveTo(file));
+        const QByteArray saved = read(file);
+        typeInto(Column::MM, 1, QStringLiteral("7"));
+        QVERIFY(!window->saveTo(path(QStringLiteral("no/such/folder/x.csv"))));
+        QVERIFY(takeMessage().contains(QLatin1String("could not be saved")));
+        QCOMPARE(read(file), saved);
+        QCOMPARE(window->windowTitle(), "kept.csv[*] — Velmora");
+        QVERIFY(window->isWindowModified());
+    }
+
+    void a_decimal_comma_is_saved_as_a_point_and_read_back_as_a_comma() {
+        open(QLocale(QLocale::German, QLocale::Germany));
+        typeInto(Column::MM, 0, QStringLiteral("25,4"));
+        typeInto(Column::Feet, 1, QStringLiteral("1.016"));  // a thousand and sixteen feet
+        const QString file = path(QStringLiteral("comma.csv"));
+        QVERIFY(window->saveTo(file));
+        QVERIFY(read(file).contains("0.000,1.000,25.4,0.159,0.006,,Millimetres,1:160\n"));
+        QVERIFY(read(file).contains("\n1016,,309676.800,"));
+
+        open(QLocale(QLocale::German, QLocale::Germany));
+        QVERIFY(window->openFile(file));
+        QCOMPARE(box(Column::MM, 0)->text(), "25,4");
+        QCOMPARE(box(Column::Feet, 1)->text(), "1016");
+        open(QLocale::c());
+        QVERIFY(window->openFile(file));
+        QCOMPARE(box(Column::MM, 0)->text(), "25.4");
+        QCOMPARE(box(Column::Inches, 0)->text(), "1.000");
+    }
+
+    // What --convert writes for a file is what the window shows for it.
+    void convert_agrees_with_the_window() {
+        QByteArray bytes = "Model inches,Feet,Inches,Millimetres,Source\n";
+        const char* rows[] = {"0.75,,,,", ",2,30,,Inches", ",,,131.445,", "-0.15,,,,",
+                              ",,7.5,,",  ",1e3,,,Feet",   ",,,-25.4,",   "1,,,,Model inches"};
+        for (const char* row : rows) bytes += QByteArray(row) + '\n';
+        const QString file = write(QStringLiteral("rows.csv"), bytes);
+        std::ostringstream converted;
+        QCOMPARE(sheet::convertFile(file.toStdString(), std::nullopt, 160, converted).status, 0);
+        const sheet::ReadResult result = sheet::readSheet(converted.str(), "out", 160);
+        QVERIFY(result.sheet);
+        QVERIFY(window->openFile(file));
+        for (std::size_t line = 0; line < std::size(rows); ++line) {
+            QStringList written;
+            for (const std::string& text : result.sheet->lines[line].text)
+                written << QString::fromStdString(text);
+            QCOMPARE(texts(static_cast<int>(line)), written);
+        }
+        QCOMPARE(box(Column::Feet, 0)->text(), "10.000");
+        QCOMPARE(box(Column::Inches, 0)->text(), "0.000");
+    }
+
+    // ------------------------------------------------------------ closing
+
+    void a_sheet_without_a_file_closes_without_a_question() {
+        fillThreeLines();
+        bool asked = false;
+        answerWith(QMessageBox::Cancel, &asked);
+        QVERIFY(window->close());
+        QVERIFY(!asked);
+    }
+
+    void closing_unsaved_changes_asks_data() {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("closed");
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("cancel") << int(QMessageBox::Cancel) << false << false;
+        QTest::newRow("discard") << int(QMessageBox::Discard) << true << false;
+        QTest::newRow("save") << int(QMessageBox::Save) << true << true;
+    }
+
+    void closing_unsaved_changes_asks() {
+        QFETCH(int, answer);
+        QFETCH(bool, closed);
+        QFETCH(bool, saved);
+        const QString file = path(QStringLiteral("asked.csv"));
+        QVERIFY(window->saveTo(file));
+        bool asked = false;
+        answerWith(QMessageBox::Cancel, &asked);
+        QVERIFY(window->close());  // nothing changed since the save
+        QVERIFY(!asked);
+        open();
+        QVERIFY(window->openFile(file));
+        typeInto(Column::MM, 0, QStringLiteral("1000"));
+        answerWith(static_cast<QMessageBox::StandardButton>(answer), &asked);
+        QCOMPARE(window->close(), closed);
+        QVERIFY(asked);
+        QCOMPARE(read(file).contains("1000"), saved);
+    }
+
+    // ------------------------------------------------------------ copy and print
+
+    void copy_sheet_puts_tab_separated_lines_on_the_clipboard() {
+        fillThreeLines();
+        QTest::keyClick(box(Column::Label, 3), Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(QApplication::clipboard()->text(),
+                 "Feet\tInches\tmilimeters\tNScale milimeters\tNScale inches\tInformation\n"
+                 "3.000\t3.370\t1000\t6.250\t0.246\t\n"
+                 "10\t\t3048.000\t19.050\t0.750\tshed, north end\n"
+                 "\t\t\t\t\tjust a note\n");
+        window->setScale(ScaleChoice::fromRatio(87.1));
+        QVERIFY(window->sheetAsText().startsWith(
+            "Feet\tInches\tmilimeters\tHO 1:87.1 milimeters\tHO 1:87.1 inches\tInformation\n"));
+    }
+
+    void printing_writes_every_line_under_a_repeated_heading() {
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+            QSKIP("pdftotext (poppler-utils) is not installed");
+        for (int line = 0; line < 120; ++line) {
+            if (line >= measures()->lineCount()) measures()->addLine();
+            if (line % 3 == 0) box(Column::MM, line)->setText(QString::number(line * 10 + 1));
+        }
+        box(Column::Label, 117)->setText(QStringLiteral("last wagon"));
+        QVERIFY(window->saveTo(path(QStringLiteral("printed.csv"))));
+
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        const QString pdf = path(QStringLiteral("sheet.pdf"));
+        printer.setOutputFileName(pdf);
+        window->printTo(printer);
+
+        QProcess pdftotext;
+        pdftotext.start(QStringLiteral("pdftotext"),
+                        {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        QVERIFY(pdftotext.waitForFinished(30000));
+        const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput());
+        QVERIFY2(text.contains(QStringLiteral("printed.csv — Velmora")), qPrintable(text.left(400)));
+        QVERIFY(text.contains(QLatin1String("Scale N 1:160")));
+        QVERIFY(text.contains(QLatin1String("1171")));
+        QVERIFY(text.contains(QLatin1String("last wagon")));
+        QVERIFY(text.contains(QLatin1String("3.000      3.370")) ||
+                text.contains(QLatin1String("1001")));
+        // 41 lines hold anything; they take more than one page, each headed.
+        const qsizetype pages = text.count(u'\f');
+        QVERIFY2(pages >= 2, qPrintable(QString::number(pages)));
+        QCOMPARE(text.count(QLatin1String("NScale milimeters")), pages);
+        QVERIFY(!text.contains(QLatin1String("Information, line")));
+    }
+
+    // ------------------------------------------------------------ undo
+
+    void undo_brings_back_what_clear_all_cleared() {
+        fillThreeLines();
+        window->setScale(ScaleChoice::fromRatio(48));
+        const QStringList before = texts(0) + texts(2) + texts(3);
+        QTest::mouseClick(measures()->cmdClearAll, Qt::LeftButton);
+        QVERIFY(!measures()->lineState(0).holdsAnything());
+        QCOMPARE(window->undoAction->text(), "Undo Clear All");
+
+        QTest::keyClick(window->measures()->cmdClearAll, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(texts(0) + texts(2) + texts(3), before);
+        QCOMPARE(measures()->sourceOf(0), Column::MM);
+        QCOMPARE(measures()->sourceOf(2), Column::Feet);
+        QCOMPARE(toolkit::background(box(Column::MM, 0)), frmMeasure::kHighlight);
+        QCOMPARE(measures()->lblNScaleT->text(), "O 1:48");
+
+        QTest::keyClick(window->measures()->cmdClearAll, Qt::Key_Z,
+                        Qt::ControlModifier | Qt::ShiftModifier);
+        QVERIFY(!measures()->lineState(0).holdsAnything());
+        QVERIFY(!measures()->lineState(2).holdsAnything());
+    }
+
+    void undo_brings_back_a_line_that_escape_cleared() {
+        fillThreeLines();
+        typeInto(Column::NScaleI, 1, QStringLiteral("0.5"));
+        const QStringList line2 = texts(2);
+        QTest::keyClick(box(Column::Label, 2), Qt::Key_Escape);
+        QVERIFY(!measures()->lineState(2).holdsAnything());
+        // Lines typed after the clear are not touched by its undo.
+        typeInto(Column::MM, 4, QStringLiteral("12"));
+        QTest::mouseClick(box(Column::Feet, 2), Qt::LeftButton);
+        QCOMPARE(window->undoAction->text(), "Undo Clear Line");
+        QTest::keyClick(box(Column::Feet, 2), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(texts(2), line2);
+        QCOMPARE(measures()->sourceOf(2), Column::Feet);
+        QCOMPARE(box(Column::MM, 4)->text(), "12");
+        QCOMPARE(box(Column::NScaleI, 1)->text(), "0.5");
+        QTest::keyClick(box(Column::Feet, 2), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QVERIFY(!measures()->lineState(2).holdsAnything());
+        QCOMPARE(box(Column::MM, 4)->text(), "12");
+    }
+
+    void undo_brings_back_the_sheet_an_open_replaced() {
+        fillThreeLines();
+        QVERIFY(window->saveTo(path(QStringLiteral("mine.csv"))));
+        typeInto(Column::MM, 1, QStringLiteral("5"));
+        const QStringList before = texts(0) + texts(1) + texts(2) + texts(3);
+        const QString other = write(QStringLiteral("other.csv"),
+                                    QByteArray(kHeader) + ",,,,1,,Model inches,1:87.1\n");
+        QVERIFY(window->openFile(other));
+        QCOMPARE(window->undoAction->text(), "Undo Open");
+        window->undoAction->trigger();
+        QCOMPARE(texts(0) + texts(1) + texts(2) + texts(3), before);
+        QCOMPARE(measures()->lblNScaleT->text(), "NScale");
+        QCOMPARE(window->filePath(), path(QStringLiteral("mine.csv")));
+        QVERIFY(window->isWindowModified());
+        window->redoAction->trigger();
+        QCOMPARE(box(Column::MM, 0)->text(), "2212.340");
+        QCOMPARE(window->windowTitle(), "other.csv[*] — Velmora");
+        QVERIFY(!window->isWindowModified());
+    }
+
+    // While the box has typing of its own to undo, Ctrl+Z undoes that first.
+    void ctrl_z_undoes_the_boxs_own_typing_first() {
+        fillThreeLines();
+        QTest::mouseClick(measures()->cmdClearAll, Qt::LeftButton);
+        typeInto(Column::MM, 5, QStringLiteral("42"));
+        QTest::keyClick(box(Column::MM, 5), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(box(Column::MM, 5)->text(), "");
+        QVERIFY(!measures()->lineState(0).holdsAnything());
+        QTest::keyClick(box(Column::MM, 5), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(box(Column::MM, 0)->text(), "1000");
+        QCOMPARE(box(Column::Label, 3)->text(), "just a note");
+    }
+
+    void the_edit_menu_names_what_it_undoes() {
+        QVERIFY(!window->undoAction->isEnabled());
+        QCOMPARE(window->undoAction->shortcut(), QKeySequence(QKeySequence::Undo));
+        QCOMPARE(window->redoAction->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
+        QCOMPARE(window->openAction->shortcut(), QKeySequence(QKeySequence::Open));
+        QCOMPARE(window->saveAction->shortcut(), QKeySequence(QKeySequence::Save));
+        QCOMPARE(window->saveAsAction->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+        QCOMPARE(window->printAction->shortcut(), QKeySequence(QKeySequence::Print));
+        QCOMPARE(window->copySheetAction->shortcut(),
+                 QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
+    }
+};
+
+QTEST_MAIN(DocumentTest)
+#include "document_test.moc"
