@@ -16,6 +16,7 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -334,7 +335,7 @@ private slots:
             QSKIP("pdftotext (poppler-utils) is not installed");
         for (int line = 0; line < 120; ++line) {
             if (line >= measures()->lineCount()) measures()->addLine();
-            if (line % 3 == 0) box(Column::MM, line)->setText(QString::number(line * 10 + 1));
+            box(Column::MM, line)->setText(QString::number(line * 10 + 1));
         }
         box(Column::Label, 117)->setText(QStringLiteral("last wagon"));
         QVERIFY(window->saveTo(path(QStringLiteral("printed.csv"))));
@@ -350,13 +351,16 @@ private slots:
                         {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
         QVERIFY(pdftotext.waitForFinished(30000));
         const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput());
-        QVERIFY2(text.contains(QStringLiteral("printed.csv — Velmora")), qPrintable(text.left(400)));
+        QVERIFY2(text.contains(QStringLiteral("printed.csv — Velmora")),
+                 qPrintable(text.left(400)));
         QVERIFY(text.contains(QLatin1String("Scale N 1:160")));
         QVERIFY(text.contains(QLatin1String("1171")));
         QVERIFY(text.contains(QLatin1String("last wagon")));
-        QVERIFY(text.contains(QLatin1String("3.000      3.370")) ||
-                text.contains(QLatin1String("1001")));
-        // 41 lines hold anything; they take more than one page, each headed.
+        // Line 100 is 991 mm: 3 ft 3.016 in.
+        QVERIFY(QRegularExpression(QStringLiteral("3\\.000 +3\\.016 +991 +6\\.194 +0\\.244"))
+                    .match(text)
+                    .hasMatch());
+        // 120 lines take more than one page, each headed.
         const qsizetype pages = text.count(u'\f');
         QVERIFY2(pages >= 2, qPrintable(QString::number(pages)));
         QCOMPARE(text.count(QLatin1String("NScale milimeters")), pages);
