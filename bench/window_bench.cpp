@@ -22,6 +22,7 @@
 #include "window/frmMeasure.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QLocale>
 #include <QPalette>
 #include <QSettings>
@@ -387,6 +388,84 @@ BENCHMARK(BM_ClearAllBaseline)
     ->Arg(20)
     ->Arg(0)
     ->Unit(benchmark::kMillisecond);
+
+// ------------------------------------------------------------------ Open
+
+// A sheet file of 10,000 lines, each typed in one of the five numeric boxes
+// in turn, and the same lines as the texts a user would type.
+constexpr int kOpenLines = 10000;
+constexpr std::array<MeasureColumn, 5> kSourceColumns = {MeasureColumn::Feet, MeasureColumn::Inches,
+                                                         MeasureColumn::MM, MeasureColumn::NScaleM,
+                                                         MeasureColumn::NScaleI};
+constexpr std::array<const char*, 5> kSourceNames = {"Feet", "Inches", "Millimetres",
+                                                     "Model millimetres", "Model inches"};
+
+QString typedAt(int line) {
+    return QString::number(line % 997) + QStringLiteral(".") + QString::number(line % 10);
+}
+
+const QString& openSheetFile() {
+    static QTemporaryDir directory;
+    static const QString path = [] {
+        const QString file = directory.filePath(QStringLiteral("lines.csv"));
+        QFile out(file);
+        if (!out.open(QIODevice::WriteOnly)) return QString();
+        QByteArray bytes = "Feet,Inches,Millimetres,Model millimetres,Model inches,Source\n";
+        for (int line = 0; line < kOpenLines; ++line) {
+            const auto column = static_cast<std::size_t>(line % 5);
+            QByteArray row(",,,,,");
+            row.insert(static_cast<qsizetype>(column), typedAt(line).toUtf8());
+            bytes += row + kSourceNames[column] + '\n';
+        }
+        out.write(bytes);
+        return file;
+    }();
+    return path;
+}
+
+// A fresh main window, shown, for each timed step; the old one goes outside
+// the timing.
+MainWindow& freshWindow(benchmark::State& state) {
+    state.PauseTiming();
+    auto& slot = windows()["open"];
+    slot.reset();
+    handleEvents();
+    slot = std::make_unique<MainWindow>(benchSettings(), QLocale::c());
+    showAndSettle(*slot);
+    state.ResumeTiming();
+    return kept<MainWindow>("open");
+}
+
+// Sheet > Open of the 10,000-line file into a new window: reading it, adding
+// the lines and filling them converted.
+void BM_OpenSheet(benchmark::State& state) {
+    const QString& file = openSheetFile();
+    for (auto _ : state) {
+        MainWindow& window = freshWindow(state);
+        if (!window.openFile(file)) state.SkipWithError("the sheet did not open");
+        handleEvents();
+    }
+    MainWindow& last = kept<MainWindow>("open");
+    if (last.measures()->lineCount() != kOpenLines ||
+        last.measures()->box(MeasureColumn::MM, kOpenLines - 1)->text().isEmpty())
+        state.SkipWithError("the sheet was not filled");
+}
+BENCHMARK(BM_OpenSheet)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
+
+// The same lines made by hand: "Add Line" up to 10,000 lines, then each
+// line's source typed with setText, which converts it.
+void BM_OpenSheetBaseline(benchmark::State& state) {
+    for (auto _ : state) {
+        MainWindow& window = freshWindow(state);
+        frmMeasure& measures = *window.measures();
+        while (measures.lineCount() < kOpenLines) measures.addLine();
+        for (int line = 0; line < kOpenLines; ++line)
+            measures.box(kSourceColumns[static_cast<std::size_t>(line % 5)], line)
+                ->setText(typedAt(line));
+        handleEvents();
+    }
+}
+BENCHMARK(BM_OpenSheetBaseline)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
 
 }  // namespace
 

@@ -475,7 +475,7 @@ bool MainWindow::openFile(const QString& path) {
 
     restoring_ = true;
     const std::vector<sheet::Line>& lines = read.sheet->lines;
-    while (measures_->lineCount() < static_cast<int>(lines.size())) measures_->addLine();
+    measures_->addLines(static_cast<int>(lines.size()) - measures_->lineCount());
     syncAddLine();
     setScale(ScaleChoice::fromRatio(read.sheet->ratio));
     // Typed numbers go back into the boxes as this locale types them.

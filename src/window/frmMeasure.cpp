@@ -13,6 +13,7 @@
 #include <QShowEvent>
 
 #include <algorithm>
+#include <cmath>
 #include <initializer_list>
 
 namespace {
@@ -499,8 +500,13 @@ void frmMeasure::appendLine(double spacing) {
 }
 
 void frmMeasure::addLine() {
+    addLines(1);
+}
+
+void frmMeasure::addLines(int count) {
     const int n = lineCount();
-    if (n >= maxLines_) return;
+    count = std::min(count, maxLines_ - n);
+    if (count <= 0) return;
     const auto spacing =
         static_cast<float>(toolkit::topTwips(txtFeet[1]) - toolkit::topTwips(txtFeet[0]));
 
@@ -508,21 +514,24 @@ void frmMeasure::addLine() {
     // keeps its height and the sheet scrolls.
     QWidget* outer = window();
     const double current = toolkit::outerHeightTwips(outer);
-    const double wanted = current + spacing;
+    const double wanted = current + static_cast<double>(spacing) * count;
     double allowed = wanted;
     if (const QScreen* where = outer->screen()) {
         const QRect available = where->availableGeometry();
         const int top = std::max(outer->frameGeometry().top(), available.top());
         allowed = toolkit::twipsFromPixels(available.bottom() + 1 - top);
     }
-    const double height = std::max(current, std::min(wanted, allowed));
+    double height = std::max(current, std::min(wanted, allowed));
+    // Whole lines only, as one click at a time would have grown it.
+    if (height != current && height != wanted)
+        height = current + spacing * std::floor((height - current) / spacing);
     if (height != current) toolkit::setOuterHeightTwips(outer, height);
 
     changeEnabled = false;
-    appendLine(spacing);
+    for (int added = 0; added < count; ++added) appendLine(spacing);
     changeEnabled = true;
 
     fitSheet();
-    toolkit::scrollIntoView(txtFeet[n]);
+    toolkit::scrollIntoView(txtFeet[n + count - 1]);
     if (lineCount() >= maxLines_) cmdAdd->setEnabled(false);
 }

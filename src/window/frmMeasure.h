@@ -72,6 +72,9 @@ public:
     // Appends an empty line below the last one and makes the window taller by
     // one line while it fits on the screen; past that the sheet scrolls.
     void addLine();
+    // Appends `count` lines at once (fewer at the sheet's bound), as many
+    // clicks on "Add Line" would, with the window grown and laid out once.
+    void addLines(int count);
     // Selects the whole text, so that the next keystroke replaces it.
     void selectTextBox(QLineEdit* box);
 

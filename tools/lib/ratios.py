@@ -90,6 +90,10 @@ RATIOS = [
     # should take at most 13 times as long.
     Ratio("Clear All with repaint, 10,000 lines against 1,000", "window_bench",
           "BM_ClearAllWithRepaint/lines:10000", "BM_ClearAllWithRepaint/lines:1000", 13),
+    # Sheet > Open of a 10,000-line file into a new window, against adding
+    # the lines with "Add Line" and typing each source with setText.
+    Ratio("Open a 10,000-line sheet", "window_bench", "BM_OpenSheet/iterations:1/repeats:5",
+          "BM_OpenSheetBaseline/iterations:1/repeats:5", 1.3),
     # Whole processes timed by hyperfine: velmora until its first paint,
     # against a bare Qt window with one QLineEdit.
     Ratio("Start-up", "startup", "velmora", "baseline", 1.3),
