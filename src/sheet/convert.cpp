@@ -116,8 +116,7 @@ ConvertResult convertFile(const std::string& inputPath,
     }
     Output output(file ? &*file : nullptr, out);
 
-    std::string buffer;
-    buffer.reserve(kFlushAt + (std::size_t{1} << 16));
+    detail::TextBuffer buffer(kFlushAt + (std::size_t{1} << 16));
     detail::RowWriter::appendHeader(buffer);
     std::optional<detail::RowWriter> writer;
     if (ratio) writer.emplace(*ratio);
@@ -144,12 +143,12 @@ ConvertResult convertFile(const std::string& inputPath,
         }
         writer->append(buffer, row);
         if (buffer.size() >= kFlushAt) {
-            if (!output.write(buffer)) return failed(output.error());
+            if (!output.write(buffer.view())) return failed(output.error());
             buffer.clear();
         }
     }
     if (status == detail::RowReader::Status::Error) {
-        if (!file) output.write(buffer);  // what a stream read once gets before the error
+        if (!file) output.write(buffer.view());  // what a stream read once gets before the error
         return failed(rows.error());
     }
     if (!ratio) {
@@ -157,7 +156,7 @@ ConvertResult convertFile(const std::string& inputPath,
         writer.emplace(*ratio);
         convertWaiting();
     }
-    if (!output.write(buffer) || !output.finish()) return failed(output.error());
+    if (!output.write(buffer.view()) || !output.finish()) return failed(output.error());
     return {};
 }
 

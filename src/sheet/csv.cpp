@@ -6,6 +6,10 @@
 #include <cstring>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace sheet {
 namespace {
 
@@ -39,6 +43,58 @@ constexpr std::uint64_t bytesEqual(std::uint64_t word, unsigned char c) noexcept
     const std::uint64_t x = word ^ (kOnes * c);
     return (x - kOnes) & ~x & kHighs;
 }
+
+// Where the bytes that end a plain record's fields stand in a block of
+// kBlockBytes bytes: the bit of each byte at the same place in the masks,
+// the lowest first.
+struct Stops {
+    std::uint64_t commas;
+    std::uint64_t breaks;   // LF
+    std::uint64_t returns;  // CR
+    std::uint64_t others;   // '"' and bytes >= 0x80
+};
+
+#if defined(__SSE2__)
+constexpr std::size_t kBlockBytes = 64;
+constexpr int kBitsPerByte = 1;
+
+std::uint64_t bitsOf(__m128i bytes, int shift) noexcept {
+    return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(bytes))) << shift;
+}
+
+Stops stopsIn(const char* p) noexcept {
+    Stops stops{};
+    for (int i = 0; i < 4; ++i) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
+        const int shift = 16 * i;
+        stops.commas |= bitsOf(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(',')), shift);
+        stops.breaks |= bitsOf(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n')), shift);
+        stops.returns |= bitsOf(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r')), shift);
+        stops.others |=
+            bitsOf(_mm_or_si128(bytes, _mm_cmpeq_epi8(bytes, _mm_set1_epi8('"'))), shift);
+    }
+    return stops;
+}
+#else
+// Eight bytes as a word; each byte's bit is its high bit.
+constexpr std::size_t kBlockBytes = 8;
+constexpr int kBitsPerByte = 8;
+constexpr std::uint64_t kLows = ~kHighs;
+
+// The bytes of a word that equal c, exactly: unlike bytesEqual, no carry
+// runs from one byte into the next.
+constexpr std::uint64_t bytesExactlyEqual(std::uint64_t word, unsigned char c) noexcept {
+    const std::uint64_t x = word ^ (kOnes * c);
+    return ~(((x & kLows) + kLows) | x | kLows);
+}
+
+Stops stopsIn(const char* p) noexcept {
+    std::uint64_t word;
+    std::memcpy(&word, p, sizeof word);
+    return {bytesExactlyEqual(word, ','), bytesExactlyEqual(word, '\n'),
+            bytesExactlyEqual(word, '\r'), bytesExactlyEqual(word, '"') | (word & kHighs)};
+}
+#endif
 
 // Steps over plain bytes, eight at a time while none of them stops the scan:
 // the delimiter (',' or '"' inside quotes), CR, LF or a byte >= 0x80.
@@ -124,6 +180,47 @@ CsvReader::Scan CsvReader::fail(std::size_t line, std::string message) {
     errorLine_ = line;
     error_ = std::move(message);
     return Scan::Error;
+}
+
+// Reads the record that starts at pos_ when it is a plain one, as nearly all
+// are: unquoted ASCII fields without CR, ending at LF or CRLF within the bytes
+// read. A block of bytes at a time, each comma among them closing a field.
+// Gives false for any other record, which scanRecord reads from its start.
+bool CsvReader::scanPlainRecord(std::vector<std::string_view>& cells, std::size_t& count) noexcept {
+    if constexpr (kBitsPerByte == 8 && std::endian::native != std::endian::little) return false;
+    char* p = pos_;
+    const char* field = p;
+    std::size_t fields = 0;
+    const auto close = [&](const char* end) {
+        if (fields == cells.size()) return false;  // more cells than ever: scanRecord grows them
+        cells[fields++] = {field, static_cast<std::size_t>(end - field)};
+        field = end + 1;
+        return true;
+    };
+    while (static_cast<std::size_t>(end_ - p) >= kBlockBytes) {
+        const Stops stops = stopsIn(p);
+        const std::uint64_t lineEndBit = stops.breaks & (0 - stops.breaks);
+        // The bytes before the record's LF, if it is in this block.
+        const std::uint64_t record = lineEndBit != 0 ? lineEndBit - 1 : ~std::uint64_t{0};
+        if ((stops.others & record) != 0) return false;
+        // A CR only right before the LF.
+        const std::uint64_t returns = stops.returns & record;
+        if (returns != 0 && returns != lineEndBit >> kBitsPerByte) return false;
+        for (std::uint64_t commas = stops.commas & record; commas != 0; commas &= commas - 1) {
+            if (!close(p + std::countr_zero(commas) / kBitsPerByte)) return false;
+        }
+        if (lineEndBit != 0) {
+            char* const lineEnd = p + std::countr_zero(lineEndBit) / kBitsPerByte;
+            if (!close(returns != 0 ? lineEnd - 1 : lineEnd)) return false;
+            count = fields;
+            pos_ = lineEnd + 1;
+            recordLine_ = line_;
+            ++line_;
+            return true;
+        }
+        p += kBlockBytes;
+    }
+    return false;
 }
 
 // Finds the record that starts at pos_, its fields and its line breaks, and
@@ -261,6 +358,7 @@ CsvReader::Status CsvReader::next(std::vector<std::string_view>& cells, std::siz
         fail(line_, "cannot be read");
         return done_ = Status::Error;
     }
+    if (scanPlainRecord(cells, count)) return Status::Record;
     for (;;) {
         switch (scanRecord(cells, count)) {
             case Scan::Complete:

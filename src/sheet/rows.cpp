@@ -1,5 +1,6 @@
 #include "sheet/rows.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -37,6 +38,7 @@ char lower(char c) noexcept {
 
 bool sameName(std::string_view a, std::string_view b) noexcept {
     if (a.size() != b.size()) return false;
+    if (a == b) return true;  // as the writer writes it
     for (std::size_t i = 0; i < a.size(); ++i)
         if (lower(a[i]) != lower(b[i])) return false;
     return true;
@@ -61,7 +63,34 @@ bool isFilled(std::string_view text) noexcept {
     return false;
 }
 
+constexpr std::array<bool, 256> quoteBytes() {
+    std::array<bool, 256> quote{};
+    quote[','] = quote['"'] = quote['\r'] = quote['\n'] = true;
+    return quote;
+}
+constexpr std::array<bool, 256> kNeedsQuotes = quoteBytes();
+
+// Whether a field is quoted in the file, as appendCsvField quotes it.
+bool needsQuotes(std::string_view field) noexcept {
+    bool quote = false;
+    for (const char c : field) quote |= kNeedsQuotes[static_cast<unsigned char>(c)];
+    return quote;
+}
+
+void appendQuoted(TextBuffer& out, std::string_view field) {
+    out.append('"');
+    for (const char c : field) {
+        if (c == '"') out.append('"');
+        out.append(c);
+    }
+    out.append('"');
+}
+
 }  // namespace
+
+void TextBuffer::grow(std::size_t more) {
+    bytes_.resize(std::max(bytes_.size() * 2, size_ + more));
+}
 
 std::string reason(int code) {
     return std::generic_category().message(code);
@@ -199,38 +228,43 @@ RowReader::Status RowReader::next(RowView& row) {
 
 // ---------------------------------------------------------------- RowWriter
 
-RowWriter::RowWriter(double ratio) : ratio_(ratio), scale_(writeScale(ratio)) {}
-
-void RowWriter::appendHeader(std::string& out) {
-    for (const std::string_view name : kFieldNames) {
-        out += name;
-        out += ',';
+RowWriter::RowWriter(double ratio) : ratio_(ratio) {
+    const std::string scale = writeScale(ratio);
+    for (std::size_t column = 0; column < kColumnCount; ++column) {
+        std::string& end = ends_[column];
+        if (column < kColumnCount - 1) end = columnName(static_cast<Column>(column));
+        end += ',';
+        end += scale;
+        end += '\n';
     }
-    out.back() = '\n';
+    blank_.assign(kColumnCount, ',');
+    blank_ += ends_[kColumnCount - 1];
 }
 
-void RowWriter::append(std::string& out, const RowView& row) {
+void RowWriter::appendHeader(TextBuffer& out) {
+    for (std::size_t field = 0; field < std::size(kFieldNames); ++field) {
+        if (field > 0) out.append(',');
+        out.append(kFieldNames[field]);
+    }
+    out.append('\n');
+}
+
+void RowWriter::append(TextBuffer& out, const RowView& row) {
     const std::optional<Column> source = sourceOf(row);
     if (!source && row.text[static_cast<std::size_t>(Column::Information)].empty()) {
         ++blanksHeld_;
         return;
     }
-    for (; blanksHeld_ > 0; --blanksHeld_) {
-        out.append(kColumnCount + 1, ',');
-        out += scale_;
-        out += '\n';
-    }
+    for (; blanksHeld_ > 0; --blanksHeld_) out.append(blank_);
     convertRow(row, source, ratio_, [&out](Column, std::string_view text, bool typed) {
-        if (typed)
-            appendCsvField(out, text);
-        else
-            out += text;
-        out += ',';
+        if (typed && needsQuotes(text)) {
+            appendQuoted(out, text);
+            out.append(',');
+        } else {
+            out.append(text, ',');
+        }
     });
-    if (source) out += columnName(*source);
-    out += ',';
-    out += scale_;
-    out += '\n';
+    out.append(ends_[source ? static_cast<std::size_t>(*source) : kColumnCount - 1]);
 }
 
 // ---------------------------------------------------------------- ReplacingFile

@@ -11,7 +11,9 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -123,19 +125,90 @@ private:
     std::string error_;
 };
 
+// Bytes appended one text at a time, for a writer that produces many short
+// texts: an append is inline, and a text of up to 16 bytes is copied without
+// a call. Holds what was appended until clear() or take(); grows as needed.
+class TextBuffer {
+public:
+    explicit TextBuffer(std::size_t capacity = 256) : bytes_(capacity, '\0') {}
+    TextBuffer(const TextBuffer&) = delete;
+    TextBuffer& operator=(const TextBuffer&) = delete;
+
+    void append(std::string_view text) {
+        if (text.size() > bytes_.size() - size_) grow(text.size());
+        copy(bytes_.data() + size_, text.data(), text.size());
+        size_ += text.size();
+    }
+    void append(char c) {
+        if (size_ == bytes_.size()) grow(1);
+        bytes_[size_++] = c;
+    }
+    // The text, then the character.
+    void append(std::string_view text, char then) {
+        if (text.size() >= bytes_.size() - size_) grow(text.size() + 1);
+        char* const to = bytes_.data() + size_;
+        copy(to, text.data(), text.size());
+        to[text.size()] = then;
+        size_ += text.size() + 1;
+    }
+
+    std::size_t size() const noexcept { return size_; }
+    std::string_view view() const noexcept { return {bytes_.data(), size_}; }
+    void clear() noexcept { size_ = 0; }
+    // What was appended; the buffer is empty after it.
+    std::string take() {
+        bytes_.resize(size_);
+        size_ = 0;
+        return std::move(bytes_);
+    }
+
+private:
+    // Two loads and two stores of 4 or 8 bytes that overlap in the middle, or
+    // up to three of single bytes, for a short text; memcpy for a long one.
+    static void copy(char* to, const char* from, std::size_t size) noexcept {
+        if (size > 16) {
+            std::memcpy(to, from, size);
+        } else if (size >= 8) {
+            std::uint64_t head, tail;
+            std::memcpy(&head, from, 8);
+            std::memcpy(&tail, from + size - 8, 8);
+            std::memcpy(to, &head, 8);
+            std::memcpy(to + size - 8, &tail, 8);
+        } else if (size >= 4) {
+            std::uint32_t head, tail;
+            std::memcpy(&head, from, 4);
+            std::memcpy(&tail, from + size - 4, 4);
+            std::memcpy(to, &head, 4);
+            std::memcpy(to + size - 4, &tail, 4);
+        } else if (size > 0) {
+            to[0] = from[0];
+            to[size / 2] = from[size / 2];
+            to[size - 1] = from[size - 1];
+        }
+    }
+    void grow(std::size_t more);
+
+    std::string bytes_;  // [0, size_) appended, the rest room to append
+    std::size_t size_ = 0;
+};
+
 // Appends rows of a sheet file. The scale goes on every row; a blank line (no
 // source, no text) is held back and written only when a line that holds
 // something follows, so the lines after the last such one are never written.
 class RowWriter {
 public:
     explicit RowWriter(double ratio);
-    static void appendHeader(std::string& out);
+    static void appendHeader(TextBuffer& out);
     // Appends the row converted by convertRow at the writer's ratio.
-    void append(std::string& out, const RowView& row);
+    void append(TextBuffer& out, const RowView& row);
 
 private:
     double ratio_;
-    std::string scale_;
+    // What follows the six boxes: the Source cell, the Scale cell and the line
+    // end, for each source (at its column's index) and for none (at
+    // Information's).
+    std::array<std::string, kColumnCount> ends_;
+    std::string blank_;  // a blank line
     std::size_t blanksHeld_ = 0;
 };
 

@@ -110,7 +110,7 @@ ReadResult readSheetFile(const std::string& path, double defaultRatio, std::size
 }
 
 std::string writeSheet(const Sheet& sheet, const measure::NumberFormat& typedIn) {
-    std::string out;
+    detail::TextBuffer out;
     detail::RowWriter::appendHeader(out);
     detail::RowWriter rows(sheet.ratio);
     std::string feet, inches, typed;
@@ -130,7 +130,7 @@ std::string writeSheet(const Sheet& sheet, const measure::NumberFormat& typedIn)
         }
         rows.append(out, row);
     }
-    return out;
+    return out.take();
 }
 
 std::string saveSheetFile(const std::string& path, const Sheet& sheet,
