@@ -443,6 +443,18 @@ private slots:
         QCOMPARE(box(Column::Label, 3)->text(), "just a note");
     }
 
+    void clearing_what_is_blank_is_nothing_to_undo() {
+        QVERIFY(window->saveTo(path(QStringLiteral("blank.csv"))));
+        QTest::keyClick(box(Column::MM, 2), Qt::Key_Escape);
+        QTest::mouseClick(measures()->cmdClearAll, Qt::LeftButton);
+        QCOMPARE(window->undoStack()->count(), 0);
+        QVERIFY(!window->isWindowModified());
+        typeInto(Column::Label, 1, QStringLiteral("a"));
+        QTest::keyClick(box(Column::Label, 1), Qt::Key_Escape);
+        QCOMPARE(window->undoStack()->count(), 1);
+        QVERIFY(window->isWindowModified());
+    }
+
     void the_edit_menu_names_what_it_undoes() {
         QVERIFY(!window->undoAction->isEnabled());
         QCOMPARE(window->undoAction->shortcut(), QKeySequence(QKeySequence::Undo));

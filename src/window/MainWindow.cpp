@@ -239,7 +239,10 @@ MainWindow::MainWindow(QSettings& settings, const QLocale& locale, int maxLines)
     };
     measures_->aboutToClear = [this](int line) {
         if (line < 0) {
-            undo_->push(new SheetChange(this, QStringLiteral("Clear All"), snapshot()));
+            // Clearing a blank sheet is nothing to undo.
+            Snapshot before = snapshot();
+            if (!before.lines.empty())
+                undo_->push(new SheetChange(this, QStringLiteral("Clear All"), std::move(before)));
             return;
         }
         undo_->push(new SheetChange(this, QStringLiteral("Clear Line"), snapshot(line)));

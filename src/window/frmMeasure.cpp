@@ -442,6 +442,8 @@ void frmMeasure::stepToLine(toolkit::BoxArray& boxes, int line, toolkit::Step st
 
 void frmMeasure::lineKeyPress(int line, int characterCode) {
     if (characterCode != toolkit::kEscapeCode) return;
+    // A blank line stays as it is, and nothing is told of a change.
+    if (!lineState(line).holdsAnything()) return;
     if (aboutToClear) aboutToClear(line);
     changeEnabled = false;
     clearLine(line);
@@ -449,23 +451,33 @@ void frmMeasure::lineKeyPress(int line, int characterCode) {
     if (lineChanged) lineChanged(line);
 }
 
-void frmMeasure::clearLine(int line) {
+bool frmMeasure::clearLine(int line) {
     if (lastConversion_ && lastConversion_->first == line) lastConversion_.reset();
     // A line that is already blank is left as it is, which keeps clearing a
     // long sheet quick.
+    bool changed = false;
     for (MeasureColumn which : kCreationOrder) {
         toolkit::LineBox* target = box(which, line);
-        if (!target->text().isEmpty()) target->setText(QString());
+        if (!target->text().isEmpty()) {
+            target->setText(QString());
+            changed = true;
+        }
     }
-    for (MeasureColumn which : kNumericColumns) toolkit::setBackground(box(which, line), kPlain);
+    for (MeasureColumn which : kNumericColumns) {
+        toolkit::LineBox* target = box(which, line);
+        changed = changed || toolkit::background(target) == kHighlight;
+        toolkit::setBackground(target, kPlain);
+    }
+    return changed;
 }
 
 void frmMeasure::clearAll() {
     if (aboutToClear) aboutToClear(-1);
     changeEnabled = false;
-    for (int line = 0; line < lineCount(); ++line) clearLine(line);
+    bool changed = false;
+    for (int line = 0; line < lineCount(); ++line) changed = clearLine(line) || changed;
     changeEnabled = true;
-    if (lineChanged) lineChanged(-1);
+    if (changed && lineChanged) lineChanged(-1);
 }
 
 void frmMeasure::selectTextBox(QLineEdit* target) {

@@ -64,9 +64,9 @@ public:
         return this->column(column)[line];
     }
 
-    // Blanks line `line`: every text empty, the numeric boxes plain. Callers
-    // turn changeEnabled off around it.
-    void clearLine(int line);
+    // Blanks line `line`: every text empty, the numeric boxes plain; true
+    // when it held anything. Callers turn changeEnabled off around it.
+    bool clearLine(int line);
     // Blanks every line; the fraction calculator keeps its texts.
     void clearAll();
     // Appends an empty line below the last one and makes the window taller by
