@@ -172,7 +172,7 @@ constexpr const char* kShortcuts[][2] = {
     {"Ctrl+Z, Ctrl+Shift+Z", "Undo, Redo (Clear All, Clear Line, Open)"},
     {"Ctrl+Q", "Quit"},
     {"F1", "This list"},
-    {"Alt+S, Alt+C, Alt+H", "Open the Sheet, Scale or Help menu"},
+    {"Alt+S, Alt+E, Alt+C, Alt+H", "Open the Sheet, Edit, Scale or Help menu"},
     {"Ctrl+A, Ctrl+C, Ctrl+X, Ctrl+V, Ctrl+Z", "Select all, copy, cut, paste, undo in a box"},
 };
 
@@ -247,12 +247,20 @@ MainWindow::MainWindow(QSettings& settings, const QLocale& locale, int maxLines)
         }
         undo_->push(new SheetChange(this, QStringLiteral("Clear Line"), snapshot(line)));
     };
-    connect(qApp, &QApplication::focusChanged, this, [this] { updateStatus(); });
+    focusWatch_ = connect(qApp, &QApplication::focusChanged, this, [this] { updateStatus(); });
     connect(measures_->cmdAdd, &QPushButton::clicked, this, &MainWindow::syncAddLine);
     updateStatus();
 
     resize(measures_->width(),
            menuBar()->sizeHint().height() + measures_->height() + statusBar()->sizeHint().height());
+}
+
+MainWindow::~MainWindow() {
+    // Closing the window moves the focus while QWidget is taking it down,
+    // after this class has gone.
+    disconnect(focusWatch_);
+    measures_->lineChanged = nullptr;
+    measures_->aboutToClear = nullptr;
 }
 
 void MainWindow::createMenus() {
@@ -360,8 +368,8 @@ void MainWindow::restore(const Snapshot& state) {
     if (!state.onlyLine) filePath_ = state.filePath;
     // Undoing brings back what was there, and the sheet differs from its
     // file unless it is the state the file was opened or saved in.
-    setWindowModified(state.onlyLine ? true : state.modified);
     updateTitle();
+    setWindowModified(!filePath_.isEmpty() && (state.onlyLine || state.modified));
     updateStatus();
     restoring_ = false;
 }
@@ -451,7 +459,8 @@ void MainWindow::updateTitle() {
 }
 
 void MainWindow::sheetChanged() {
-    if (!restoring_) setWindowModified(true);
+    // A sheet without a file has nothing to differ from.
+    if (!restoring_ && !filePath_.isEmpty()) setWindowModified(true);
 }
 
 sheet::Sheet MainWindow::currentSheet() const {

@@ -51,6 +51,7 @@ public:
     // writes it there when the user changes it.
     explicit MainWindow(QSettings& settings, const QLocale& locale = QLocale::system(),
                         int maxLines = frmMeasure::kMaxLines);
+    ~MainWindow() override;
 
     frmMeasure* measures() const noexcept { return measures_; }
     const ScaleChoice& scale() const noexcept { return scale_; }
@@ -140,4 +141,5 @@ private:
     // Set while the window itself rewrites the sheet (opening, undoing), so
     // that those writes do not count as the user's changes.
     bool restoring_ = false;
+    QMetaObject::Connection focusWatch_;
 };
