@@ -363,7 +363,10 @@ private slots:
         // 120 lines take more than one page, each headed.
         const qsizetype pages = text.count(u'\f');
         QVERIFY2(pages >= 2, qPrintable(QString::number(pages)));
-        QCOMPARE(text.count(QLatin1String("NScale milimeters")), pages);
+        QCOMPARE(text.count(QLatin1String("Prototype Measures")), pages);
+        QCOMPARE(text.count(QRegularExpression(
+                     QStringLiteral("Feet +Inches +milimeters +milimeters +inches +Label"))),
+                 pages);
         QVERIFY(!text.contains(QLatin1String("Information, line")));
     }
 

@@ -617,7 +617,9 @@ void MainWindow::printTo(QPrinter& printer) const {
     const QString title = filePath_.isEmpty()
                               ? QStringLiteral("Velmora")
                               : QFileInfo(filePath_).fileName() + QStringLiteral(" — Velmora");
-    const QStringList header = headings();
+    const QStringList units = {measures_->lblFeet->text(),    measures_->lblInches->text(),
+                               measures_->lblMM->text(),      measures_->lblNScaleM->text(),
+                               measures_->lblNScaleI->text(), measures_->lblInfo->text()};
     // The note is left-aligned, the numbers right-aligned, as in the window.
     const auto alignmentOf = [&cells](std::size_t column) {
         const Qt::Alignment horizontal =
@@ -636,11 +638,25 @@ void MainWindow::printTo(QPrinter& printer) const {
                          Qt::AlignLeft | Qt::AlignVCenter,
                          QStringLiteral("Scale %1    Page %2").arg(scale_.title()).arg(pageNumber));
         y += rowHeight * 3 / 2;
+        // Headed like the window: the group captions over their columns,
+        // then each column's unit.
         painter.setFont(bold);
+        const auto span = [&cells, y](std::size_t first, std::size_t last) {
+            return QRect(cells[first].left(), y, cells[last].right() - cells[first].left(),
+                         cells[first].height());
+        };
+        const std::pair<QRect, QString> groups[] = {{span(0, 2), measures_->lblValues->text()},
+                                                    {span(3, 4), measures_->lblNScaleT->text()},
+                                                    {span(5, 5), measures_->lblLabel->text()}};
+        for (const auto& [area, caption] : groups) {
+            painter.fillRect(area.adjusted(pad, 1, -pad, -1), QColor(224, 224, 224));
+            painter.drawText(area, Qt::AlignCenter, caption);
+        }
+        y += rowHeight;
         for (std::size_t column = 0; column < cells.size(); ++column) {
             const QRect cell = cells[column].translated(0, y);
             painter.drawText(cell.adjusted(pad, 0, -pad, 0), alignmentOf(column),
-                             header.at(static_cast<qsizetype>(column)));
+                             units.at(static_cast<qsizetype>(column)));
         }
         y += rowHeight;
         painter.drawLine(page.left(), y, page.right(), y);
