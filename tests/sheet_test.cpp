@@ -565,6 +565,54 @@ TEST(CsvReader, RecordsAndTheirLines) {
     EXPECT_EQ(csv.next(cells, count), Status::End);
 }
 
+// Plain records are read many bytes at a time. Wherever a field or a line end
+// falls among those bytes (a CRLF split between two blocks, a record longer
+// than a block, one with more cells than any before it, one that is not plain
+// after one that is), the records are the same.
+TEST(CsvReader, RecordsReadTheSameWhereverTheirBytesFall) {
+    struct LineEnd {
+        const char* name;
+        std::string_view bytes;
+    };
+    using Status = sheet::CsvReader::Status;
+    using Cells = std::vector<std::string_view>;
+    for (const LineEnd end : {LineEnd{"LF", "\n"}, LineEnd{"CRLF", "\r\n"}, LineEnd{"CR", "\r"}}) {
+        for (std::size_t length = 0; length < 150; ++length) {
+            const std::string first(length, 'x');
+            const std::string second(length % 7, 'z');
+            // Each record as the file holds it, and its cells.
+            std::vector<std::pair<std::string, Cells>> records = {
+                {"1,2,3", {"1", "2", "3"}},
+                {first + ",y", {first, "y"}},
+                {second, {second}},
+                {"a,b,c,d,e,f", {"a", "b", "c", "d", "e", "f"}},
+                {"\"q,\"\"\",w", {"q,\"", "w"}},
+                {"caf\xC3\xA9,", {"caf\xC3\xA9", ""}},
+                {"p,q", {"p", "q"}}};
+            // Enough after them that every one of them is read as plain if it is.
+            for (int i = 0; i < 30; ++i) records.push_back({"pad,pad", {"pad", "pad"}});
+            records.push_back({"last", {"last"}});
+            std::string bytes;
+            for (const auto& [record, cells] : records) {
+                if (!bytes.empty()) bytes += end.bytes;
+                bytes += record;
+            }
+
+            sheet::CsvReader csv(bytes);
+            Cells cells;
+            std::size_t count = 0;
+            for (std::size_t line = 1; line <= records.size(); ++line) {
+                ASSERT_EQ(csv.next(cells, count), Status::Record) << end.name << " " << length;
+                EXPECT_EQ(Cells(cells.begin(), cells.begin() + static_cast<std::ptrdiff_t>(count)),
+                          records[line - 1].second)
+                    << end.name << " " << length << " line " << line;
+                EXPECT_EQ(csv.recordLine(), line) << end.name << " " << length;
+            }
+            EXPECT_EQ(csv.next(cells, count), Status::End) << end.name << " " << length;
+        }
+    }
+}
+
 // ---------------------------------------------------------------- convertFile
 
 class ConvertFileTest : public SheetFileTest {

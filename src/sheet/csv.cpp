@@ -49,9 +49,8 @@ constexpr std::uint64_t bytesEqual(std::uint64_t word, unsigned char c) noexcept
 // the lowest first.
 struct Stops {
     std::uint64_t commas;
-    std::uint64_t breaks;   // LF
-    std::uint64_t returns;  // CR
-    std::uint64_t others;   // '"' and bytes >= 0x80
+    std::uint64_t breaks;    // LF
+    std::uint64_t specials;  // CR, '"' and bytes >= 0x80
 };
 
 #if defined(__SSE2__)
@@ -69,9 +68,9 @@ Stops stopsIn(const char* p) noexcept {
         const int shift = 16 * i;
         stops.commas |= bitsOf(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(',')), shift);
         stops.breaks |= bitsOf(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n')), shift);
-        stops.returns |= bitsOf(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r')), shift);
-        stops.others |=
-            bitsOf(_mm_or_si128(bytes, _mm_cmpeq_epi8(bytes, _mm_set1_epi8('"'))), shift);
+        const __m128i quoteOrReturn = _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('"')),
+                                                   _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r')));
+        stops.specials |= bitsOf(_mm_or_si128(bytes, quoteOrReturn), shift);
     }
     return stops;
 }
@@ -92,7 +91,7 @@ Stops stopsIn(const char* p) noexcept {
     std::uint64_t word;
     std::memcpy(&word, p, sizeof word);
     return {bytesExactlyEqual(word, ','), bytesExactlyEqual(word, '\n'),
-            bytesExactlyEqual(word, '\r'), bytesExactlyEqual(word, '"') | (word & kHighs)};
+            bytesExactlyEqual(word, '\r') | bytesExactlyEqual(word, '"') | (word & kHighs)};
 }
 #endif
 
@@ -202,16 +201,16 @@ bool CsvReader::scanPlainRecord(std::vector<std::string_view>& cells, std::size_
         const std::uint64_t lineEndBit = stops.breaks & (0 - stops.breaks);
         // The bytes before the record's LF, if it is in this block.
         const std::uint64_t record = lineEndBit != 0 ? lineEndBit - 1 : ~std::uint64_t{0};
-        if ((stops.others & record) != 0) return false;
-        // A CR only right before the LF.
-        const std::uint64_t returns = stops.returns & record;
-        if (returns != 0 && returns != lineEndBit >> kBitsPerByte) return false;
+        // None but a CR right before the LF.
+        const std::uint64_t specials = stops.specials & record;
+        char* const lineEnd = p + std::countr_zero(lineEndBit) / kBitsPerByte;
+        if (specials != 0 && (specials != lineEndBit >> kBitsPerByte || lineEnd[-1] != '\r'))
+            return false;
         for (std::uint64_t commas = stops.commas & record; commas != 0; commas &= commas - 1) {
             if (!close(p + std::countr_zero(commas) / kBitsPerByte)) return false;
         }
         if (lineEndBit != 0) {
-            char* const lineEnd = p + std::countr_zero(lineEndBit) / kBitsPerByte;
-            if (!close(returns != 0 ? lineEnd - 1 : lineEnd)) return false;
+            if (!close(specials != 0 ? lineEnd - 1 : lineEnd)) return false;
             count = fields;
             pos_ = lineEnd + 1;
             recordLine_ = line_;

@@ -52,11 +52,16 @@ void convertRow(const RowView& row, std::optional<Column> source, double ratio, 
         const measure::LineValues values =
             measure::lineFromFeetInches(measure::readMeasure(text(Column::Feet)),
                                         measure::readMeasure(text(Column::Inches)), ratio);
+        // All written before any goes out: a text read back right after it was
+        // written waits for the stores that wrote it.
+        const std::string mm = measure::Round3Dec(values.mm);
+        const std::string modelMM = measure::Round3Dec(values.nScaleM);
+        const std::string modelInches = measure::Round3Dec(values.nScaleI);
         emit(Column::Feet, text(Column::Feet), true);
         emit(Column::Inches, text(Column::Inches), true);
-        emit(Column::MM, measure::Round3Dec(values.mm), false);
-        emit(Column::ModelMM, measure::Round3Dec(values.nScaleM), false);
-        emit(Column::ModelInches, measure::Round3Dec(values.nScaleI), false);
+        emit(Column::MM, mm, false);
+        emit(Column::ModelMM, modelMM, false);
+        emit(Column::ModelInches, modelInches, false);
     } else {
         const double typed = measure::readMeasure(text(*source));
         const measure::LineValues values = *source == Column::MM ? measure::lineFromMM(typed, ratio)
@@ -65,16 +70,21 @@ void convertRow(const RowView& row, std::optional<Column> source, double ratio, 
                                                : measure::lineFromNScaleI(typed, ratio);
         const measure::FeetInchesText feetInches =
             measure::writeFeetInches(values.feet, values.inches);
+        // The two lengths other than the source, left to right, likewise
+        // written before any text goes out.
+        const std::string first =
+            measure::Round3Dec(*source == Column::MM ? values.nScaleM : values.mm);
+        const std::string second =
+            measure::Round3Dec(*source == Column::ModelInches ? values.nScaleM : values.nScaleI);
         emit(Column::Feet, feetInches.feet, false);
         emit(Column::Inches, feetInches.inches, false);
-        const std::pair<Column, double> rest[] = {{Column::MM, values.mm},
-                                                  {Column::ModelMM, values.nScaleM},
-                                                  {Column::ModelInches, values.nScaleI}};
-        for (const auto& [column, value] : rest) {
+        const std::string_view written[] = {first, second};
+        std::size_t next = 0;
+        for (const Column column : {Column::MM, Column::ModelMM, Column::ModelInches}) {
             if (column == *source)
                 emit(column, text(column), true);
             else
-                emit(column, measure::Round3Dec(value), false);
+                emit(column, written[next++], false);
         }
     }
     emit(Column::Information, text(Column::Information), true);
