@@ -2,6 +2,7 @@
 // closing, Copy Sheet, printing, and undoing a clear or an open. Real
 // keystrokes and clicks on the offscreen platform; files and settings live in
 // a temporary folder.
+#include "main_window_harness.h"
 #include "sheet/convert.h"
 #include "sheet/sheet.h"
 #include "toolkit/controls.h"
@@ -36,32 +37,10 @@ constexpr char kHeader[] =
 
 }  // namespace
 
-class DocumentTest : public QObject {
+class DocumentTest : public QObject, private MainWindowHarness {
     Q_OBJECT
 
 private:
-    std::unique_ptr<QTemporaryDir> directory;
-    std::unique_ptr<QSettings> settings;
-    std::unique_ptr<MainWindow> window;
-
-    void open(const QLocale& locale = QLocale::c()) {
-        window.reset();
-        window = std::make_unique<MainWindow>(*settings, locale);
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-        window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(window.get()));
-    }
-
-    frmMeasure* measures() { return window->measures(); }
-    toolkit::LineBox* box(Column column, int line) { return measures()->box(column, line); }
-
-    void typeInto(Column column, int line, const QString& text) {
-        QLineEdit* target = box(column, line);
-        QTest::mouseClick(target, Qt::LeftButton, {}, target->rect().center());
-        QTest::keyClicks(target, text);
-    }
-
     QString path(const QString& name) { return directory->filePath(name); }
 
     QString write(const QString& name, const QByteArray& bytes) {
@@ -111,19 +90,8 @@ private:
     }
 
 private slots:
-    void init() {
-        directory = std::make_unique<QTemporaryDir>();
-        QVERIFY(directory->isValid());
-        settings =
-            std::make_unique<QSettings>(path(QStringLiteral("velmora.conf")), QSettings::IniFormat);
-        open();
-    }
-    void cleanup() {
-        while (QWidget* modal = QApplication::activeModalWidget()) modal->close();
-        window.reset();
-        settings.reset();
-        directory.reset();
-    }
+    void init() { start(); }
+    void cleanup() { finish(); }
 
     // ------------------------------------------------------------ opening
 

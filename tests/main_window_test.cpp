@@ -1,6 +1,7 @@
 // The main window as a user meets it: menus, scales, the status bar, and the
 // measure area inside it, unchanged at N 1:160. Real keystrokes and clicks on
 // the offscreen platform; settings go to a temporary file, never the user's.
+#include "main_window_harness.h"
 #include "measure/measure.h"
 #include "toolkit/controls.h"
 #include "window/MainWindow.h"
@@ -42,32 +43,10 @@ QAction* actionNamed(QMainWindow& window, const QString& text) {
 
 }  // namespace
 
-class MainWindowTest : public QObject {
+class MainWindowTest : public QObject, private MainWindowHarness {
     Q_OBJECT
 
 private:
-    std::unique_ptr<QTemporaryDir> directory;
-    std::unique_ptr<QSettings> settings;
-    std::unique_ptr<MainWindow> window;
-
-    void open(const QLocale& locale = QLocale::c()) {
-        window.reset();
-        window = std::make_unique<MainWindow>(*settings, locale);
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-        window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(window.get()));
-    }
-
-    frmMeasure* measures() { return window->measures(); }
-    toolkit::LineBox* box(Column column, int line) { return measures()->box(column, line); }
-
-    void typeInto(Column column, int line, const QString& text) {
-        QLineEdit* target = box(column, line);
-        QTest::mouseClick(target, Qt::LeftButton, {}, target->rect().center());
-        QTest::keyClicks(target, text);
-    }
-
     void choose(const QString& menuText) {
         QAction* action = actionNamed(*window, menuText);
         QVERIFY2(action != nullptr, qPrintable(menuText));
@@ -94,18 +73,8 @@ private:
     QString statusShown() { return window->statusBar()->findChild<QLabel*>()->text(); }
 
 private slots:
-    void init() {
-        directory = std::make_unique<QTemporaryDir>();
-        QVERIFY(directory->isValid());
-        settings = std::make_unique<QSettings>(directory->filePath(QStringLiteral("velmora.conf")),
-                                               QSettings::IniFormat);
-        open();
-    }
-    void cleanup() {
-        window.reset();
-        settings.reset();
-        directory.reset();
-    }
+    void init() { start(); }
+    void cleanup() { finish(); }
 
     // ------------------------------------------------------------ the measure area
 
