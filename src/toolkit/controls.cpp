@@ -10,11 +10,9 @@ QPalette::ColorRole backgroundRole(const QWidget* control) {
     return qobject_cast<const QLineEdit*>(control) != nullptr ? QPalette::Base : QPalette::Window;
 }
 
-constexpr char kClientAreaProperty[] = "velmoraClientArea";
-
 const QWidget* clientAreaOf(const QWidget* control) {
     const QWidget* area = control;
-    while (!area->isWindow() && !area->property(kClientAreaProperty).toBool())
+    while (!area->isWindow() && dynamic_cast<const ClientArea*>(area) == nullptr)
         area = area->parentWidget();
     return area;
 }
@@ -37,10 +35,6 @@ int frameHeight(const QWidget* window) {
 }
 
 }  // namespace
-
-void markClientArea(QWidget* area) {
-    area->setProperty(kClientAreaProperty, true);
-}
 
 double topTwips(const QWidget* control) {
     return twipsFromPixels(clientPosition(control).y());

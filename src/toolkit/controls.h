@@ -10,9 +10,12 @@
 
 namespace toolkit {
 
-// Marks the widget whose top-left corner positions are measured from: the
-// client area. Controls with no marked ancestor measure from their window.
-void markClientArea(QWidget* area);
+// The widget whose top-left corner positions are measured from. Controls
+// with no client area among their ancestors measure from their window.
+class ClientArea : public QWidget {
+public:
+    using QWidget::QWidget;
+};
 
 // Top and left of a control, measured from the top-left corner of its
 // client area, whatever widgets stand in between.

@@ -345,8 +345,8 @@ MainWindow::Snapshot MainWindow::snapshot(std::optional<int> onlyLine) const {
     const int first = onlyLine.value_or(0);
     const int end = onlyLine ? *onlyLine + 1 : measures_->lineCount();
     for (int line = first; line < end; ++line) {
-        LineState shown = measures_->lineState(line);
-        if (shown.holdsAnything()) state.lines.emplace_back(line, std::move(shown));
+        if (measures_->lineIsBlank(line)) continue;
+        state.lines.emplace_back(line, measures_->lineState(line));
     }
     return state;
 }

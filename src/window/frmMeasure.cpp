@@ -121,7 +121,7 @@ toolkit::BgrColor bgrOf(const QColor& color) {
 frmMeasure::frmMeasure(QWidget* parent) : frmMeasure(QLocale::system(), kMaxLines, parent) {}
 
 frmMeasure::frmMeasure(const QLocale& locale, int maxLines, QWidget* parent)
-    : QWidget(parent),
+    : toolkit::ClientArea(parent),
       sheetArea(new toolkit::SheetArea(this)),
       sheet(new QWidget),
       txtFeet([this](int line) { return blockFor(line); }),
@@ -134,7 +134,6 @@ frmMeasure::frmMeasure(const QLocale& locale, int maxLines, QWidget* parent)
       numberFormat_(numberFormatOf(locale)),
       columns_{&txtFeet, &txtInches, &txtMM, &txtNScaleM, &txtNScaleI, &txtLabel} {
     setWindowTitle(QStringLiteral("Velmora"));
-    toolkit::markClientArea(this);
     toolkit::setBackground(this, kWindowColor);
     // The width is the layout's; the height may shrink down to one line, and
     // the sheet scrolls to show the rest.
@@ -378,6 +377,14 @@ std::optional<measure::LineValues> frmMeasure::lineValues(int line) const {
     return convert(*source, line);
 }
 
+bool frmMeasure::lineIsBlank(int line) const {
+    // A line with a source always shows some text: the source's own, or the
+    // other boxes' conversion of it.
+    for (const toolkit::BoxArray* boxes : columns_)
+        if (!(*boxes)[line]->text().isEmpty()) return false;
+    return true;
+}
+
 LineState frmMeasure::lineState(int line) const {
     LineState state;
     for (MeasureColumn which : kCreationOrder) {
@@ -443,7 +450,7 @@ void frmMeasure::stepToLine(toolkit::BoxArray& boxes, int line, toolkit::Step st
 void frmMeasure::lineKeyPress(int line, int characterCode) {
     if (characterCode != toolkit::kEscapeCode) return;
     // A blank line stays as it is, and nothing is told of a change.
-    if (!lineState(line).holdsAnything()) return;
+    if (lineIsBlank(line)) return;
     if (aboutToClear) aboutToClear(line);
     changeEnabled = false;
     clearLine(line);

@@ -14,6 +14,7 @@
 
 #include "measure/measure.h"
 #include "toolkit/BoxArray.h"
+#include "toolkit/controls.h"
 #include "toolkit/units.h"
 #include "window/MeasureColumn.h"
 
@@ -43,7 +44,7 @@ struct LineState {
 class QPushButton;
 class QScrollArea;
 
-class frmMeasure final : public QWidget {
+class frmMeasure final : public toolkit::ClientArea {
 public:
     // The sheet's line index is 16-bit, so it holds at most this many lines.
     static constexpr int kMaxLines = 32767;
@@ -93,6 +94,8 @@ public:
     // source highlighted and the other numeric boxes plain, without
     // converting.
     LineState lineState(int line) const;
+    // True when no box of the line holds text (and so none is highlighted).
+    bool lineIsBlank(int line) const;
     void setLine(int line, const LineState& state);
 
     // Runs after a handler changed the boxes of a line (a conversion, a
