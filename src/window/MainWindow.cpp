@@ -226,6 +226,7 @@ MainWindow::MainWindow(QSettings& settings, const QLocale& locale, int maxLines)
     if (preset == QLatin1String(kCustom) && ok && inRange(ratio))
         saved = ScaleChoice::fromRatio(ratio);
     scale_ = saved;
+    scaleStatus_ = QStringLiteral("Scale ") + scale_.title();
     if (scale_.ratio != measures_->ratio())
         measures_->setScale(scale_.ratio, scale_.name(), scale_.caption());
     scaleGroup_->actions()
@@ -336,6 +337,7 @@ void MainWindow::setScale(const ScaleChoice& scale) {
     settings_.setValue(kRatioKey, scale.ratio);
     if (scale == scale_) return;
     scale_ = scale;
+    scaleStatus_ = QStringLiteral("Scale ") + scale_.title();
     measures_->setScale(scale.ratio, scale.name(), scale.caption());
     updateStatus();
 }
@@ -393,7 +395,7 @@ int MainWindow::focusedLine() const {
 }
 
 QString MainWindow::statusText() const {
-    QString text = QStringLiteral("Scale ") + scale_.title();
+    QString text = scaleStatus_;
     const int line = focusedLine();
     if (line < 0) return text;
     const std::optional<measure::LineValues> values = measures_->lineValues(line);

@@ -137,6 +137,9 @@ private:
     QActionGroup* scaleGroup_;
     QUndoStack* undo_;
     ScaleChoice scale_;
+    // "Scale HO 1:87.1": the status bar's start, made once per scale rather
+    // than on every keystroke.
+    QString scaleStatus_;
     QString filePath_;
     // Set while the window itself rewrites the sheet (opening, undoing), so
     // that those writes do not count as the user's changes.
