@@ -31,6 +31,7 @@
 #include <cmath>
 #include <cstring>
 #include <iterator>
+#include <utility>
 
 namespace {
 
@@ -54,8 +55,9 @@ QString presetName(int index) {
 // Asks for x in 1:x, read with the locale's decimal separator.
 class CustomScaleDialog final : public QDialog {
 public:
-    CustomScaleDialog(const QLocale& locale, double ratio, QWidget* parent)
-        : QDialog(parent), locale_(locale) {
+    CustomScaleDialog(const QLocale& locale, measure::NumberFormat format, double ratio,
+                      QWidget* parent)
+        : QDialog(parent), locale_(locale), format_(std::move(format)) {
         setWindowTitle(QStringLiteral("Custom Scale"));
         auto* prompt = new QLabel(QStringLiteral("Scale 1:"), this);
         input_ = new QLineEdit(locale.toString(ratio, 'g', 17), this);
@@ -84,9 +86,7 @@ private:
     }
 
     void tryAccept() {
-        const measure::NumberFormat format{locale_.decimalPoint().toStdString(),
-                                           locale_.groupSeparator().toStdString()};
-        const double ratio = measure::readMeasure(input_->text().toStdString(), format);
+        const double ratio = measure::readMeasure(input_->text().toStdString(), format_);
         if (!inRange(ratio)) {
             accepted_->setText(QStringLiteral("\"%1\" is not a scale. ").arg(input_->text()) +
                                acceptedText());
@@ -99,14 +99,11 @@ private:
     }
 
     QLocale locale_;
+    measure::NumberFormat format_;
     QLineEdit* input_;
     QLabel* accepted_;
     double ratio_ = 0;
 };
-
-measure::NumberFormat numberFormatOf(const QLocale& locale) {
-    return {locale.decimalPoint().toStdString(), locale.groupSeparator().toStdString()};
-}
 
 std::string utf8(const QString& text) {
     return text.toStdString();
@@ -235,7 +232,7 @@ MainWindow::MainWindow(QSettings& settings, const QLocale& locale, int maxLines)
 
     measures_->lineChanged = [this](int line) {
         // The status bar reads the focused line alone.
-        if (line < 0 || line == focusedLine()) updateStatus();
+        if (const int focused = focusedLine(); line < 0 || line == focused) updateStatus(focused);
         sheetChanged();
     };
     measures_->aboutToClear = [this](int line) {
@@ -377,7 +374,7 @@ void MainWindow::restore(const Snapshot& state) {
 }
 
 void MainWindow::askCustomScale() {
-    auto* dialog = new CustomScaleDialog(locale_, scale_.ratio, this);
+    auto* dialog = new CustomScaleDialog(locale_, measures_->numberFormat(), scale_.ratio, this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     connect(dialog, &QDialog::finished, this, [this, dialog](int result) {
         if (result == QDialog::Accepted)
@@ -395,8 +392,11 @@ int MainWindow::focusedLine() const {
 }
 
 QString MainWindow::statusText() const {
+    return statusText(focusedLine());
+}
+
+QString MainWindow::statusText(int line) const {
     QString text = scaleStatus_;
-    const int line = focusedLine();
     if (line < 0) return text;
     const std::optional<measure::LineValues> values = measures_->lineValues(line);
     if (!values) return text;
@@ -412,7 +412,11 @@ QString MainWindow::statusText() const {
 }
 
 void MainWindow::updateStatus() {
-    const QString text = statusText();
+    updateStatus(focusedLine());
+}
+
+void MainWindow::updateStatus(int line) {
+    const QString text = statusText(line);
     if (status_->text() != text) status_->setText(text);
 }
 
@@ -493,7 +497,7 @@ bool MainWindow::openFile(const QString& path) {
     syncAddLine();
     setScale(ScaleChoice::fromRatio(read.sheet->ratio));
     // Typed numbers go back into the boxes as this locale types them.
-    const measure::NumberFormat local = numberFormatOf(locale_);
+    const measure::NumberFormat& local = measures_->numberFormat();
     for (int line = 0; line < measures_->lineCount(); ++line) {
         if (line >= static_cast<int>(lines.size())) {
             measures_->setLine(line, LineState{});
@@ -521,7 +525,7 @@ bool MainWindow::openFile(const QString& path) {
 }
 
 bool MainWindow::saveTo(const QString& path) {
-    const std::string bytes = sheet::writeSheet(currentSheet(), numberFormatOf(locale_));
+    const std::string bytes = sheet::writeSheet(currentSheet(), measures_->numberFormat());
     QSaveFile file(path);
     const auto size = static_cast<qint64>(bytes.size());
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes.data(), size) != size ||
@@ -573,8 +577,8 @@ QStringList MainWindow::headings() const {
 QString MainWindow::sheetAsText() const {
     QString text = headings().join(u'\t') + u'\n';
     for (int line = 0; line < measures_->lineCount(); ++line) {
+        if (measures_->lineIsBlank(line)) continue;
         const LineState shown = measures_->lineState(line);
-        if (!shown.holdsAnything()) continue;
         QStringList cells;
         // A note cannot break a row or a cell.
         for (const QString& cell : shown.texts)
@@ -666,8 +670,8 @@ void MainWindow::printTo(QPrinter& printer) const {
     };
     startPage();
     for (int line = 0; line < measures_->lineCount(); ++line) {
+        if (measures_->lineIsBlank(line)) continue;
         const LineState shown = measures_->lineState(line);
-        if (!shown.holdsAnything()) continue;
         if (y + rowHeight > page.bottom()) {
             printer.newPage();
             ++pageNumber;

@@ -124,6 +124,9 @@ private:
     sheet::Sheet currentSheet() const;
     QStringList headings() const;
     void updateStatus();
+    // The same for the line of the focused box, already found (-1 for none).
+    void updateStatus(int focusedLine);
+    QString statusText(int focusedLine) const;
     // The line of the focused box, or -1 when no line box has the focus.
     int focusedLine() const;
     void syncAddLine();

@@ -85,6 +85,8 @@ public:
     // with a source converts again from the source's text.
     void setScale(double ratio, const QString& name, const QString& caption);
     double ratio() const noexcept { return ratio_; }
+    // How typed numbers are read: the locale's decimal and group separators.
+    const measure::NumberFormat& numberFormat() const noexcept { return numberFormat_; }
     // The highlighted box of a line, the one its numbers were typed in.
     std::optional<MeasureColumn> sourceOf(int line) const;
     // The line's numbers converted from its source, if it has one.
