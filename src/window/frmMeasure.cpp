@@ -13,6 +13,7 @@
 #include <QShowEvent>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <initializer_list>
 
@@ -32,17 +33,36 @@ constexpr double kLineHeight = 420;
 
 enum class Weight { Regular, Bold, BoldItalic };
 
-// The font of every control: "MS Sans Serif" where it is installed, the
-// platform's sans-serif at the same size and weight where it is not.
-QFont controlFont(Weight weight) {
-    QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-    font.setFamilies({QStringLiteral("MS Sans Serif"), font.family()});
-    font.setStyleHint(QFont::SansSerif);
-    font.setPointSize(12);
-    font.setBold(weight != Weight::Regular);
-    font.setItalic(weight == Weight::BoldItalic);
-    return font;
-}
+// The fonts of every control: "MS Sans Serif" where it is installed, the
+// platform's general font at the same size and weights where it is not. A
+// missing family is not simply left for the font database to replace: it
+// would ask the system for stand-ins once per style, which costs more at
+// start-up than every other font of the window together.
+class ControlFonts {
+public:
+    ControlFonts() {
+        QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+        const QString preferred = QStringLiteral("MS Sans Serif");
+        if (QFontDatabase::hasFamily(preferred)) {
+            font.setFamilies({preferred, font.family()});
+            font.setStyleHint(QFont::SansSerif);
+        }
+        font.setPointSize(12);
+        for (const Weight weight : {Weight::Regular, Weight::Bold, Weight::BoldItalic}) {
+            QFont& styled = fonts_[static_cast<std::size_t>(weight)];
+            styled = font;
+            styled.setBold(weight != Weight::Regular);
+            styled.setItalic(weight == Weight::BoldItalic);
+        }
+    }
+
+    const QFont& operator()(Weight weight) const {
+        return fonts_[static_cast<std::size_t>(weight)];
+    }
+
+private:
+    std::array<QFont, 3> fonts_;
+};
 
 // Where a label's background comes from.
 enum class Fill { Window, Light, Caption };
@@ -141,6 +161,7 @@ frmMeasure::frmMeasure(const QLocale& locale, int maxLines, QWidget* parent)
     setMinimumHeight(toolkit::pixelsFromTwips(kFirstLineTop + kLineSpacing + kLineHeight));
     resize(width(), toolkit::pixelsFromTwips(kClientHeight));
 
+    const ControlFonts controlFont;
     const QPalette system = palette();
     for (const LabelSpec& spec : kLabels) {
         auto* label = new QLabel(QString::fromUtf8(spec.caption), this);
@@ -166,7 +187,7 @@ frmMeasure::frmMeasure(const QLocale& locale, int maxLines, QWidget* parent)
     fractionHandlers_.focus = [this](int index) {
         selectTextBox(index == 0 ? txtNumerator : index == 1 ? txtDenominator : txtDecimal);
     };
-    const auto fractionBox = [this](int index, double left, const char* name) {
+    const auto fractionBox = [this, &controlFont](int index, double left, const char* name) {
         auto* box = new toolkit::LineBox(&fractionHandlers_, index, this);
         toolkit::setGeometryTwips(box, left, 120, 735, 375);
         box->setAlignment(Qt::AlignCenter);
@@ -179,7 +200,7 @@ frmMeasure::frmMeasure(const QLocale& locale, int maxLines, QWidget* parent)
     txtDecimal = fractionBox(2, 5640, "Decimal");
     toolkit::setBackground(txtDecimal, kDecimalColor);
 
-    const auto button = [this](const char* caption, double left, double width) {
+    const auto button = [this, &controlFont](const char* caption, double left, double width) {
         auto* push = new QPushButton(QString::fromUtf8(caption), this);
         toolkit::setGeometryTwips(push, left, 120, width, 375);
         push->setFont(controlFont(Weight::Bold));
@@ -200,7 +221,7 @@ frmMeasure::frmMeasure(const QLocale& locale, int maxLines, QWidget* parent)
     sheetArea->setGeometry(0, toolkit::pixelsFromTwips(kFirstLineTop), width(),
                            height() - toolkit::pixelsFromTwips(kFirstLineTop));
     sheetArea->lower();
-    createLines();
+    createLines(controlFont(Weight::Regular));
 
     txtFeet[0]->setFocus(Qt::OtherFocusReason);
 }
@@ -209,7 +230,7 @@ toolkit::BoxArray& frmMeasure::column(MeasureColumn which) noexcept {
     return *columns_[static_cast<std::size_t>(which)];
 }
 
-void frmMeasure::createLines() {
+void frmMeasure::createLines(const QFont& boxFont) {
     for (const ColumnSpec& spec : kColumns) {
         toolkit::BoxArray& boxes = column(spec.column);
         auto& handlers = boxes.handlers();
@@ -230,7 +251,7 @@ void frmMeasure::createLines() {
         toolkit::LineBox* first = boxes.create();
         toolkit::setGeometryTwips(first, spec.left, kFirstLineTop, spec.width, kLineHeight);
         first->setAlignment(spec.alignment);
-        first->setFont(controlFont(Weight::Regular));
+        first->setFont(boxFont);
         first->show();
     }
     toolkit::setBackground(txtNScaleM[0], kPlain);

@@ -155,7 +155,7 @@ private:
     // down, Page Up and Page Down by as many lines as are in view.
     void stepToLine(toolkit::BoxArray& boxes, int line, toolkit::Step step);
     void updateFraction();
-    void createLines();
+    void createLines(const QFont& boxFont);
     // Places line lineCount() one spacing (in twips) below the last, empty,
     // visible and in the Tab order. Callers turn changeEnabled off around it.
     void appendLine(double spacing);
