@@ -166,6 +166,20 @@ if(NOT kept STREQUAL written)
 endif()
 check(convert_error_to_standard_output ARGS --convert ${runtime_dir}/bad.csv DISPLAY none
     STATUS 2 STDOUT "^$" STDERR "one line")
+# Standard output that cannot take the lines (a full disk) is an error too.
+if(EXISTS /dev/full)
+    execute_process(
+        COMMAND ${CMAKE_COMMAND} -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY
+            --unset=QT_QPA_PLATFORM XDG_RUNTIME_DIR=${runtime_dir}
+            ${VELMORA} --convert ${runtime_dir}/list.csv
+        RESULT_VARIABLE status OUTPUT_FILE /dev/full ERROR_VARIABLE err)
+    if(status STREQUAL "2" AND err STREQUAL "standard output: cannot be written\n")
+        message("ok   convert_to_a_full_standard_output")
+    else()
+        message("FAIL convert_to_a_full_standard_output: status ${status}, stderr:\n${err}")
+        math(EXPR failures "${failures} + 1")
+    endif()
+endif()
 check(convert_missing_input ARGS --convert ${runtime_dir}/missing.csv DISPLAY none STATUS 2
     STDOUT "^$" STDERR "one line" STDERR_HAS "missing\\.csv")
 check(convert_bad_scale ARGS --convert ${runtime_dir}/list.csv --scale 1:0 DISPLAY none STATUS 2

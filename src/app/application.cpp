@@ -13,7 +13,6 @@
 
 #include <array>
 #include <cstdio>
-#include <iostream>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -164,7 +163,6 @@ CommandLine readCommandLine() {
     if (parser.isSet(output)) outputPath = parser.value(output).toStdString();
     const sheet::ConvertResult result =
         sheet::convertFile(parser.value(convert).toStdString(), outputPath, ratio);
-    std::cout.flush();
     if (result.status != 0) std::fprintf(stderr, "%s\n", result.error.c_str());
     return {result.status, {}};
 }

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <limits>
 #include <memory>
+#include <streambuf>
 #include <utility>
 
 namespace sheet {
@@ -29,6 +30,21 @@ using File = std::unique_ptr<std::FILE, FileCloser>;
 ConvertResult failed(std::string error) {
     return {kConvertFailed, std::move(error)};
 }
+
+// Standard output as a stream buffer over stdio's stdout.
+class StandardOutput final : public std::streambuf {
+protected:
+    std::streamsize xsputn(const char* bytes, std::streamsize count) override {
+        return static_cast<std::streamsize>(
+            std::fwrite(bytes, 1, static_cast<std::size_t>(count), stdout));
+    }
+    int_type overflow(int_type byte) override {
+        if (traits_type::eq_int_type(byte, traits_type::eof())) return traits_type::not_eof(byte);
+        return std::fputc(traits_type::to_char_type(byte), stdout) == EOF ? traits_type::eof()
+                                                                          : byte;
+    }
+    int sync() override { return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : -1; }
+};
 
 // Where the converted rows go: the replacing file, or the stream.
 class Output {
@@ -158,6 +174,13 @@ ConvertResult convertFile(const std::string& inputPath,
     }
     if (!output.write(buffer.view()) || !output.finish()) return failed(output.error());
     return {};
+}
+
+ConvertResult convertFile(const std::string& inputPath,
+                          const std::optional<std::string>& outputPath, double defaultRatio) {
+    StandardOutput standardOutput;
+    std::ostream out(&standardOutput);
+    return convertFile(inputPath, outputPath, defaultRatio, out);
 }
 
 }  // namespace sheet

@@ -9,8 +9,8 @@
 // kMaxLines lines does not apply.
 #pragma once
 
-#include <iostream>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -33,17 +33,20 @@ struct ConvertResult {
 // output file is created, an existing one is left untouched, and the
 // temporary is removed. (The input and the output may be the same file.)
 //
-// Without one it goes to out. When the input is a regular file it is read
-// twice: a first pass checks the whole file and finds its scale, so that out
-// gets nothing at all on an error. When it is not (a pipe), it is read once,
-// and on an error found late out has received the lines before the faulty
-// row, and no more.
+// Without one it goes to out, or to standard output when no stream is given
+// (written with stdio, so that a program that uses this needs no C++ standard
+// streams and does not pay for setting them up as it starts). When the input is a regular file it
+// is read twice: a first pass checks the whole file and finds its scale, so that out gets nothing
+// at all on an error. When it is not (a pipe), it is read once, and on an error found late out has
+// received the lines before the faulty row, and no more.
 //
 // When the file has a Scale column and cannot be read twice, the rows before
 // the first row that gives a scale are held until it comes (Velmora writes the
 // scale on every row, so that is none).
 ConvertResult convertFile(const std::string& inputPath,
                           const std::optional<std::string>& outputPath, double defaultRatio,
-                          std::ostream& out = std::cout);
+                          std::ostream& out);
+ConvertResult convertFile(const std::string& inputPath,
+                          const std::optional<std::string>& outputPath, double defaultRatio);
 
 }  // namespace sheet
