@@ -305,6 +305,17 @@ def check_frame_position(window):
                       f"available area starts at {area[0]},{area[1]}") from None
 
 
+def check_icon(window):
+    """The window manager gets the program's icon at the sizes it shows windows
+    at (the icon reads its pictures only once the platform asks for them)."""
+    out = run("xprop", "-id", str(window.client), "_NET_WM_ICON")
+    sizes = {int(width) for width, height in re.findall(r"Icon \((\d+) x (\d+)\)", out)
+             if width == height}
+    missing = sorted({16, 24, 32, 48, 64} - sizes)
+    if missing:
+        raise Failure(f"_NET_WM_ICON lacks the sizes {missing}; it has {sorted(sizes)}")
+
+
 def check_position_known(window, menus):
     cx, cy, _, _ = geometry(window.client)
     top = next(child for child in window.app if child is not None and child.name == "Velmora")
@@ -424,6 +435,8 @@ def main():
                 checks = [
                     ("start-up: the frame opens at the top-left of the available area",
                      lambda: check_frame_position(window)),
+                    ("start-up: the window manager has the icon at every size it shows",
+                     lambda: check_icon(window)),
                     ("start-up: the program knows where its window is (a menu opens at the pointer)",
                      lambda: check_position_known(window, menus)),
                     ("switching to another window and back by its title bar keeps the typing",
