@@ -3,6 +3,7 @@
 // whole process times the start-up.
 #include "app/application.h"
 #include "quit_after_first_paint.h"
+#include "toolkit/ApplicationStyle.h"
 #include "window/MainWindow.h"
 
 #include <QApplication>
@@ -14,6 +15,7 @@ int main(int argc, char* argv[]) {
     app::describe();
     const app::CommandLine command = app::readCommandLine();
     if (command.exitStatus) return *command.exitStatus;
+    toolkit::useApplicationStyle();
 
     QSettings settings;
     MainWindow window(settings);

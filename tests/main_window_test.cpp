@@ -3,6 +3,7 @@
 // the offscreen platform; settings go to a temporary file, never the user's.
 #include "main_window_harness.h"
 #include "measure/measure.h"
+#include "toolkit/ApplicationStyle.h"
 #include "toolkit/controls.h"
 #include "window/MainWindow.h"
 
@@ -73,6 +74,8 @@ private:
     QString statusShown() { return window->statusBar()->findChild<QLabel*>()->text(); }
 
 private slots:
+    // The window is tested in the program's own style.
+    void initTestCase() { toolkit::useApplicationStyle(); }
     void init() { start(); }
     void cleanup() { finish(); }
 

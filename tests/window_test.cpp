@@ -5,6 +5,8 @@
 #include "window/frmMeasure.h"
 
 #include <QApplication>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -486,6 +488,12 @@ private slots:
         QCOMPARE(widget->font().bold(), bold);
         QCOMPARE(widget->font().italic(), italic);
         QCOMPARE(widget->font().pointSize(), 12);
+        // "MS Sans Serif" where it is installed, else the platform's own font.
+        const QString family =
+            QFontDatabase::hasFamily(QStringLiteral("MS Sans Serif"))
+                ? QStringLiteral("MS Sans Serif")
+                : QFontInfo(QFontDatabase::systemFont(QFontDatabase::GeneralFont)).family();
+        QCOMPARE(QFontInfo(widget->font()).family(), family);
         if (auto* label = qobject_cast<QLabel*>(widget))
             QCOMPARE(static_cast<int>(label->alignment() & Qt::AlignHorizontal_Mask), alignment);
         if (auto* box = qobject_cast<QLineEdit*>(widget)) {

@@ -3,12 +3,10 @@
 #include "app/version.h"
 #include "sheet/convert.h"
 #include "sheet/sheet.h"
+#include "toolkit/DeferredIcon.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
-#include <QIconEngine>
-#include <QPainter>
-#include <QPixmap>
 #include <QString>
 
 #include <array>
@@ -22,48 +20,6 @@ namespace {
 
 // The window icon's sizes, as drawn from the scalable icon into the resource.
 constexpr std::array kIconSizes{16, 24, 32, 48, 64, 128, 256};
-
-// The window icon reads its pictures from the resource when it is first drawn
-// or asked for a picture, not when it is made: an X11 window asks for every
-// size as it opens, but other platforms never draw a window icon, and reading
-// and decoding every size up front was a tenth of the start-up's work.
-class ResourceIconEngine final : public QIconEngine {
-public:
-    QIconEngine* clone() const override { return new ResourceIconEngine(*this); }
-
-    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
-        // Like a picture-backed icon: the pictures are the normal, off ones.
-        if (mode != QIcon::Normal || state != QIcon::Off) return {};
-        QList<QSize> sizes;
-        for (const int size : kIconSizes) sizes.append(QSize{size, size});
-        return sizes;
-    }
-
-    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
-        return loaded().actualSize(size, mode, state);
-    }
-
-    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
-        return loaded().pixmap(size, mode, state);
-    }
-
-    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode,
-               QIcon::State state) override {
-        loaded().paint(painter, rect, Qt::AlignCenter, mode, state);
-    }
-
-private:
-    const QIcon& loaded() {
-        if (pictures_.isNull()) {
-            for (const int size : kIconSizes) {
-                pictures_.addFile(QStringLiteral(":/icons/%1.png").arg(size), QSize{size, size});
-            }
-        }
-        return pictures_;
-    }
-
-    QIcon pictures_;
-};
 
 }  // namespace
 
@@ -89,7 +45,20 @@ void useMinimalPlatform() {
 }
 
 QIcon icon() {
-    return QIcon{new ResourceIconEngine};
+    QList<QSize> sizes;
+    for (const int size : kIconSizes) sizes.append(QSize{size, size});
+    // Only an X11 window asks for the pictures (all of them, as it opens);
+    // other platforms never draw a window icon, and reading every size up
+    // front was a tenth of the start-up's work.
+    return toolkit::deferredIcon(
+        [] {
+            QIcon pictures;
+            for (const int size : kIconSizes) {
+                pictures.addFile(QStringLiteral(":/icons/%1.png").arg(size), QSize{size, size});
+            }
+            return pictures;
+        },
+        sizes);
 }
 
 void describe() {

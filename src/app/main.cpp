@@ -1,4 +1,5 @@
 #include "app/application.h"
+#include "toolkit/ApplicationStyle.h"
 #include "window/MainWindow.h"
 
 #include <QApplication>
@@ -12,6 +13,7 @@ int main(int argc, char* argv[]) {
     app::describe();
     const app::CommandLine command = app::readCommandLine();
     if (command.exitStatus) return *command.exitStatus;
+    toolkit::useApplicationStyle();
 
     QSettings settings;
     MainWindow window(settings);

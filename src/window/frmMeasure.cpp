@@ -4,6 +4,7 @@
 #include "toolkit/controls.h"
 
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
@@ -34,10 +35,11 @@ constexpr double kLineHeight = 420;
 enum class Weight { Regular, Bold, BoldItalic };
 
 // The fonts of every control: "MS Sans Serif" where it is installed, the
-// platform's general font at the same size and weights where it is not. A
-// missing family is not simply left for the font database to replace: it
-// would ask the system for stand-ins once per style, which costs more at
-// start-up than every other font of the window together.
+// platform's general font at the same size and weights where it is not. The
+// controls name the family the general font stands for, not its name: that
+// can be an alias ("Sans Serif"), and a family the font database does not
+// hold makes it ask the system for stand-ins once per style, which costs
+// more at start-up than all the rest of the window's fonts.
 class ControlFonts {
 public:
     ControlFonts() {
@@ -46,6 +48,8 @@ public:
         if (QFontDatabase::hasFamily(preferred)) {
             font.setFamilies({preferred, font.family()});
             font.setStyleHint(QFont::SansSerif);
+        } else {
+            font.setFamily(QFontInfo(font).family());
         }
         font.setPointSize(12);
         for (const Weight weight : {Weight::Regular, Weight::Bold, Weight::BoldItalic}) {

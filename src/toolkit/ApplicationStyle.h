@@ -1,0 +1,16 @@
+// The application's style.
+#pragma once
+
+namespace toolkit {
+
+// Sets the application's style to the one Qt chose (the platform's, or the
+// one -style or QT_STYLE_OVERRIDE asks for) with the arrows of toolbar and
+// menu bar extension buttons read only when one is first drawn. Every menu
+// bar makes such a button at once, for when its menus do not fit; reading
+// its arrow is the program's first picture, which loads every image format
+// plugin, and a window whose menus fit never shows it. Leaves the style as
+// it is while a style sheet is in force. Call it after the application
+// object exists and before any widget.
+void useApplicationStyle();
+
+}  // namespace toolkit
