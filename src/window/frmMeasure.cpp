@@ -52,6 +52,10 @@ public:
             font.setFamily(QFontInfo(font).family());
         }
         font.setPointSize(12);
+        // Numbers and captions need no text shaping: without it the first
+        // paint sets up no shaper for the three control faces, while scripts
+        // that need shaping still get it and the font's kerning still applies.
+        font.setStyleStrategy(QFont::PreferNoShaping);
         for (const Weight weight : {Weight::Regular, Weight::Bold, Weight::BoldItalic}) {
             QFont& styled = fonts_[static_cast<std::size_t>(weight)];
             styled = font;
