@@ -38,8 +38,8 @@ enum class Weight { Regular, Bold, BoldItalic };
 // platform's general font at the same size and weights where it is not. The
 // controls name the family the general font stands for, not its name: that
 // can be an alias ("Sans Serif"), and a family the font database does not
-// hold makes it ask the system for stand-ins once per style, which costs
-// more at start-up than all the rest of the window's fonts.
+// hold makes it ask the system for stand-ins once per style, a slow search
+// through every installed font at start-up.
 class ControlFonts {
 public:
     ControlFonts() {
