@@ -24,6 +24,7 @@
 #include <QSaveFile>
 #include <QSettings>
 #include <QStatusBar>
+#include <QStringBuilder>
 #include <QUndoStack>
 #include <QVBoxLayout>
 
@@ -404,11 +405,12 @@ QString MainWindow::statusText(int line) const {
     // Past a double the feet are infinite and their remainder NaN; the
     // length itself is still the infinite one the millimetres show.
     if (std::isnan(prototypeInches)) prototypeInches = values->mm / 25.4;
-    return text + QStringLiteral(". Line ") + QString::number(line + 1) + QStringLiteral(": ") +
-           QString::fromStdString(measure::writeInches64(prototypeInches, true)) +
-           QStringLiteral("; model ") +
-           QString::fromStdString(measure::writeInches64(values->nScaleI, false)) +
-           QStringLiteral(" (nearest 1/64 in)");
+    // Built in one piece: the status bar is rewritten on every keystroke.
+    const std::string prototype = measure::writeInches64(prototypeInches, true);
+    const std::string model = measure::writeInches64(values->nScaleI, false);
+    return text % QLatin1StringView(". Line ") % QString::number(line + 1) %
+           QLatin1StringView(": ") % QLatin1StringView(prototype) % QLatin1StringView("; model ") %
+           QLatin1StringView(model) % QLatin1StringView(" (nearest 1/64 in)");
 }
 
 void MainWindow::updateStatus() {
