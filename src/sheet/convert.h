@@ -34,11 +34,12 @@ struct ConvertResult {
 // temporary is removed. (The input and the output may be the same file.)
 //
 // Without one it goes to out, or to standard output when no stream is given
-// (written with stdio, so that a program that uses this needs no C++ standard
-// streams and does not pay for setting them up as it starts). When the input is a regular file it
-// is read twice: a first pass checks the whole file and finds its scale, so that out gets nothing
-// at all on an error. When it is not (a pipe), it is read once, and on an error found late out has
-// received the lines before the faulty row, and no more.
+// (written with stdio, so that a program that uses this needs no C++
+// standard streams and does not pay for setting them up as it starts). When
+// the input is a regular file it is read twice: a first pass checks the
+// whole file and finds its scale, so that out gets nothing at all on an
+// error. When it is not (a pipe), it is read once, and on an error found
+// late out has received the lines before the faulty row, and no more.
 //
 // When the file has a Scale column and cannot be read twice, the rows before
 // the first row that gives a scale are held until it comes (Velmora writes the
