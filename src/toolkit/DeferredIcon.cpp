@@ -13,14 +13,13 @@ namespace {
 // Copies share what they made, so an icon copied before its first use is
 // still made once.
 struct Deferred {
-    std::function<QIcon()> make;
+    std::function<QIcon()> make;  // empty once it has made the icon
     QIcon made;
-    bool isMade = false;
 
+    bool isMade() const noexcept { return !make; }
     const QIcon& icon() {
-        if (!isMade) {
+        if (make) {
             made = make();
-            isMade = true;
             make = nullptr;
         }
         return made;
@@ -35,7 +34,7 @@ public:
     QIconEngine* clone() const override { return new DeferredIconEngine(deferred_, sizes_); }
 
     QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
-        if (sizes_.isEmpty() || deferred_->isMade) return icon().availableSizes(mode, state);
+        if (sizes_.isEmpty() || deferred_->isMade()) return icon().availableSizes(mode, state);
         // Like an icon made of pictures: the pictures are the normal, off ones.
         if (mode != QIcon::Normal || state != QIcon::Off) return {};
         return sizes_;
@@ -61,7 +60,7 @@ public:
 
     // Asking whether the icon is null does not make it: an icon is deferred
     // because it has pictures to make.
-    bool isNull() override { return deferred_->isMade && deferred_->made.isNull(); }
+    bool isNull() override { return deferred_->isMade() && deferred_->made.isNull(); }
 
 private:
     const QIcon& icon() { return deferred_->icon(); }

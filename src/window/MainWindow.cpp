@@ -48,6 +48,16 @@ bool inRange(double ratio) {
     return ratio >= measure::kMinRatio && ratio <= measure::kMaxRatio;
 }
 
+// The Scale menu's item for a scale: its preset's, or Custom… after them.
+int menuIndexOf(const ScaleChoice& scale) {
+    return scale.preset ? *scale.preset : static_cast<int>(std::size(measure::kScales));
+}
+
+// "Scale HO 1:87.1": how the status bar starts at a scale.
+QString statusStartOf(const ScaleChoice& scale) {
+    return QStringLiteral("Scale ") + scale.title();
+}
+
 QString presetName(int index) {
     const std::string_view name = measure::kScales[index].name;
     return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
@@ -224,12 +234,10 @@ MainWindow::MainWindow(QSettings& settings, const QLocale& locale, int maxLines)
     if (preset == QLatin1String(kCustom) && ok && inRange(ratio))
         saved = ScaleChoice::fromRatio(ratio);
     scale_ = saved;
-    scaleStatus_ = QStringLiteral("Scale ") + scale_.title();
+    scaleStatus_ = statusStartOf(scale_);
     if (scale_.ratio != measures_->ratio())
         measures_->setScale(scale_.ratio, scale_.name(), scale_.caption());
-    scaleGroup_->actions()
-        .at(scale_.preset ? *scale_.preset : static_cast<int>(std::size(measure::kScales)))
-        ->setChecked(true);
+    scaleGroup_->actions().at(menuIndexOf(scale_))->setChecked(true);
 
     measures_->lineChanged = [this](int line) {
         // The status bar reads the focused line alone.
@@ -329,13 +337,12 @@ void MainWindow::createMenus() {
 }
 
 void MainWindow::setScale(const ScaleChoice& scale) {
-    const int index = scale.preset ? *scale.preset : static_cast<int>(std::size(measure::kScales));
-    scaleGroup_->actions().at(index)->setChecked(true);
+    scaleGroup_->actions().at(menuIndexOf(scale))->setChecked(true);
     settings_.setValue(kPresetKey, scale.preset ? scale.name() : QString::fromLatin1(kCustom));
     settings_.setValue(kRatioKey, scale.ratio);
     if (scale == scale_) return;
     scale_ = scale;
-    scaleStatus_ = QStringLiteral("Scale ") + scale_.title();
+    scaleStatus_ = statusStartOf(scale_);
     measures_->setScale(scale.ratio, scale.name(), scale.caption());
     updateStatus();
 }
