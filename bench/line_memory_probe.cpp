@@ -71,9 +71,9 @@ int main(int argc, char* argv[]) {
         frmMeasure measure(QLocale::c());
         bytes = bytesPerLine(measure, [&] { measure.addLine(); });
     } else {
-        bench::PlainSheet sheet(frmMeasure::kStartLines + kWarmLines + kMeasuredLines,
+        bench::PlainSheet sheet(sheet::kStartLines + kWarmLines + kMeasuredLines,
                                 bench::kWindowHeight);
-        for (int row = 0; row < frmMeasure::kStartLines; ++row) sheet.addRow();
+        for (int row = 0; row < sheet::kStartLines; ++row) sheet.addRow();
         bytes = bytesPerLine(sheet, [&] { sheet.addRow(); });
     }
     std::printf("%.0f\n", bytes);

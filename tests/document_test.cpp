@@ -237,7 +237,8 @@ private slots:
         QVERIFY(window->openFile(file));
         for (std::size_t line = 0; line < std::size(rows); ++line) {
             QStringList written;
-            for (const std::string& text : result.sheet->lines[line].text)
+            for (const std::string& text :
+                 sheet::showLine(result.sheet->lines[line], result.sheet->ratio).text)
                 written << QString::fromStdString(text);
             QCOMPARE(texts(static_cast<int>(line)), written);
         }

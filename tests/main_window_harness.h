@@ -46,7 +46,11 @@ protected:
     }
 
     frmMeasure* measures() { return window->measures(); }
-    toolkit::LineBox* box(MeasureColumn column, int line) { return measures()->box(column, line); }
+    // The box of the line, scrolled into view first as a user would.
+    toolkit::LineBox* box(MeasureColumn column, int line) {
+        measures()->showLine(line);
+        return measures()->box(column, line);
+    }
 
     // Clicks into the box, which selects its text, and types.
     void typeInto(MeasureColumn column, int line, const QString& text) {

@@ -171,7 +171,7 @@ private slots:
         for (const QKeyCombination key : keys)
             QTest::keyClick(mm, key.key(), key.keyboardModifiers());
         for (const auto& spy : spies) QCOMPARE(spy->count(), 0);
-        QCOMPARE(measures()->lineCount(), frmMeasure::kStartLines);
+        QCOMPARE(measures()->lineCount(), sheet::kStartLines);
         QVERIFY(mm->text().endsWith(QLatin1String("sch")));
     }
 

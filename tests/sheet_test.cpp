@@ -23,7 +23,7 @@
 
 namespace {
 
-using sheet::Column;
+using Column = MeasureColumn;
 using sheet::Line;
 using sheet::Sheet;
 
@@ -53,8 +53,43 @@ std::string readError(std::string_view bytes, std::size_t maxLines = sheet::kMax
     return result.error;
 }
 
-Line line(std::array<std::string, 6> text, std::optional<Column> source = std::nullopt) {
-    return Line{std::move(text), source};
+// A line as the window would hold it after these six texts were shown in its
+// boxes and `source` typed: the converted texts are dropped.
+Line line(const std::array<std::string, 6>& text, std::optional<Column> source = std::nullopt) {
+    std::array<std::string_view, kColumnCount> views;
+    for (std::size_t column = 0; column < kColumnCount; ++column) views[column] = text[column];
+    return sheet::lineOf(views, source);
+}
+
+// What a line shows: its six texts and its source.
+struct ShownRow {
+    std::array<std::string, 6> text;
+    std::optional<Column> source;
+    const std::string& operator[](Column column) const { return text[indexOf(column)]; }
+    bool operator==(const ShownRow&) const = default;
+};
+
+void PrintTo(const ShownRow& row, std::ostream* out) {
+    *out << "{";
+    for (const std::string& text : row.text) *out << '"' << text << "\" ";
+    *out << "source " << (row.source ? static_cast<int>(*row.source) : -1) << "}";
+}
+
+ShownRow shownRow(std::array<std::string, 6> text, std::optional<Column> source = std::nullopt) {
+    return {std::move(text), source};
+}
+
+// Line `index` of the sheet as it shows at the sheet's scale.
+ShownRow shownOf(const Sheet& read, std::size_t index) {
+    const Line& line = read.lines.at(index);
+    return {sheet::showLine(line, read.ratio).text, line.source};
+}
+
+std::vector<ShownRow> shownLines(const Sheet& read) {
+    std::vector<ShownRow> rows;
+    for (std::size_t index = 0; index < read.lines.size(); ++index)
+        rows.push_back(shownOf(read, index));
+    return rows;
 }
 
 std::string slurp(const std::filesystem::path& path) {
@@ -189,14 +224,14 @@ TEST(ReadSheet, QuotedFieldsKeepCommasQuotesAndLineBreaks) {
         "\"\",5\n"
         "plain \"quote\" inside,6\n");
     ASSERT_EQ(read.lines.size(), 6U);
-    EXPECT_EQ(read.lines[0][Column::Information], "Platform, long");
-    EXPECT_EQ(read.lines[1][Column::Information], "the \"Up\" line");
-    EXPECT_EQ(read.lines[2][Column::Information], "two\nlines");
-    EXPECT_EQ(read.lines[3][Column::Information], "crlf\r\nkept");
-    EXPECT_EQ(read.lines[4][Column::Information], "");
-    EXPECT_EQ(read.lines[5][Column::Information], "plain \"quote\" inside");
+    EXPECT_EQ(shownOf(read, 0)[Column::Label], "Platform, long");
+    EXPECT_EQ(shownOf(read, 1)[Column::Label], "the \"Up\" line");
+    EXPECT_EQ(shownOf(read, 2)[Column::Label], "two\nlines");
+    EXPECT_EQ(shownOf(read, 3)[Column::Label], "crlf\r\nkept");
+    EXPECT_EQ(shownOf(read, 4)[Column::Label], "");
+    EXPECT_EQ(shownOf(read, 5)[Column::Label], "plain \"quote\" inside");
     for (std::size_t i = 0; i < read.lines.size(); ++i)
-        EXPECT_EQ(read.lines[i][Column::MM], std::to_string(i + 1)) << "line " << i;
+        EXPECT_EQ(shownOf(read, i)[Column::MM], std::to_string(i + 1)) << "line " << i;
 }
 
 TEST(ReadSheet, ByteOrderMarkAndCrlfReadAsThePlainFile) {
@@ -207,8 +242,8 @@ TEST(ReadSheet, ByteOrderMarkAndCrlfReadAsThePlainFile) {
     Sheet fromWindows = readOk(windows);
     ASSERT_EQ(fromWindows.lines.size(), 3U);
     // The line break inside quotes is kept as it stands.
-    EXPECT_EQ(fromWindows.lines[0][Column::Information], "a\r\nb");
-    fromWindows.lines[0][Column::Information] = "a\nb";
+    EXPECT_EQ(fromWindows.lines[0].note, "a\r\nb");
+    fromWindows.lines[0].note = "a\nb";
     EXPECT_EQ(fromWindows, fromPlain);
     EXPECT_EQ(fromPlain.ratio, 87.1);
 }
@@ -219,25 +254,25 @@ TEST(ReadSheet, ColumnsInAnyOrderAndAnyCase) {
         "1:87.1,note,9,millimetres,304.8\n");
     EXPECT_EQ(read.ratio, 87.1);
     ASSERT_EQ(read.lines.size(), 1U);
-    EXPECT_EQ(read.lines[0],
-              line({"1.000", "0.000", "304.8", "3.499", "0.138", "note"}, Column::MM));
+    EXPECT_EQ(shownOf(read, 0),
+              shownRow({"1.000", "0.000", "304.8", "3.499", "0.138", "note"}, Column::MM));
 }
 
 TEST(ReadSheet, ASpreadsheetListOfMillimetresConverts) {
     const Sheet read = readOk("Millimetres\n25.4\n304.8\n\n1000\n", 160);
     EXPECT_EQ(read.ratio, 160);
-    const std::vector<Line> expected = {
-        line({"0.000", "1.000", "25.4", "0.159", "0.006", ""}, Column::MM),
-        line({"1.000", "0.000", "304.8", "1.905", "0.075", ""}, Column::MM),
-        line({"", "", "", "", "", ""}),
-        line({"3.000", "3.370", "1000", "6.250", "0.246", ""}, Column::MM),
+    const std::vector<ShownRow> expected = {
+        shownRow({"0.000", "1.000", "25.4", "0.159", "0.006", ""}, Column::MM),
+        shownRow({"1.000", "0.000", "304.8", "1.905", "0.075", ""}, Column::MM),
+        shownRow({"", "", "", "", "", ""}),
+        shownRow({"3.000", "3.370", "1000", "6.250", "0.246", ""}, Column::MM),
     };
-    EXPECT_EQ(read.lines, expected);
+    EXPECT_EQ(shownLines(read), expected);
 }
 
 TEST(ReadSheet, TheDefaultRatioServesWhenNoRowGivesAScale) {
-    EXPECT_EQ(readOk("Millimetres,Scale\n304.8,\n", 87.1).lines[0][Column::ModelMM], "3.499");
-    EXPECT_EQ(readOk("Millimetres,Scale\n304.8,\n,1:160\n", 87.1).lines[0][Column::ModelMM],
+    EXPECT_EQ(shownOf(readOk("Millimetres,Scale\n304.8,\n", 87.1), 0)[Column::NScaleM], "3.499");
+    EXPECT_EQ(shownOf(readOk("Millimetres,Scale\n304.8,\n,1:160\n", 87.1), 0)[Column::NScaleM],
               "1.905")
         << "a scale on a later row holds for the rows before it";
 }
@@ -245,7 +280,7 @@ TEST(ReadSheet, TheDefaultRatioServesWhenNoRowGivesAScale) {
 struct SourceCase {
     const char* name;
     const char* row;  // under kHeader
-    Line expected;
+    ShownRow expected;
 };
 
 class SourceTest : public testing::TestWithParam<SourceCase> {};
@@ -253,48 +288,48 @@ class SourceTest : public testing::TestWithParam<SourceCase> {};
 TEST_P(SourceTest, ConvertsFromTheSourceAndRewritesTheRest) {
     const Sheet read = readOk(std::string(kHeader) + GetParam().row + "\n");
     ASSERT_EQ(read.lines.size(), 1U);
-    EXPECT_EQ(read.lines[0], GetParam().expected);
+    EXPECT_EQ(shownOf(read, 0), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, SourceTest,
     testing::Values(
         SourceCase{"millimetres", ",,304.8,,,,Millimetres,1:160",
-                   line({"1.000", "0.000", "304.8", "1.905", "0.075", ""}, Column::MM)},
+                   shownRow({"1.000", "0.000", "304.8", "1.905", "0.075", ""}, Column::MM)},
         SourceCase{"model_millimetres_carry_a_whole_foot", ",,,1.905,,,Model millimetres,",
-                   line({"1.000", "0.000", "304.800", "1.905", "0.075", ""}, Column::ModelMM)},
+                   shownRow({"1.000", "0.000", "304.800", "1.905", "0.075", ""}, Column::NScaleM)},
         SourceCase{"model_inches", ",,,,0.075,,model inches,",
-                   line({"1.000", "0.000", "304.800", "1.905", "0.075", ""}, Column::ModelInches)},
+                   shownRow({"1.000", "0.000", "304.800", "1.905", "0.075", ""}, Column::NScaleI)},
         SourceCase{"model_inches_at_1_87_1", ",,,,1,,Model inches,1:87.1",
-                   line({"7.000", "3.100", "2212.340", "25.400", "1", ""}, Column::ModelInches)},
+                   shownRow({"7.000", "3.100", "2212.340", "25.400", "1", ""}, Column::NScaleI)},
         SourceCase{"feet_with_inches", "1,8,,,,,Feet,",
-                   line({"1", "8", "508.000", "3.175", "0.125", ""}, Column::Feet)},
+                   shownRow({"1", "8", "508.000", "3.175", "0.125", ""}, Column::Feet)},
         SourceCase{"inches_with_feet_kept_as_typed", " 1,8.0,,,,,Inches,",
-                   line({" 1", "8.0", "508.000", "3.175", "0.125", ""}, Column::Inches)},
+                   shownRow({" 1", "8.0", "508.000", "3.175", "0.125", ""}, Column::Inches)},
         SourceCase{"feet_alone", "2,,,,,,Feet,",
-                   line({"2", "", "609.600", "3.810", "0.150", ""}, Column::Feet)},
+                   shownRow({"2", "", "609.600", "3.810", "0.150", ""}, Column::Feet)},
         SourceCase{"feet_with_inches_at_1_20_3", "1,8,,,,,Feet,1:20.3",
-                   line({"1", "8", "508.000", "25.025", "0.985", ""}, Column::Feet)},
+                   shownRow({"1", "8", "508.000", "25.025", "0.985", ""}, Column::Feet)},
         SourceCase{"source_with_an_empty_box_converts_zero", ",,,,,,Model inches,",
-                   line({"0.000", "0.000", "0.000", "0.000", "", ""}, Column::ModelInches)},
+                   shownRow({"0.000", "0.000", "0.000", "0.000", "", ""}, Column::NScaleI)},
         SourceCase{"unreadable_source_converts_zero", ",,12 ft,,,,Millimetres,",
-                   line({"0.000", "0.000", "12 ft", "0.000", "0.000", ""}, Column::MM)},
+                   shownRow({"0.000", "0.000", "12 ft", "0.000", "0.000", ""}, Column::MM)},
         SourceCase{"results_in_the_file_are_replaced", "1,0,999,9,9,,Feet,",
-                   line({"1", "0", "304.800", "1.905", "0.075", ""}, Column::Feet)},
+                   shownRow({"1", "0", "304.800", "1.905", "0.075", ""}, Column::Feet)},
         SourceCase{"wrong_millimetres_beside_feet_without_source", "1,,999,,,,,",
-                   line({"1", "", "304.800", "1.905", "0.075", ""}, Column::Feet)},
+                   shownRow({"1", "", "304.800", "1.905", "0.075", ""}, Column::Feet)},
         SourceCase{"first_filled_from_the_left_is_inches", ",8,999,5,5,,,",
-                   line({"", "8", "203.200", "1.270", "0.050", ""}, Column::Inches)},
+                   shownRow({"", "8", "203.200", "1.270", "0.050", ""}, Column::Inches)},
         SourceCase{"first_filled_from_the_left_is_millimetres", ",,203.2,,7,,,",
-                   line({"0.000", "8.000", "203.2", "1.270", "0.050", ""}, Column::MM)},
+                   shownRow({"0.000", "8.000", "203.2", "1.270", "0.050", ""}, Column::MM)},
         SourceCase{"blanks_do_not_fill_a_box", " ,\t,,,0.075,,,",
-                   line({"1.000", "0.000", "304.800", "1.905", "0.075", ""}, Column::ModelInches)},
+                   shownRow({"1.000", "0.000", "304.800", "1.905", "0.075", ""}, Column::NScaleI)},
         SourceCase{"named_source_wins_over_the_left", "5,5,304.8,,,,Millimetres,",
-                   line({"1.000", "0.000", "304.8", "1.905", "0.075", ""}, Column::MM)},
+                   shownRow({"1.000", "0.000", "304.8", "1.905", "0.075", ""}, Column::MM)},
         SourceCase{"no_numeric_box_filled_keeps_the_note", " ,,,,,Station,,",
-                   line({"", "", "", "", "", "Station"})},
+                   shownRow({"", "", "", "", "", "Station"})},
         SourceCase{"numbers_use_the_period_whatever_the_locale", ",,\"25,4\",,,,,",
-                   line({"0.000", "0.000", "25,4", "0.000", "0.000", ""}, Column::MM)}));
+                   shownRow({"0.000", "0.000", "25,4", "0.000", "0.000", ""}, Column::MM)}));
 
 TEST(ReadSheet, AFileInErrorGivesNoSheetEvenWhenTheFaultIsLate) {
     std::string bytes(kHeader);
@@ -347,7 +382,7 @@ TEST_F(SheetFileTest, ReadsAcrossTheSeamsOfItsBlocksAsFromMemory) {
         const sheet::ReadResult fromMemory = sheet::readSheet(bytes, file.string(), 160);
         ASSERT_TRUE(fromFile.sheet.has_value()) << fromFile.error;
         EXPECT_EQ(fromFile.sheet, fromMemory.sheet) << "shift " << shift;
-        EXPECT_EQ(fromFile.sheet->lines[1][Column::Information], "caf\xC3\xA9 \"\xE2\x82\xAC\"\r\n")
+        EXPECT_EQ(fromFile.sheet->lines[1].note, "caf\xC3\xA9 \"\xE2\x82\xAC\"\r\n")
             << "shift " << shift;
     }
 }
@@ -409,7 +444,7 @@ TEST(WriteSheet, TypedTextsAreWrittenInThePlainNotation) {
     const measure::NumberFormat german{",", "."};
     Sheet typed{{line({"1.000", "2,5", "", "", "", ""}, Column::Inches),
                  line({"", "", "25,4", "", "", ""}, Column::MM),
-                 line({"", "", "", "", "0.5", ""}, Column::ModelInches)},
+                 line({"", "", "", "", "0.5", ""}, Column::NScaleI)},
                 160};
     EXPECT_EQ(sheet::writeSheet(typed, german),
               std::string(kHeader) + "1000,2.5,304863.500,1905.397,75.016,,Inches,1:160\n" +
@@ -426,9 +461,9 @@ TEST(WriteSheet, RoundTripGivesTheSameBytes) {
                           line({"1", "8,5", "", "", "", ""}, Column::Feet),
                           line({"3", "", "", "", "", ""}, Column::Inches),
                           line({}),
-                          line({"", "", "", "1\u202F905", "", "two\r\nlines"}, Column::ModelMM),
-                          line({"", "", "", "", "-0,5", ""}, Column::ModelInches),
-                          line({"", "", "", "", "1e999", "huge"}, Column::ModelInches),
+                          line({"", "", "", "1\u202F905", "", "two\r\nlines"}, Column::NScaleM),
+                          line({"", "", "", "", "-0,5", ""}, Column::NScaleI),
+                          line({"", "", "", "", "1e999", "huge"}, Column::NScaleI),
                           line({"12 ft", "", "", "", "", ""}),
                           line({"", "", "", "", "", "note only"}),
                           line({"", "", "", "", "", ""}, Column::MM),

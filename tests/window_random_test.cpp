@@ -25,8 +25,8 @@ constexpr MeasureColumn kColumns[] = {MeasureColumn::Feet,    MeasureColumn::Inc
                                       MeasureColumn::NScaleI, MeasureColumn::Label};
 constexpr int kLineLimit = 24;
 
-double readBox(const QLineEdit* box, const measure::NumberFormat& format) {
-    const QByteArray text = box->text().toUtf8();
+double readText(const QString& shown, const measure::NumberFormat& format) {
+    const QByteArray text = shown.toUtf8();
     return measure::readMeasure(
         std::string_view(text.constData(), static_cast<std::size_t>(text.size())), format);
 }
@@ -62,13 +62,40 @@ private:
     QString lastEvent;
     bool decimalTypedInto = false;
 
+    // What the line shows: its boxes while it is in view, and what they
+    // would show when scrolled to otherwise.
     ShownLine stateOf(int line) const {
+        if (window->box(MeasureColumn::Feet, line) != nullptr) return boxesOf(line);
+        ShownLine state;
+        const LineState shown = window->lineState(line);
+        for (MeasureColumn column : kColumns) state.texts << shown.texts[indexOf(column)];
+        for (MeasureColumn column : kNumericColumns) state.highlighted << (shown.source == column);
+        return state;
+    }
+
+    ShownLine boxesOf(int line) const {
         ShownLine state;
         for (MeasureColumn column : kColumns) state.texts << window->box(column, line)->text();
         for (MeasureColumn column : kNumericColumns)
             state.highlighted << (toolkit::background(window->box(column, line)) ==
                                   frmMeasure::kHighlight);
         return state;
+    }
+
+    // Every line in view shows in its boxes just what the sheet holds.
+    void checkBoxesShowTheSheet() {
+        for (int line = 0; line < window->lineCount(); ++line) {
+            if (window->box(MeasureColumn::Feet, line) == nullptr) continue;
+            const LineState shown = window->lineState(line);
+            ShownLine expected;
+            for (MeasureColumn column : kColumns) expected.texts << shown.texts[indexOf(column)];
+            for (MeasureColumn column : kNumericColumns)
+                expected.highlighted << (shown.source == column);
+            QVERIFY2(boxesOf(line) == expected,
+                     qPrintable(QStringLiteral("line %1's boxes are not its line; %2")
+                                    .arg(line)
+                                    .arg(where())));
+        }
     }
 
     std::vector<ShownLine> snapshot() const {
@@ -94,18 +121,20 @@ private:
     // conversion from its highlighted source (feet and inches as a line shows
     // them, a remainder of a whole foot carried).
     void checkLine(int line) {
+        const ShownLine shown = stateOf(line);
+        const auto textIn = [&shown](MeasureColumn column) {
+            return shown.texts.at(static_cast<qsizetype>(indexOf(column)));
+        };
         std::optional<MeasureColumn> source;
         for (MeasureColumn column : kNumericColumns) {
-            if (toolkit::background(window->box(column, line)) != frmMeasure::kHighlight) continue;
+            if (!shown.highlighted.at(static_cast<qsizetype>(indexOf(column)))) continue;
             QVERIFY2(
                 !source,
                 qPrintable(QStringLiteral("two highlights in line %1, %2").arg(line).arg(where())));
             source = column;
         }
         if (!source) return;
-        const auto read = [&](MeasureColumn column) {
-            return readBox(window->box(column, line), format);
-        };
+        const auto read = [&](MeasureColumn column) { return readText(textIn(column), format); };
         measure::LineValues values{};
         switch (*source) {
             case MeasureColumn::MM:
@@ -130,11 +159,11 @@ private:
                 column == MeasureColumn::Feet     ? QString::fromStdString(feetInches.feet)
                 : column == MeasureColumn::Inches ? QString::fromStdString(feetInches.inches)
                                                   : written(valueIn(values, column));
-            QVERIFY2(window->box(column, line)->text() == expected,
+            QVERIFY2(textIn(column) == expected,
                      qPrintable(QStringLiteral("line %1 column %2 shows \"%3\", not \"%4\"; %5")
                                     .arg(line)
                                     .arg(static_cast<int>(column))
-                                    .arg(window->box(column, line)->text(), expected, where())));
+                                    .arg(textIn(column), expected, where())));
         }
     }
 
@@ -155,8 +184,11 @@ private:
         if (pick == 0) return window->txtNumerator;
         if (pick == 1) return window->txtDenominator;
         if (pick == 2) return window->txtDecimal;
+        // A line out of view is scrolled to first, as a user scrolls to it.
         const MeasureColumn column = kColumns[random.bounded(6)];
-        return window->box(column, random.bounded(window->lineCount()));
+        const int line = random.bounded(window->lineCount());
+        window->showLine(line);
+        return window->box(column, line);
     }
 
     QString randomText() {
@@ -272,6 +304,7 @@ private:
                         qPrintable(
                             QStringLiteral("new line %1 not blank; %2").arg(line).arg(where())));
             }
+            checkBoxesShowTheSheet();
             checkFraction();
             if (QTest::currentTestFailed()) return;
         }

@@ -56,7 +56,7 @@ class WindowTest : public QObject {
 private:
     std::unique_ptr<frmMeasure> window;
 
-    void open(const QLocale& locale = QLocale::c(), int maxLines = frmMeasure::kMaxLines) {
+    void open(const QLocale& locale = QLocale::c(), int maxLines = sheet::kMaxLines) {
         window = std::make_unique<frmMeasure>(locale, maxLines);
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
@@ -64,7 +64,15 @@ private:
         QVERIFY(QTest::qWaitForWindowActive(window.get()));
     }
 
-    toolkit::LineBox* box(Column column, int line) { return window->box(column, line); }
+    // The box of the line where it stands now: nullptr while the line is out
+    // of view.
+    toolkit::LineBox* shownBox(Column column, int line) { return window->box(column, line); }
+
+    // The box of the line, scrolled into view first as a user would.
+    toolkit::LineBox* box(Column column, int line) {
+        window->showLine(line);
+        return window->box(column, line);
+    }
 
     // Clicks into a box the way a user does; focus by click selects its text,
     // so what is typed replaces it.
@@ -400,7 +408,7 @@ private slots:
         QTest::keyClick(box(Column::MM, 0), Qt::Key_Enter);
         QCOMPARE(clearAll.count(), 0);
         QCOMPARE(add.count(), 0);
-        QCOMPARE(window->lineCount(), frmMeasure::kStartLines);
+        QCOMPARE(window->lineCount(), sheet::kStartLines);
         QCOMPARE(box(Column::Inches, 0)->text(), "1.000");
     }
 
@@ -697,18 +705,18 @@ private slots:
 
         // The newest line was scrolled into view and can be typed into.
         const int last = window->lineCount() - 1;
-        QVERIFY(isShownInSheet(box(Column::Feet, last)));
+        QVERIFY(isShownInSheet(shownBox(Column::Feet, last)));
         typeInto(Column::Feet, last, QStringLiteral("10"));
         QCOMPARE(box(Column::MM, last)->text(), "3048.000");
 
         // Going back to the first line by keyboard brings it into view.
         box(Column::MM, last)->setFocus(Qt::OtherFocusReason);
-        QVERIFY(!isShownInSheet(box(Column::Feet, 0)));
+        QVERIFY(!isShownInSheet(shownBox(Column::Feet, 0)));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);  // N scale millimetres, line 1
-        QVERIFY(isShownInSheet(box(Column::NScaleM, 0)));
+        QVERIFY(isShownInSheet(shownBox(Column::NScaleM, 0)));
         // And a far line focused from the program is scrolled to as well.
         box(Column::Label, last - 1)->setFocus(Qt::OtherFocusReason);
-        QVERIFY(isShownInSheet(box(Column::Label, last - 1)));
+        QVERIFY(isShownInSheet(shownBox(Column::Label, last - 1)));
     }
 
     void the_sheet_never_scrolls_sideways() {
@@ -775,8 +783,8 @@ private slots:
         box(column, from)->setFocus(Qt::OtherFocusReason);
         const int scrolled = window->sheetArea->verticalScrollBar()->value();
         QTest::keyClick(box(column, from), static_cast<Qt::Key>(key));
-        QCOMPARE(QApplication::focusWidget(), box(column, expected));
-        QVERIFY(isShownInSheet(box(column, expected)));
+        QCOMPARE(QApplication::focusWidget(), shownBox(column, expected));
+        QVERIFY(isShownInSheet(shownBox(column, expected)));
         if (expected == from) QCOMPARE(window->sheetArea->verticalScrollBar()->value(), scrolled);
         if (column != Column::Label) {
             QCOMPARE(box(column, expected)->selectedText(), shown);
@@ -790,7 +798,7 @@ private slots:
         const int last = window->lineCount() - 1;
         box(Column::MM, last)->setFocus(Qt::OtherFocusReason);
         window->resize(window->width(), window->height() - 100);
-        QTRY_VERIFY(isShownInSheet(box(Column::MM, last)));
+        QTRY_VERIFY(isShownInSheet(shownBox(Column::MM, last)));
     }
 
     void add_line_is_disabled_at_the_limit() {
@@ -849,6 +857,7 @@ private:
     }
 
     bool isShownInSheet(QWidget* widget) {
+        if (widget == nullptr) return false;
         const QWidget* viewport = window->sheetArea->viewport();
         const QRect inViewport{widget->mapTo(viewport, QPoint{}), widget->size()};
         return viewport->rect().contains(inViewport);

@@ -150,7 +150,7 @@ ConvertResult convertFile(const std::string& inputPath,
     while ((status = rows.next(row)) == detail::RowReader::Status::Line) {
         if (!ratio) {
             if (!rows.scale()) {
-                detail::assign(waiting.emplace_back(), row);
+                waiting.push_back(lineOf(row.text, row.source));
                 continue;
             }
             ratio = rows.scale();

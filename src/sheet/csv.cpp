@@ -1,14 +1,8 @@
 #include "sheet/csv.h"
 
 #include <array>
-#include <bit>
-#include <cstdint>
 #include <cstring>
 #include <utility>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace sheet {
 namespace {
@@ -35,81 +29,11 @@ constexpr std::array<bool, 256> plainBytes(bool quoted) {
 constexpr std::array<bool, 256> kPlain = plainBytes(false);
 constexpr std::array<bool, 256> kQuotedPlain = plainBytes(true);
 
-// The bytes of a word that equal c, or a false one above such a byte: the
-// lowest byte marked is always a true one.
-constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
-constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
-constexpr std::uint64_t bytesEqual(std::uint64_t word, unsigned char c) noexcept {
-    const std::uint64_t x = word ^ (kOnes * c);
-    return (x - kOnes) & ~x & kHighs;
-}
-
-// Where the bytes that end a plain record's fields stand in a block of
-// kBlockBytes bytes: the bit of each byte at the same place in the masks,
-// the lowest first.
-struct Stops {
-    std::uint64_t commas;
-    std::uint64_t breaks;    // LF
-    std::uint64_t specials;  // CR, '"' and bytes >= 0x80
-};
-
-#if defined(__SSE2__)
-constexpr std::size_t kBlockBytes = 64;
-constexpr int kBitsPerByte = 1;
-
-std::uint64_t bitsOf(__m128i bytes, int shift) noexcept {
-    return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(bytes))) << shift;
-}
-
-Stops stopsIn(const char* p) noexcept {
-    Stops stops{};
-    for (int i = 0; i < 4; ++i) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
-        const int shift = 16 * i;
-        stops.commas |= bitsOf(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(',')), shift);
-        stops.breaks |= bitsOf(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n')), shift);
-        const __m128i quoteOrReturn = _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('"')),
-                                                   _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r')));
-        stops.specials |= bitsOf(_mm_or_si128(bytes, quoteOrReturn), shift);
-    }
-    return stops;
-}
-#else
-// Eight bytes as a word; each byte's bit is its high bit.
-constexpr std::size_t kBlockBytes = 8;
-constexpr int kBitsPerByte = 8;
-constexpr std::uint64_t kLows = ~kHighs;
-
-// The bytes of a word that equal c, exactly: unlike bytesEqual, no carry
-// runs from one byte into the next.
-constexpr std::uint64_t bytesExactlyEqual(std::uint64_t word, unsigned char c) noexcept {
-    const std::uint64_t x = word ^ (kOnes * c);
-    return ~(((x & kLows) + kLows) | x | kLows);
-}
-
-Stops stopsIn(const char* p) noexcept {
-    std::uint64_t word;
-    std::memcpy(&word, p, sizeof word);
-    return {bytesExactlyEqual(word, ','), bytesExactlyEqual(word, '\n'),
-            bytesExactlyEqual(word, '\r') | bytesExactlyEqual(word, '"') | (word & kHighs)};
-}
-#endif
-
-// Steps over plain bytes, eight at a time while none of them stops the scan:
-// the delimiter (',' or '"' inside quotes), CR, LF or a byte >= 0x80.
+// Steps over the bytes that cannot end a field or need a look: the
+// delimiter (',' or, inside quotes, '"'), CR, LF and the lead bytes of UTF-8
+// sequences stop it.
 template <bool quoted>
 char* scan(char* p, const char* end) noexcept {
-    if constexpr (std::endian::native == std::endian::little) {
-        constexpr unsigned char delimiter = quoted ? '"' : ',';
-        while (end - p >= 8) {
-            std::uint64_t word;
-            std::memcpy(&word, p, sizeof word);
-            const std::uint64_t stops = bytesEqual(word, delimiter) | bytesEqual(word, '\n') |
-                                        bytesEqual(word, '\r') | (word & kHighs);
-            if (stops != 0) return p + std::countr_zero(stops) / 8;
-            p += 8;
-        }
-    }
     const std::array<bool, 256>& plain = quoted ? kQuotedPlain : kPlain;
     while (p < end && plain[byteAt(p)]) ++p;
     return p;
@@ -179,47 +103,6 @@ CsvReader::Scan CsvReader::fail(std::size_t line, std::string message) {
     errorLine_ = line;
     error_ = std::move(message);
     return Scan::Error;
-}
-
-// Reads the record that starts at pos_ when it is a plain one, as nearly all
-// are: unquoted ASCII fields without CR, ending at LF or CRLF within the bytes
-// read. A block of bytes at a time, each comma among them closing a field.
-// Gives false for any other record, which scanRecord reads from its start.
-bool CsvReader::scanPlainRecord(std::vector<std::string_view>& cells, std::size_t& count) noexcept {
-    if constexpr (kBitsPerByte == 8 && std::endian::native != std::endian::little) return false;
-    char* p = pos_;
-    const char* field = p;
-    std::size_t fields = 0;
-    const auto close = [&](const char* end) {
-        if (fields == cells.size()) return false;  // more cells than ever: scanRecord grows them
-        cells[fields++] = {field, static_cast<std::size_t>(end - field)};
-        field = end + 1;
-        return true;
-    };
-    while (static_cast<std::size_t>(end_ - p) >= kBlockBytes) {
-        const Stops stops = stopsIn(p);
-        const std::uint64_t lineEndBit = stops.breaks & (0 - stops.breaks);
-        // The bytes before the record's LF, if it is in this block.
-        const std::uint64_t record = lineEndBit != 0 ? lineEndBit - 1 : ~std::uint64_t{0};
-        // None but a CR right before the LF.
-        const std::uint64_t specials = stops.specials & record;
-        char* const lineEnd = p + std::countr_zero(lineEndBit) / kBitsPerByte;
-        if (specials != 0 && (specials != lineEndBit >> kBitsPerByte || lineEnd[-1] != '\r'))
-            return false;
-        for (std::uint64_t commas = stops.commas & record; commas != 0; commas &= commas - 1) {
-            if (!close(p + std::countr_zero(commas) / kBitsPerByte)) return false;
-        }
-        if (lineEndBit != 0) {
-            if (!close(specials != 0 ? lineEnd - 1 : lineEnd)) return false;
-            count = fields;
-            pos_ = lineEnd + 1;
-            recordLine_ = line_;
-            ++line_;
-            return true;
-        }
-        p += kBlockBytes;
-    }
-    return false;
 }
 
 // Finds the record that starts at pos_, its fields and its line breaks, and
@@ -357,7 +240,6 @@ CsvReader::Status CsvReader::next(std::vector<std::string_view>& cells, std::siz
         fail(line_, "cannot be read");
         return done_ = Status::Error;
     }
-    if (scanPlainRecord(cells, count)) return Status::Record;
     for (;;) {
         switch (scanRecord(cells, count)) {
             case Scan::Complete:

@@ -60,7 +60,6 @@ public:
 
 private:
     enum class Scan { Complete, NeedMore, Error };
-    bool scanPlainRecord(std::vector<std::string_view>& cells, std::size_t& count) noexcept;
     Scan scanRecord(std::vector<std::string_view>& cells, std::size_t& count);
     bool fill();  // keeps the unread bytes and reads more behind them; false at the end
     Scan fail(std::size_t line, std::string message);

@@ -22,6 +22,9 @@ constexpr std::string_view kExpectedFields =
 constexpr std::string_view kExpectedSources =
     "Feet, Inches, Millimetres, Model millimetres, Model inches";
 
+// Numbers in a file are in the plain notation.
+const measure::NumberFormat kPlain;
+
 bool isBlank(char c) noexcept {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
 }
@@ -98,22 +101,17 @@ std::string reason(int code) {
 
 RowView viewOf(const Line& line) noexcept {
     RowView row;
-    for (std::size_t column = 0; column < kColumnCount; ++column)
-        row.text[column] = line.text[column];
+    for (const MeasureColumn column : kNumericColumns)
+        if (const std::string* typed = line.typedText(column)) row.text[indexOf(column)] = *typed;
+    row.text[indexOf(MeasureColumn::Label)] = line.note;
     row.source = line.source;
     return row;
 }
 
-void assign(Line& line, const RowView& row) {
-    for (std::size_t column = 0; column < kColumnCount; ++column)
-        line.text[column].assign(row.text[column]);
-    line.source = row.source;
-}
-
-std::optional<Column> sourceOf(const RowView& row) noexcept {
-    if (row.source && *row.source != Column::Information) return row.source;
-    for (const Column column : kNumericColumns)
-        if (isFilled(row.text[static_cast<std::size_t>(column)])) return column;
+std::optional<MeasureColumn> sourceOf(const RowView& row) noexcept {
+    if (row.source && *row.source != MeasureColumn::Label) return row.source;
+    for (const MeasureColumn column : kNumericColumns)
+        if (isFilled(row.text[indexOf(column)])) return column;
     return std::nullopt;
 }
 
@@ -202,7 +200,7 @@ RowReader::Status RowReader::next(RowView& row) {
                            std::string(kExpectedSources));
             return Status::Error;
         }
-        row.source = static_cast<Column>(field);
+        row.source = static_cast<MeasureColumn>(field);
     }
 
     const std::string_view scaleText = cellOf(kScale);
@@ -232,7 +230,7 @@ RowWriter::RowWriter(double ratio) : ratio_(ratio) {
     const std::string scale = writeScale(ratio);
     for (std::size_t column = 0; column < kColumnCount; ++column) {
         std::string& end = ends_[column];
-        if (column < kColumnCount - 1) end = columnName(static_cast<Column>(column));
+        if (column < kColumnCount - 1) end = columnName(static_cast<MeasureColumn>(column));
         end += ',';
         end += scale;
         end += '\n';
@@ -250,13 +248,13 @@ void RowWriter::appendHeader(TextBuffer& out) {
 }
 
 void RowWriter::append(TextBuffer& out, const RowView& row) {
-    const std::optional<Column> source = sourceOf(row);
-    if (!source && row.text[static_cast<std::size_t>(Column::Information)].empty()) {
+    const std::optional<MeasureColumn> source = sourceOf(row);
+    if (!source && row.text[indexOf(MeasureColumn::Label)].empty()) {
         ++blanksHeld_;
         return;
     }
     for (; blanksHeld_ > 0; --blanksHeld_) out.append(blank_);
-    convertRow(row, source, ratio_, [&out](Column, std::string_view text, bool typed) {
+    convertRow(row, source, ratio_, kPlain, [&out](MeasureColumn, std::string_view text, bool typed) {
         if (typed && needsQuotes(text)) {
             appendQuoted(out, text);
             out.append(',');

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "sheet/csv.h"
+#include "sheet/line.h"
 #include "sheet/sheet.h"
 
 #include "measure/measure.h"
@@ -23,71 +24,85 @@
 namespace sheet::detail {
 
 // A line as texts held elsewhere: a row of a file in the reader's buffer, or
-// the texts of a Line.
+// the typed texts of a Line (its other boxes empty).
 struct RowView {
     std::array<std::string_view, kColumnCount> text;
-    std::optional<Column> source;
+    std::optional<MeasureColumn> source;
 };
 
 RowView viewOf(const Line& line) noexcept;
-void assign(Line& line, const RowView& row);
 
 // The source the row names, or else its first filled numeric box (one that
-// holds more than blanks); Information counts as none.
-std::optional<Column> sourceOf(const RowView& row) noexcept;
+// holds more than blanks); Label counts as none.
+std::optional<MeasureColumn> sourceOf(const RowView& row) noexcept;
 
-// Converts a row from source (as sourceOf gives it) at the scale 1:ratio, and
-// hands the texts of the six boxes, left to right, to emit(column, text,
-// typed): typed when the text is the row's own (the source, its partner when
-// it is feet or inches, Information), otherwise a converted length written as
-// Round3Dec and writeFeetInches write it, or an empty text for the numeric
-// boxes of a row with no source. Converted texts are digits, "-", "." or
-// "inf"/"nan", and never need quotes in a file.
+// Converts a row from source (as sourceOf gives it) at the scale 1:ratio, its
+// numbers read in typedIn, and hands the texts of the six boxes, left to
+// right, to emit(column, text, typed): typed when the text is the row's own
+// (the source, its partner when it is feet or inches, Label), otherwise a
+// converted length written as Round3Dec and writeFeetInches write it, or an
+// empty text for the numeric boxes of a row with no source. Converted texts
+// are digits, "-", "." or "inf"/"nan", and never need quotes in a file.
+// Gives the converted numbers, or none without a source.
+//
+// This is the one conversion of a line: the window's boxes, the sheet file
+// and the batch conversion all show what it gives.
 template <class Emit>
-void convertRow(const RowView& row, std::optional<Column> source, double ratio, Emit&& emit) {
-    const auto text = [&row](Column column) { return row.text[static_cast<std::size_t>(column)]; };
+std::optional<measure::LineValues> convertRow(const RowView& row,
+                                              std::optional<MeasureColumn> source, double ratio,
+                                              const measure::NumberFormat& typedIn, Emit&& emit) {
+    const auto text = [&row](MeasureColumn column) { return row.text[indexOf(column)]; };
+    const auto read = [&](MeasureColumn column) {
+        return measure::readMeasure(text(column), typedIn);
+    };
+    std::optional<measure::LineValues> result;
     if (!source) {
-        for (const Column column : kNumericColumns) emit(column, std::string_view(), false);
-    } else if (*source == Column::Feet || *source == Column::Inches) {
+        for (const MeasureColumn column : kNumericColumns)
+            emit(column, std::string_view(), false);
+    } else if (isFeetOrInches(*source)) {
+        const double inches = read(MeasureColumn::Inches);
         const measure::LineValues values =
-            measure::lineFromFeetInches(measure::readMeasure(text(Column::Feet)),
-                                        measure::readMeasure(text(Column::Inches)), ratio);
+            measure::lineFromFeetInches(read(MeasureColumn::Feet), inches, ratio);
         // All written before any goes out: a text read back right after it was
         // written waits for the stores that wrote it.
         const std::string mm = measure::Round3Dec(values.mm);
         const std::string modelMM = measure::Round3Dec(values.nScaleM);
         const std::string modelInches = measure::Round3Dec(values.nScaleI);
-        emit(Column::Feet, text(Column::Feet), true);
-        emit(Column::Inches, text(Column::Inches), true);
-        emit(Column::MM, mm, false);
-        emit(Column::ModelMM, modelMM, false);
-        emit(Column::ModelInches, modelInches, false);
+        emit(MeasureColumn::Feet, text(MeasureColumn::Feet), true);
+        emit(MeasureColumn::Inches, text(MeasureColumn::Inches), true);
+        emit(MeasureColumn::MM, mm, false);
+        emit(MeasureColumn::NScaleM, modelMM, false);
+        emit(MeasureColumn::NScaleI, modelInches, false);
+        result = values;
     } else {
-        const double typed = measure::readMeasure(text(*source));
-        const measure::LineValues values = *source == Column::MM ? measure::lineFromMM(typed, ratio)
-                                           : *source == Column::ModelMM
-                                               ? measure::lineFromNScaleM(typed, ratio)
-                                               : measure::lineFromNScaleI(typed, ratio);
+        const double typed = read(*source);
+        const measure::LineValues values =
+            *source == MeasureColumn::MM        ? measure::lineFromMM(typed, ratio)
+            : *source == MeasureColumn::NScaleM ? measure::lineFromNScaleM(typed, ratio)
+                                                : measure::lineFromNScaleI(typed, ratio);
         const measure::FeetInchesText feetInches =
             measure::writeFeetInches(values.feet, values.inches);
         // The two lengths other than the source, left to right, likewise
         // written before any text goes out.
         const std::string first =
-            measure::Round3Dec(*source == Column::MM ? values.nScaleM : values.mm);
-        const std::string second =
-            measure::Round3Dec(*source == Column::ModelInches ? values.nScaleM : values.nScaleI);
-        emit(Column::Feet, feetInches.feet, false);
-        emit(Column::Inches, feetInches.inches, false);
+            measure::Round3Dec(*source == MeasureColumn::MM ? values.nScaleM : values.mm);
+        const std::string second = measure::Round3Dec(
+            *source == MeasureColumn::NScaleI ? values.nScaleM : values.nScaleI);
+        emit(MeasureColumn::Feet, feetInches.feet, false);
+        emit(MeasureColumn::Inches, feetInches.inches, false);
         const std::string_view written[] = {first, second};
         std::size_t next = 0;
-        for (const Column column : {Column::MM, Column::ModelMM, Column::ModelInches}) {
+        for (const MeasureColumn column :
+             {MeasureColumn::MM, MeasureColumn::NScaleM, MeasureColumn::NScaleI}) {
             if (column == *source)
                 emit(column, text(column), true);
             else
                 emit(column, written[next++], false);
         }
+        result = values;
     }
-    emit(Column::Information, text(Column::Information), true);
+    emit(MeasureColumn::Label, text(MeasureColumn::Label), true);
+    return result;
 }
 
 class RowReader {

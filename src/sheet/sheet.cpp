@@ -14,10 +14,6 @@
 namespace sheet {
 namespace {
 
-constexpr bool isFeetOrInches(Column column) noexcept {
-    return column == Column::Feet || column == Column::Inches;
-}
-
 ReadResult readRows(CsvReader& csv, std::string_view fileName, double defaultRatio,
                     std::size_t maxLines) {
     detail::RowReader rows(csv, fileName, maxLines);
@@ -26,10 +22,9 @@ ReadResult readRows(CsvReader& csv, std::string_view fileName, double defaultRat
     detail::RowView row;
     detail::RowReader::Status status;
     while ((status = rows.next(row)) == detail::RowReader::Status::Line)
-        detail::assign(sheet.lines.emplace_back(), row);
+        sheet.lines.push_back(lineOf(row.text, row.source));
     if (status == detail::RowReader::Status::Error) return {std::nullopt, rows.error()};
     sheet.ratio = rows.scale().value_or(defaultRatio);
-    for (Line& each : sheet.lines) convertLine(each, sheet.ratio);
     return {std::move(sheet), {}};
 }
 
@@ -39,19 +34,19 @@ struct FileCloser {
 
 }  // namespace
 
-std::string_view columnName(Column column) noexcept {
+std::string_view columnName(MeasureColumn column) noexcept {
     switch (column) {
-        case Column::Feet:
+        case MeasureColumn::Feet:
             return "Feet";
-        case Column::Inches:
+        case MeasureColumn::Inches:
             return "Inches";
-        case Column::MM:
+        case MeasureColumn::MM:
             return "Millimetres";
-        case Column::ModelMM:
+        case MeasureColumn::NScaleM:
             return "Model millimetres";
-        case Column::ModelInches:
+        case MeasureColumn::NScaleI:
             return "Model inches";
-        case Column::Information:
+        case MeasureColumn::Label:
             break;
     }
     return "Information";
@@ -79,20 +74,16 @@ std::string portableNumber(std::string_view typed, const measure::NumberFormat& 
     return std::string(buffer.data(), result.ptr);
 }
 
-void convertLine(Line& line, double ratio) {
-    const detail::RowView row = detail::viewOf(line);
-    const std::optional<Column> source = detail::sourceOf(row);
-    // The converted texts are new; the typed ones are the line's own already.
-    std::array<std::string, kColumnCount> converted;
-    std::array<bool, kColumnCount> typed{};
-    detail::convertRow(row, source, ratio, [&](Column column, std::string_view text, bool own) {
-        const auto index = static_cast<std::size_t>(column);
-        typed[index] = own;
-        if (!own) converted[index] = text;
-    });
-    for (std::size_t column = 0; column < kColumnCount; ++column)
-        if (!typed[column]) line.text[column] = std::move(converted[column]);
-    line.source = source;
+std::string localNumber(std::string_view plain, const measure::NumberFormat& local) {
+    const double value = measure::readMeasure(plain);
+    const double here = measure::readMeasure(plain, local);
+    if (value == here && std::signbit(value) == std::signbit(here)) return std::string(plain);
+    std::array<char, 32> buffer{};
+    const auto written = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+    std::string text(buffer.data(), written.ptr);
+    if (const auto point = text.find('.'); point != std::string::npos)
+        text.replace(point, 1, local.decimal);
+    return text;
 }
 
 ReadResult readSheet(std::string_view bytes, std::string_view fileName, double defaultRatio,
@@ -113,20 +104,18 @@ std::string writeSheet(const Sheet& sheet, const measure::NumberFormat& typedIn)
     detail::TextBuffer out;
     detail::RowWriter::appendHeader(out);
     detail::RowWriter rows(sheet.ratio);
-    std::string feet, inches, typed;
+    std::string typed, partner;
     for (const Line& line : sheet.lines) {
-        detail::RowView row = detail::viewOf(line);
-        row.source = detail::sourceOf(row);
         // What was typed goes through portableNumber: the source, and with
         // feet or inches both.
-        if (row.source && isFeetOrInches(*row.source)) {
-            feet = portableNumber(line[Column::Feet], typedIn);
-            inches = portableNumber(line[Column::Inches], typedIn);
-            row.text[static_cast<std::size_t>(Column::Feet)] = feet;
-            row.text[static_cast<std::size_t>(Column::Inches)] = inches;
-        } else if (row.source) {
-            typed = portableNumber(line[*row.source], typedIn);
-            row.text[static_cast<std::size_t>(*row.source)] = typed;
+        detail::RowView row = detail::viewOf(line);
+        if (line.source) {
+            typed = portableNumber(line.typed, typedIn);
+            row.text[indexOf(*line.source)] = typed;
+            if (isFeetOrInches(*line.source)) {
+                partner = portableNumber(line.partner, typedIn);
+                row.text[indexOf(partnerOf(*line.source))] = partner;
+            }
         }
         rows.append(out, row);
     }

@@ -29,6 +29,7 @@
 #pragma once
 
 #include "measure/measure.h"
+#include "sheet/line.h"
 
 #include <array>
 #include <cstddef>
@@ -39,30 +40,7 @@
 
 namespace sheet {
 
-// The boxes of a line, left to right; the first five are numeric.
-enum class Column { Feet, Inches, MM, ModelMM, ModelInches, Information };
-inline constexpr std::size_t kColumnCount = 6;
-
-inline constexpr Column kNumericColumns[] = {Column::Feet, Column::Inches, Column::MM,
-                                             Column::ModelMM, Column::ModelInches};
-
-// The most lines a sheet in the window holds.
-inline constexpr std::size_t kMaxLines = 32767;
-
-struct Line {
-    // The texts as the boxes show them.
-    std::array<std::string, kColumnCount> text;
-    // The box typed in: one of the five numeric columns, or none (Information
-    // counts as none).
-    std::optional<Column> source;
-
-    std::string& operator[](Column column) { return text[static_cast<std::size_t>(column)]; }
-    const std::string& operator[](Column column) const {
-        return text[static_cast<std::size_t>(column)];
-    }
-    bool operator==(const Line&) const = default;
-};
-
+// The lines of a sheet and its scale.
 struct Sheet {
     std::vector<Line> lines;
     double ratio = 160;  // the scale is 1:ratio
@@ -70,8 +48,8 @@ struct Sheet {
 };
 
 // The column's name in the file's header: "Feet", "Inches", "Millimetres",
-// "Model millimetres", "Model inches", "Information".
-std::string_view columnName(Column column) noexcept;
+// "Model millimetres", "Model inches", "Information" (for Label).
+std::string_view columnName(MeasureColumn column) noexcept;
 
 // The scale as the file writes it: "1:" and measure::writeRatio (ratio),
 // e.g. "1:160", "1:87.1".
@@ -91,15 +69,12 @@ std::optional<double> parseScale(std::string_view text) noexcept;
 // infinity "1e999" or "-1e999").
 std::string portableNumber(std::string_view typed, const measure::NumberFormat& typedIn);
 
-// Makes the line what the window shows after its source was typed, at the
-// scale 1:ratio, reading numbers in the plain notation. With no source, the
-// first filled numeric box from the left (one holding more than blanks)
-// becomes it. The source keeps its text, and so does its partner when the
-// source is feet or inches (the two are read together); every other numeric
-// box gets the converted length with measure::Round3Dec, feet and inches
-// with measure::writeFeetInches. A line with no filled numeric box and no
-// source gets empty numeric boxes. Information is left alone.
-void convertLine(Line& line, double ratio);
+// A number from a file, in the plain notation, as the user types it under
+// `local`: the text unchanged when it reads the same there (the same double,
+// sign of zero included), otherwise its shortest digits with local's decimal
+// separator ("25.4" is "25,4" where the decimal is a comma). So
+// portableNumber(localNumber(t, local), local) reads as t does.
+std::string localNumber(std::string_view plain, const measure::NumberFormat& local);
 
 // What a reader gives: the whole sheet, or an error and no sheet; a file in
 // error changes nothing.
@@ -115,7 +90,10 @@ struct ReadResult {
 // defaultRatio (from measure::kMinRatio to measure::kMaxRatio) is the
 // sheet's ratio when no row gives a scale. More than maxLines lines is an
 // error; the window passes kMaxLines, a batch conversion may pass
-// SIZE_MAX. Every line comes back converted by convertLine.
+// SIZE_MAX. Each line keeps its source (the named one, or the first filled
+// numeric cell), the source's text and its partner's as the file holds them,
+// and its note; the file's other numbers are dropped, since showLine derives
+// them again.
 //
 // Errors: an empty file, a header column with an unknown name or one named
 // twice, text that is not UTF-8, a quoted field never closed, a row with
@@ -131,7 +109,7 @@ ReadResult readSheetFile(const std::string& path, double defaultRatio,
                          std::size_t maxLines = kMaxLines);
 
 // The file's bytes for a sheet whose texts were typed under typedIn (the
-// window's locale). Each line is written as convertLine makes it once its
+// window's locale). Each line is written as showLine shows it once its
 // typed texts (the source, and its partner for feet or inches) have gone
 // through portableNumber; so results always agree with the source, and
 // writeSheet(readSheet(writeSheet(s))) gives the same bytes as

@@ -1,14 +1,15 @@
 #include "toolkit/BoxArray.h"
 
-#include <utility>
-
 namespace toolkit {
 
-BoxArray::BoxArray(std::function<QWidget*(int index)> parentFor)
-    : parentFor_(std::move(parentFor)) {}
+LineBox* BoxArray::operator[](int index) const noexcept {
+    for (LineBox* box : boxes_)
+        if (box->index() == index) return box;
+    return nullptr;
+}
 
-LineBox* BoxArray::create() {
-    auto* box = new LineBox(&handlers_, count(), parentFor_(count()));
+LineBox* BoxArray::create(QWidget* parent) {
+    auto* box = new LineBox(&handlers_, -1, parent);
     box->hide();
     if (!boxes_.empty()) {
         const LineBox* first = boxes_.front();

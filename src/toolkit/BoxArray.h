@@ -1,36 +1,37 @@
-// A column of single-line boxes that grows one element at a time. All its
-// boxes share one set of handlers, which learn the element's index.
+// A column of single-line boxes that share one set of handlers. Each box shows
+// one element (a line) at a time and tells the handlers its index; a column
+// has boxes only for the elements in view, and a box may show one element
+// after another.
 #pragma once
 
 #include "toolkit/LineBox.h"
 
-#include <functional>
 #include <vector>
 
 namespace toolkit {
 
 class BoxArray {
 public:
-    // Element n becomes a child of parentFor(n).
-    explicit BoxArray(std::function<QWidget*(int index)> parentFor);
+    BoxArray() = default;
     BoxArray(const BoxArray&) = delete;
     BoxArray& operator=(const BoxArray&) = delete;
 
-    // Set before the first element is created; every element uses them.
+    // Set before the first box is created; every box uses them.
     BoxHandlers& handlers() noexcept { return handlers_; }
 
+    // The boxes made so far, in the order they were made.
     int count() const noexcept { return static_cast<int>(boxes_.size()); }
-    LineBox* operator[](int index) const noexcept {
-        return boxes_[static_cast<std::size_t>(index)];
-    }
+    LineBox* at(int made) const noexcept { return boxes_[static_cast<std::size_t>(made)]; }
 
-    // Creates element count(): hidden, with the size, font and alignment of
-    // element 0 (a plain box when it is element 0 itself). Its background is
-    // the platform's default, whatever element 0 shows.
-    LineBox* create();
+    // The box that shows element `index`, or nullptr when none does.
+    LineBox* operator[](int index) const noexcept;
+
+    // A new box, a child of parent, showing no element (index -1): hidden,
+    // with the size, font and alignment of the first box made (a plain box
+    // when it is the first). Its background is the platform's default.
+    LineBox* create(QWidget* parent);
 
 private:
-    std::function<QWidget*(int index)> parentFor_;
     BoxHandlers handlers_;
     std::vector<LineBox*> boxes_;  // owned by their parents
 };

@@ -36,7 +36,10 @@ class LineBox final : public QLineEdit {
 public:
     LineBox(const BoxHandlers* handlers, int index, QWidget* parent);
 
+    // The element the box shows: its line, or -1 while it shows none. A box
+    // may show one line after another as the sheet scrolls.
     int index() const noexcept { return index_; }
+    void setIndex(int index) noexcept { index_ = index; }
 
 protected:
     bool event(QEvent* event) override;

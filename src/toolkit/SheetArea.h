@@ -6,6 +6,8 @@
 #include <QEvent>
 #include <QScrollArea>
 
+#include <functional>
+
 namespace toolkit {
 
 class SheetArea final : public QScrollArea {
@@ -20,11 +22,16 @@ public:
         setViewportMargins(0, 0, 0, 0);
     }
 
+    // Runs whenever the part of the widget in view may have changed size.
+    std::function<void()> viewportResized;
+
 protected:
     bool viewportEvent(QEvent* event) override {
         if (event->type() == QEvent::Resize && widget() != nullptr)
             widget()->resize(viewport()->width(), widget()->height());
-        return QScrollArea::viewportEvent(event);
+        const bool handled = QScrollArea::viewportEvent(event);
+        if (event->type() == QEvent::Resize && viewportResized) viewportResized();
+        return handled;
     }
 };
 

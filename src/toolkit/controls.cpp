@@ -95,6 +95,12 @@ BgrColor background(const QWidget* control) {
     return bgr(color.red(), color.green(), color.blue());
 }
 
+void resetBackground(QWidget* control) {
+    if (!control->testAttribute(Qt::WA_SetPalette)) return;
+    control->setPalette(QPalette());
+    if (backgroundRole(control) == QPalette::Window) control->setAutoFillBackground(false);
+}
+
 void setSelection(QLineEdit* box, int start, int length) {
     box->setSelection(start, length);
 }

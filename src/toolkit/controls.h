@@ -36,6 +36,9 @@ void moveWindowTwips(QWidget* window, double left, double top);
 // Setting the colour it already has does nothing, so repeated writes stay cheap.
 void setBackground(QWidget* control, BgrColor color);
 BgrColor background(const QWidget* control);
+// Gives the control back the background (and text colour) its parent and the
+// platform give it.
+void resetBackground(QWidget* control);
 
 // Selects `length` characters from `start` (0 is before the first).
 void setSelection(QLineEdit* box, int start, int length);

@@ -17,6 +17,7 @@
 #include <array>
 #include <cmath>
 #include <initializer_list>
+#include <limits>
 
 namespace {
 
@@ -75,7 +76,7 @@ private:
 // Where a label's background comes from.
 enum class Fill { Window, Light, Caption };
 
-struct LabelSpec {
+struct LabelPlace {
     QLabel* frmMeasure::*label;
     const char* caption;
     double left, top, width, height;
@@ -84,11 +85,11 @@ struct LabelSpec {
     Weight weight;
 };
 
-// Every label outside the lines, in twips.
+// Where every label outside the lines stands, in twips, and how it looks.
 constexpr Qt::Alignment kRight = Qt::AlignRight | Qt::AlignVCenter;
 constexpr Qt::Alignment kCentre = Qt::AlignHCenter | Qt::AlignVCenter;
 constexpr Qt::Alignment kLeft = Qt::AlignLeft | Qt::AlignVCenter;
-const LabelSpec kLabels[] = {
+const LabelPlace kLabels[] = {
     {&frmMeasure::lblFraction, "Fraction:", 2160, 120, 1335, 375, kRight, Fill::Light,
      Weight::BoldItalic},
     {&frmMeasure::lblDivide, "/", 4200, 120, 230, 375, kCentre, Fill::Window, Weight::Bold},
@@ -109,7 +110,7 @@ const LabelSpec kLabels[] = {
     {&frmMeasure::lblInfo, "Label", 9120, 1080, 3735, 375, kCentre, Fill::Window, Weight::Bold},
 };
 
-struct ColumnSpec {
+struct ColumnPlace {
     MeasureColumn column;
     // The model columns' names follow the scale's: "N scale millimetres".
     bool model;
@@ -118,7 +119,7 @@ struct ColumnSpec {
     Qt::Alignment alignment;
 };
 
-const ColumnSpec kColumns[] = {
+const ColumnPlace kColumns[] = {
     {MeasureColumn::Feet, false, "Feet", 480, 1215, kRight},
     {MeasureColumn::Inches, false, "Inches", 1920, 1215, kRight},
     {MeasureColumn::MM, false, "Millimetres", 3360, 1575, kRight},
@@ -127,10 +128,25 @@ const ColumnSpec kColumns[] = {
     {MeasureColumn::Label, false, "Information", 9120, 3735, kLeft},
 };
 
-// The order in which a new line's boxes are created and placed.
-constexpr MeasureColumn kCreationOrder[] = {MeasureColumn::Feet,    MeasureColumn::Inches,
-                                            MeasureColumn::MM,      MeasureColumn::NScaleI,
-                                            MeasureColumn::NScaleM, MeasureColumn::Label};
+// The order of Tab through the lines: the prototype boxes line by line, then
+// the model boxes line by line, then the notes.
+constexpr std::array<std::initializer_list<MeasureColumn>, 3> kTabGroups = {{
+    {MeasureColumn::Feet, MeasureColumn::Inches, MeasureColumn::MM},
+    {MeasureColumn::NScaleM, MeasureColumn::NScaleI},
+    {MeasureColumn::Label},
+}};
+
+std::size_t tabGroupOf(MeasureColumn column) {
+    for (std::size_t group = 0; group < kTabGroups.size(); ++group)
+        for (const MeasureColumn member : kTabGroups[group])
+            if (member == column) return group;
+    return 0;
+}
+
+// One line in pixels: the distance from one line's top to the next, and a
+// line box's height.
+const int kSpacingPixels = toolkit::pixelsFromTwips(kLineSpacing);
+const int kLinePixels = toolkit::pixelsFromTwips(kLineHeight);
 
 QString textOf(double value) {
     return QString::fromStdString(measure::Round3Dec(value));
@@ -144,22 +160,28 @@ toolkit::BgrColor bgrOf(const QColor& color) {
     return toolkit::bgr(color.red(), color.green(), color.blue());
 }
 
+QString fromUtf8(const std::string& text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
 }  // namespace
 
-frmMeasure::frmMeasure(QWidget* parent) : frmMeasure(QLocale::system(), kMaxLines, parent) {}
+frmMeasure::frmMeasure(QWidget* parent) : frmMeasure(QLocale::system(), sheet::kMaxLines, parent) {}
 
 frmMeasure::frmMeasure(const QLocale& locale, int maxLines, QWidget* parent)
+    : frmMeasure(std::make_unique<sheet::SheetModel>(numberFormatOf(locale), maxLines), nullptr,
+                 parent) {}
+
+frmMeasure::frmMeasure(sheet::SheetModel& model, QWidget* parent)
+    : frmMeasure(nullptr, &model, parent) {}
+
+frmMeasure::frmMeasure(std::unique_ptr<sheet::SheetModel> own, sheet::SheetModel* shown,
+                       QWidget* parent)
     : toolkit::ClientArea(parent),
       sheetArea(new toolkit::SheetArea(this)),
       sheet(new QWidget),
-      txtFeet([this](int line) { return blockFor(line); }),
-      txtInches([this](int line) { return blockFor(line); }),
-      txtMM([this](int line) { return blockFor(line); }),
-      txtNScaleM([this](int line) { return blockFor(line); }),
-      txtNScaleI([this](int line) { return blockFor(line); }),
-      txtLabel([this](int line) { return blockFor(line); }),
-      maxLines_(std::clamp(maxLines, kStartLines, kMaxLines)),
-      numberFormat_(numberFormatOf(locale)),
+      ownModel_(std::move(own)),
+      model_(shown != nullptr ? *shown : *ownModel_),
       columns_{&txtFeet, &txtInches, &txtMM, &txtNScaleM, &txtNScaleI, &txtLabel} {
     setWindowTitle(QStringLiteral("Velmora"));
     toolkit::setBackground(this, kWindowColor);
@@ -171,15 +193,15 @@ frmMeasure::frmMeasure(const QLocale& locale, int maxLines, QWidget* parent)
 
     const ControlFonts controlFont;
     const QPalette system = palette();
-    for (const LabelSpec& spec : kLabels) {
-        auto* label = new QLabel(QString::fromUtf8(spec.caption), this);
-        this->*spec.label = label;
-        toolkit::setGeometryTwips(label, spec.left, spec.top, spec.width, spec.height);
-        label->setAlignment(spec.alignment);
-        label->setFont(controlFont(spec.weight));
-        if (spec.fill == Fill::Light) {
+    for (const LabelPlace& place : kLabels) {
+        auto* label = new QLabel(QString::fromUtf8(place.caption), this);
+        this->*place.label = label;
+        toolkit::setGeometryTwips(label, place.left, place.top, place.width, place.height);
+        label->setAlignment(place.alignment);
+        label->setFont(controlFont(place.weight));
+        if (place.fill == Fill::Light) {
             toolkit::setBackground(label, bgrOf(system.color(QPalette::Midlight)));
-        } else if (spec.fill == Fill::Caption) {
+        } else if (place.fill == Fill::Caption) {
             QPalette caption = label->palette();
             caption.setColor(QPalette::Window, system.color(QPalette::Highlight));
             caption.setColor(QPalette::WindowText, system.color(QPalette::HighlightedText));
@@ -221,6 +243,7 @@ frmMeasure::frmMeasure(const QLocale& locale, int maxLines, QWidget* parent)
     cmdAdd = button("Add Line", 11400, 1455);
     connect(cmdClearAll, &QPushButton::clicked, this, &frmMeasure::clearAll);
     connect(cmdAdd, &QPushButton::clicked, this, &frmMeasure::addLine);
+    cmdAdd->setEnabled(lineCount() < maxLines());
 
     // The lines live in a sheet that scrolls once the window no longer grows
     // with it; while the window fits, the sheet never scrolls and every box
@@ -229,91 +252,149 @@ frmMeasure::frmMeasure(const QLocale& locale, int maxLines, QWidget* parent)
     sheetArea->setGeometry(0, toolkit::pixelsFromTwips(kFirstLineTop), width(),
                            height() - toolkit::pixelsFromTwips(kFirstLineTop));
     sheetArea->lower();
-    createLines(controlFont(Weight::Regular));
+    boxFont_ = controlFont(Weight::Regular);
+    createColumns();
+    connect(sheetArea->verticalScrollBar(), &QScrollBar::valueChanged, this,
+            &frmMeasure::layoutRows);
+    sheetArea->viewportResized = [this] { layoutRows(); };
+    model_.watch(this);
+    fitSheet();
+    layoutRows();
 
-    txtFeet[0]->setFocus(Qt::OtherFocusReason);
+    box(MeasureColumn::Feet, 0)->setFocus(Qt::OtherFocusReason);
+}
+
+frmMeasure::~frmMeasure() {
+    model_.unwatch(this);
 }
 
 toolkit::BoxArray& frmMeasure::column(MeasureColumn which) noexcept {
-    return *columns_[static_cast<std::size_t>(which)];
+    return *columns_[indexOf(which)];
 }
 
-void frmMeasure::createLines(const QFont& boxFont) {
-    for (const ColumnSpec& spec : kColumns) {
-        toolkit::BoxArray& boxes = column(spec.column);
-        auto& handlers = boxes.handlers();
-        if (spec.column != MeasureColumn::Label) {
-            const MeasureColumn source = spec.column;
-            handlers.change = [this, source](int line) { measureChanged(source, line); };
-            handlers.focus = [this, &boxes](int line) { selectTextBox(boxes[line]); };
+void frmMeasure::createColumns() {
+    for (const ColumnPlace& place : kColumns) {
+        auto& handlers = column(place.column).handlers();
+        const MeasureColumn which = place.column;
+        if (which != MeasureColumn::Label) {
+            handlers.change = [this, which](int line) { measureChanged(which, line); };
+            handlers.focus = [this, which](int line) {
+                if (toolkit::LineBox* focused = box(which, line)) selectTextBox(focused);
+            };
         } else {
             handlers.change = [this](int line) {
-                if (changeEnabled && lineChanged) lineChanged(line);
+                if (!changeEnabled) return;
+                model_.type(line, MeasureColumn::Label, box(MeasureColumn::Label, line)->text().toStdString());
             };
         }
         handlers.keyPress = [this](int line, int code) { lineKeyPress(line, code); };
-        handlers.step = [this, &boxes](int line, toolkit::Step step) {
-            stepToLine(boxes, line, step);
+        handlers.step = [this, which](int line, toolkit::Step step) {
+            stepToLine(which, line, step);
         };
-
-        toolkit::LineBox* first = boxes.create();
-        toolkit::setGeometryTwips(first, spec.left, kFirstLineTop, spec.width, kLineHeight);
-        first->setAlignment(spec.alignment);
-        first->setFont(boxFont);
-        first->show();
-    }
-    toolkit::setBackground(txtNScaleM[0], kPlain);
-    nameLine(0);
-
-    // The Tab order of the fixed controls, with line 0 in place; every later
-    // line joins it behind the line before.
-    QWidget* order[] = {txtFeet[0],    txtInches[0], txtMM[0],     txtNScaleM[0],
-                        txtNScaleI[0], txtLabel[0],  txtNumerator, txtDenominator,
-                        txtDecimal,    cmdClearAll,  cmdAdd};
-    for (std::size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
-
-    for (int line = 1; line < kStartLines; ++line) appendLine(kLineSpacing);
-    fitSheet();
-}
-
-void frmMeasure::nameLine(int line) {
-    const QString suffix = QStringLiteral(", line %1").arg(line + 1);
-    for (const ColumnSpec& spec : kColumns) {
-        const QString name = QLatin1String(spec.accessibleName) + suffix;
-        column(spec.column)[line]->setAccessibleName(spec.model ? scaleName_ + u' ' + name : name);
     }
 }
 
-void frmMeasure::joinTabOrder(int line) {
-    setTabOrder(txtMM[line - 1], txtFeet[line]);
-    setTabOrder(txtFeet[line], txtInches[line]);
-    setTabOrder(txtInches[line], txtMM[line]);
-    setTabOrder(txtNScaleI[line - 1], txtNScaleM[line]);
-    setTabOrder(txtNScaleM[line], txtNScaleI[line]);
-    setTabOrder(txtLabel[line - 1], txtLabel[line]);
+frmMeasure::Row& frmMeasure::createRow() {
+    Row row{new QWidget(sheet), static_cast<int>(rows_.size())};
+    row.widget->setGeometry(0, 0, toolkit::pixelsFromTwips(kClientWidth), kLinePixels);
+    for (const ColumnPlace& place : kColumns) {
+        toolkit::LineBox* made = column(place.column).create(row.widget);
+        made->setGeometry(toolkit::rectFromTwips(place.left, 0, place.width, kLineHeight));
+        made->setAlignment(place.alignment);
+        made->setFont(boxFont_);
+        // A note of any length stays whole: the model holds what the box shows.
+        made->setMaxLength(std::numeric_limits<int>::max());
+        made->show();
+    }
+    rows_.push_back(row);
+    return rows_.back();
+}
+
+void frmMeasure::layoutRows() {
+    const int count = lineCount();
+    const int top = sheetArea->verticalScrollBar()->value();
+    const int first = std::clamp(top / kSpacingPixels, 0, count - 1);
+    const int last =
+        std::clamp((top + std::max(1, sheetArea->viewport()->height()) - 1) / kSpacingPixels,
+                   first, count - 1);
+    const QWidget* focused = window()->focusWidget();
+    std::vector<bool> shown(static_cast<std::size_t>(last - first + 1), false);
+    std::vector<std::size_t> idle;
+    for (std::size_t i = 0; i < rows_.size(); ++i) {
+        const Row& row = rows_[i];
+        if (row.line >= first && row.line <= last)
+            shown[static_cast<std::size_t>(row.line - first)] = true;
+        else if (row.line < 0 || focused == nullptr || !row.widget->isAncestorOf(focused))
+            idle.push_back(i);
+    }
+    for (int line = first; line <= last; ++line) {
+        if (shown[static_cast<std::size_t>(line - first)]) continue;
+        if (idle.empty()) {
+            bind(createRow(), line);
+        } else {
+            bind(rows_[idle.back()], line);
+            idle.pop_back();
+        }
+    }
+    for (const std::size_t i : idle) {
+        Row& row = rows_[i];
+        if (row.line < 0) continue;
+        row.line = -1;
+        row.widget->hide();
+        for (const toolkit::BoxArray* boxes : columns_) boxes->at(row.made)->setIndex(-1);
+    }
+}
+
+void frmMeasure::bind(Row& row, int line) {
+    row.line = line;
+    row.widget->move(0, line * kSpacingPixels);
+    for (const toolkit::BoxArray* boxes : columns_) boxes->at(row.made)->setIndex(line);
+    nameRow(row);
+    showIn(row);
+    row.widget->show();
+}
+
+void frmMeasure::showIn(const Row& row) {
+    const sheet::ShownLine& shown = model_.shown(row.line);
+    const std::optional<MeasureColumn> source = model_.line(row.line).source;
+    const bool wasEnabled = changeEnabled;
+    changeEnabled = false;
+    for (const ColumnPlace& place : kColumns) {
+        toolkit::LineBox* target = column(place.column).at(row.made);
+        const QString text = fromUtf8(shown[place.column]);
+        if (target->text() != text) target->setText(text);
+    }
+    // The source is highlighted and the rest of a converted line plain; a
+    // line without a length keeps the boxes' own background (the first
+    // line's model millimetres are plain from the start).
+    for (const MeasureColumn which : kNumericColumns) {
+        toolkit::LineBox* target = column(which).at(row.made);
+        if (source)
+            toolkit::setBackground(target, which == *source ? kHighlight : kPlain);
+        else if (which == MeasureColumn::NScaleM && row.line == 0)
+            toolkit::setBackground(target, kPlain);
+        else
+            toolkit::resetBackground(target);
+    }
+    changeEnabled = wasEnabled;
+}
+
+void frmMeasure::nameRow(const Row& row) {
+    const QString suffix = QStringLiteral(", line %1").arg(row.line + 1);
+    for (const ColumnPlace& place : kColumns) {
+        const QString name = QLatin1String(place.accessibleName) + suffix;
+        toolkit::LineBox* named = column(place.column).at(row.made);
+        const QString full = place.model ? scaleName_ + u' ' + name : name;
+        if (named->accessibleName() != full) named->setAccessibleName(full);
+    }
 }
 
 void frmMeasure::fitSheet() {
-    const toolkit::LineBox* last = txtLabel[lineCount() - 1];
     const int bottomMargin = toolkit::pixelsFromTwips(
-        kClientHeight - kFirstLineTop - kLineSpacing * (kStartLines - 1) - kLineHeight);
-    const int needed = last->mapTo(sheet, QPoint(0, last->height())).y() + bottomMargin;
+        kClientHeight - kFirstLineTop - kLineSpacing * (sheet::kStartLines - 1) - kLineHeight);
+    const int needed = (lineCount() - 1) * kSpacingPixels + kLinePixels + bottomMargin;
     sheetArea->setGeometry(0, sheetArea->y(), width(), height() - sheetArea->y());
     sheet->resize(sheetArea->viewport()->width(), std::max(needed, sheetArea->height()));
-}
-
-QWidget* frmMeasure::blockFor(int line) {
-    const auto index = static_cast<std::size_t>(line / kLinesPerBlock);
-    if (index < blocks_.size()) return blocks_[index];
-    // Block i holds lines 64 i to 64 i + 63 and starts where the first of
-    // them does; the boxes keep their positions in the window's twips.
-    const int spacing = toolkit::pixelsFromTwips(kLineSpacing);
-    auto* block = new QWidget(sheet);
-    block->setGeometry(0, line / kLinesPerBlock * kLinesPerBlock * spacing,
-                       toolkit::pixelsFromTwips(kClientWidth), kLinesPerBlock * spacing);
-    block->show();
-    blocks_.push_back(block);
-    return block;
 }
 
 void frmMeasure::showEvent(QShowEvent* event) {
@@ -327,6 +408,7 @@ void frmMeasure::showEvent(QShowEvent* event) {
 void frmMeasure::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     fitSheet();
+    layoutRows();
     // A window made shorter keeps the box being typed in on screen.
     if (auto* focused = dynamic_cast<toolkit::LineBox*>(focusWidget());
         focused != nullptr && sheet->isAncestorOf(focused))
@@ -343,120 +425,53 @@ void frmMeasure::load() {
 
 void frmMeasure::measureChanged(MeasureColumn source, int line) {
     if (!changeEnabled) return;
-    changeEnabled = false;
-    toolkit::setBackground(box(source, line), kHighlight);
-    writeConversion(source, line);
-    changeEnabled = true;
-    if (lineChanged) lineChanged(line);
+    model_.type(line, source, box(source, line)->text().toStdString());
 }
 
-measure::LineValues frmMeasure::convert(MeasureColumn source, int line) const {
-    const auto read = [this, line](MeasureColumn which) {
-        return measure::readMeasure(
-            (*columns_[static_cast<std::size_t>(which)])[line]->text().toStdString(),
-            numberFormat_);
-    };
-    switch (source) {
-        case MeasureColumn::MM:
-            return measure::lineFromMM(read(MeasureColumn::MM), ratio_);
-        case MeasureColumn::NScaleI:
-            return measure::lineFromNScaleI(read(MeasureColumn::NScaleI), ratio_);
-        case MeasureColumn::NScaleM:
-            return measure::lineFromNScaleM(read(MeasureColumn::NScaleM), ratio_);
-        case MeasureColumn::Feet:
-        case MeasureColumn::Inches:
-        case MeasureColumn::Label:
-            break;
-    }
-    const double inches = read(MeasureColumn::Inches);
-    const double feet = read(MeasureColumn::Feet);
-    return measure::lineFromFeetInches(feet, inches, ratio_);
+void frmMeasure::linesChanged(int first, int end) {
+    for (const Row& row : rows_)
+        if (row.line >= first && row.line < end) showIn(row);
 }
 
-void frmMeasure::writeConversion(MeasureColumn source, int line) {
-    const measure::LineValues values = convert(source, line);
-    lastConversion_ = {line, values};
-    for (MeasureColumn other : kNumericColumns)
-        if (other != source) toolkit::setBackground(box(other, line), kPlain);
-    // Feet and inches are read together, so neither is rewritten when either
-    // is the source; every other box of the line takes the converted length.
-    if (!isFeetOrInches(source)) {
-        const measure::FeetInchesText feetInches =
-            measure::writeFeetInches(values.feet, values.inches);
-        box(MeasureColumn::Feet, line)->setText(QString::fromStdString(feetInches.feet));
-        box(MeasureColumn::Inches, line)->setText(QString::fromStdString(feetInches.inches));
-    }
-    for (MeasureColumn target : {MeasureColumn::MM, MeasureColumn::NScaleM, MeasureColumn::NScaleI})
-        if (target != source) box(target, line)->setText(textOf(valueIn(values, target)));
+void frmMeasure::linesAdded(int previousCount) {
+    growWindow(lineCount() - previousCount);
+    fitSheet();
+    layoutRows();
+    if (lineCount() >= maxLines()) cmdAdd->setEnabled(false);
 }
 
-std::optional<MeasureColumn> frmMeasure::sourceOf(int line) const {
-    for (MeasureColumn which : kNumericColumns)
-        if (toolkit::background((*columns_[static_cast<std::size_t>(which)])[line]) == kHighlight)
-            return which;
-    return std::nullopt;
+void frmMeasure::showLine(int line) {
+    const int centre = line * kSpacingPixels + kLinePixels / 2;
+    sheetArea->ensureVisible(0, centre, 0, kLinePixels / 2 + 1);
 }
 
-std::optional<measure::LineValues> frmMeasure::lineValues(int line) const {
-    // The line just converted, as its boxes were written, without reading
-    // them again.
-    if (lastConversion_ && lastConversion_->first == line) return lastConversion_->second;
-    const std::optional<MeasureColumn> source = sourceOf(line);
-    if (!source) return std::nullopt;
-    return convert(*source, line);
+int frmMeasure::focusedLine() const {
+    const auto* focused = dynamic_cast<const toolkit::LineBox*>(window()->focusWidget());
+    if (focused == nullptr || !sheet->isAncestorOf(focused)) return -1;
+    return focused->index();
 }
 
-bool frmMeasure::lineIsBlank(int line) const {
-    // A line with a source always shows some text: the source's own, or the
-    // other boxes' conversion of it.
-    for (const toolkit::BoxArray* boxes : columns_)
-        if (!(*boxes)[line]->text().isEmpty()) return false;
-    return true;
+void frmMeasure::setScaleNames(const QString& name, const QString& caption) {
+    scaleName_ = name;
+    lblNScaleT->setText(caption);
+    for (const Row& row : rows_)
+        if (row.line >= 0) nameRow(row);
 }
 
 LineState frmMeasure::lineState(int line) const {
     LineState state;
-    for (MeasureColumn which : kCreationOrder) {
-        const auto index = static_cast<std::size_t>(which);
-        state.texts[index] = (*columns_[index])[line]->text();
-    }
+    const sheet::ShownLine& shown = model_.shown(line);
+    for (std::size_t column = 0; column < kColumnCount; ++column)
+        state.texts[column] = fromUtf8(shown.text[column]);
     state.source = sourceOf(line);
     return state;
 }
 
-void frmMeasure::setLine(int line, const LineState& state) {
-    if (lastConversion_ && lastConversion_->first == line) lastConversion_.reset();
-    const bool wasEnabled = changeEnabled;
-    changeEnabled = false;
-    for (MeasureColumn which : kCreationOrder) {
-        toolkit::LineBox* target = box(which, line);
-        const QString& text = state.texts[static_cast<std::size_t>(which)];
-        if (target->text() != text) target->setText(text);
-    }
-    for (MeasureColumn which : kNumericColumns)
-        toolkit::setBackground(box(which, line), which == state.source ? kHighlight : kPlain);
-    changeEnabled = wasEnabled;
-}
-
-void frmMeasure::setScale(double ratio, const QString& name, const QString& caption) {
-    ratio_ = ratio;
-    scaleName_ = name;
-    lblNScaleT->setText(caption);
-    for (int line = 0; line < lineCount(); ++line) nameLine(line);
-    changeEnabled = false;
-    for (int line = 0; line < lineCount(); ++line)
-        if (const std::optional<MeasureColumn> source = sourceOf(line))
-            writeConversion(*source, line);
-    changeEnabled = true;
-    if (lineChanged) lineChanged(-1);
-}
-
-void frmMeasure::stepToLine(toolkit::BoxArray& boxes, int line, toolkit::Step step) {
+void frmMeasure::stepToLine(MeasureColumn which, int line, toolkit::Step step) {
     // A page is as many lines as the sheet shows whole: a line's box is one
     // spacing less the gap below it.
-    const int spacing = toolkit::pixelsFromTwips(kLineSpacing);
-    const int gap = spacing - toolkit::pixelsFromTwips(kLineHeight);
-    const int page = std::max(1, (sheetArea->viewport()->height() + gap) / spacing);
+    const int gap = kSpacingPixels - kLinePixels;
+    const int page = std::max(1, (sheetArea->viewport()->height() + gap) / kSpacingPixels);
     int target = line;
     switch (step) {
         case toolkit::Step::LineUp:
@@ -473,47 +488,52 @@ void frmMeasure::stepToLine(toolkit::BoxArray& boxes, int line, toolkit::Step st
             break;
     }
     if (target < 0 || target >= lineCount() || target == line) return;
-    boxes[target]->setFocus(Qt::OtherFocusReason);
+    showLine(target);
+    box(which, target)->setFocus(Qt::OtherFocusReason);
 }
 
 void frmMeasure::lineKeyPress(int line, int characterCode) {
-    if (characterCode != toolkit::kEscapeCode) return;
-    // A blank line stays as it is, and nothing is told of a change.
-    if (lineIsBlank(line)) return;
-    if (aboutToClear) aboutToClear(line);
-    changeEnabled = false;
-    clearLine(line);
-    changeEnabled = true;
-    if (lineChanged) lineChanged(line);
+    if (characterCode == toolkit::kEscapeCode) clearLine(line);
 }
 
-bool frmMeasure::clearLine(int line) {
-    if (lastConversion_ && lastConversion_->first == line) lastConversion_.reset();
-    // A line that is already blank is left as it is, which keeps clearing a
-    // long sheet quick.
-    bool changed = false;
-    for (MeasureColumn which : kCreationOrder) {
-        toolkit::LineBox* target = box(which, line);
-        if (!target->text().isEmpty()) {
-            target->setText(QString());
-            changed = true;
-        }
-    }
-    for (MeasureColumn which : kNumericColumns) {
-        toolkit::LineBox* target = box(which, line);
-        changed = changed || toolkit::background(target) == kHighlight;
-        toolkit::setBackground(target, kPlain);
-    }
-    return changed;
+void frmMeasure::clearLine(int line) {
+    // A blank line stays as it is: nothing to clear, nothing to undo.
+    if (lineIsBlank(line)) return;
+    if (clearLineThrough)
+        clearLineThrough(line);
+    else
+        model_.clearLine(line);
 }
 
 void frmMeasure::clearAll() {
-    if (aboutToClear) aboutToClear(-1);
-    changeEnabled = false;
-    bool changed = false;
-    for (int line = 0; line < lineCount(); ++line) changed = clearLine(line) || changed;
-    changeEnabled = true;
-    if (changed && lineChanged) lineChanged(-1);
+    if (model_.isBlank()) return;
+    if (clearAllThrough)
+        clearAllThrough();
+    else
+        model_.clearAll();
+}
+
+void frmMeasure::addLine() {
+    if (model_.addLines(1) > 0) showLine(lineCount() - 1);
+}
+
+void frmMeasure::growWindow(int lines) {
+    // The window grows by one line while it fits on the screen; past that it
+    // keeps its height and the sheet scrolls.
+    QWidget* outer = window();
+    const double current = toolkit::outerHeightTwips(outer);
+    const double wanted = current + kLineSpacing * lines;
+    double allowed = wanted;
+    if (const QScreen* where = outer->screen()) {
+        const QRect available = where->availableGeometry();
+        const int top = std::max(outer->frameGeometry().top(), available.top());
+        allowed = toolkit::twipsFromPixels(available.bottom() + 1 - top);
+    }
+    double height = std::max(current, std::min(wanted, allowed));
+    // Whole lines only, as one click at a time would have grown it.
+    if (height != current && height != wanted)
+        height = current + kLineSpacing * std::floor((height - current) / kLineSpacing);
+    if (height != current) toolkit::setOuterHeightTwips(outer, height);
 }
 
 void frmMeasure::selectTextBox(QLineEdit* target) {
@@ -530,56 +550,67 @@ void frmMeasure::updateFraction() {
         txtDecimal->setText(textOf(*quotient));
 }
 
-void frmMeasure::appendLine(double spacing) {
-    const int n = lineCount();
-    for (MeasureColumn which : kCreationOrder) column(which).create();
-    for (MeasureColumn which : kCreationOrder) {
-        toolkit::BoxArray& boxes = column(which);
-        toolkit::setTopTwips(boxes[n], toolkit::topTwips(boxes[n - 1]) + spacing);
+// ------------------------------------------------------------------ Tab
+
+std::optional<frmMeasure::Stop> frmMeasure::stopOf(const QWidget* widget) const {
+    if (widget == nullptr) return std::nullopt;
+    const QWidget* const above[] = {txtNumerator, txtDenominator, txtDecimal, cmdClearAll, cmdAdd};
+    for (std::size_t i = 0; i < std::size(above); ++i)
+        if (above[i] == widget) return Stop{std::nullopt, static_cast<int>(i)};
+    for (const ColumnPlace& place : kColumns) {
+        const auto* box = dynamic_cast<const toolkit::LineBox*>(widget);
+        if (box != nullptr && box->index() >= 0 &&
+            (*columns_[indexOf(place.column)])[box->index()] == box)
+            return Stop{place.column, box->index()};
     }
-    for (MeasureColumn which : kCreationOrder) {
-        toolkit::BoxArray& boxes = column(which);
-        toolkit::setLeftTwips(boxes[n], toolkit::leftTwips(boxes[n - 1]));
-    }
-    nameLine(n);
-    joinTabOrder(n);
-    for (MeasureColumn which : kCreationOrder) column(which)[n]->show();
-    for (MeasureColumn which : kCreationOrder) column(which)[n]->setText(QString());
+    return std::nullopt;
 }
 
-void frmMeasure::addLine() {
-    addLines(1);
+frmMeasure::Stop frmMeasure::nextStop(const Stop& stop, bool forward) const {
+    constexpr int kAbove = 5;  // the controls above the sheet in the Tab order
+    const int last = lineCount() - 1;
+    if (!stop.column) {
+        const int next = stop.index + (forward ? 1 : -1);
+        if (next >= 0 && next < kAbove) return {std::nullopt, next};
+        return forward ? Stop{MeasureColumn::Feet, 0} : Stop{MeasureColumn::Label, last};
+    }
+    const std::size_t group = tabGroupOf(*stop.column);
+    const auto& members = kTabGroups[group];
+    const MeasureColumn* at = std::find(members.begin(), members.end(), *stop.column);
+    if (forward) {
+        if (at + 1 != members.end()) return {*(at + 1), stop.index};
+        if (stop.index < last) return {*members.begin(), stop.index + 1};
+        if (group + 1 < kTabGroups.size()) return {*kTabGroups[group + 1].begin(), 0};
+        return {std::nullopt, 0};
+    }
+    if (at != members.begin()) return {*(at - 1), stop.index};
+    if (stop.index > 0) return {*(members.end() - 1), stop.index - 1};
+    if (group > 0) return {*(kTabGroups[group - 1].end() - 1), last};
+    return {std::nullopt, kAbove - 1};
 }
 
-void frmMeasure::addLines(int count) {
-    const int n = lineCount();
-    count = std::min(count, maxLines_ - n);
-    if (count <= 0) return;
-    const auto spacing =
-        static_cast<float>(toolkit::topTwips(txtFeet[1]) - toolkit::topTwips(txtFeet[0]));
-
-    // The window grows by one line while it fits on the screen; past that it
-    // keeps its height and the sheet scrolls.
-    QWidget* outer = window();
-    const double current = toolkit::outerHeightTwips(outer);
-    const double wanted = current + static_cast<double>(spacing) * count;
-    double allowed = wanted;
-    if (const QScreen* where = outer->screen()) {
-        const QRect available = where->availableGeometry();
-        const int top = std::max(outer->frameGeometry().top(), available.top());
-        allowed = toolkit::twipsFromPixels(available.bottom() + 1 - top);
+bool frmMeasure::focusStop(const Stop& stop, Qt::FocusReason reason) {
+    if (!stop.column) {
+        QWidget* const above[] = {txtNumerator, txtDenominator, txtDecimal, cmdClearAll, cmdAdd};
+        QWidget* target = above[stop.index];
+        if (!target->isEnabled() || !target->isVisible() ||
+            (target->focusPolicy() & Qt::TabFocus) == 0)
+            return false;
+        target->setFocus(reason);
+        return true;
     }
-    double height = std::max(current, std::min(wanted, allowed));
-    // Whole lines only, as one click at a time would have grown it.
-    if (height != current && height != wanted)
-        height = current + spacing * std::floor((height - current) / spacing);
-    if (height != current) toolkit::setOuterHeightTwips(outer, height);
+    showLine(stop.index);
+    box(*stop.column, stop.index)->setFocus(reason);
+    return true;
+}
 
-    changeEnabled = false;
-    for (int added = 0; added < count; ++added) appendLine(spacing);
-    changeEnabled = true;
-
-    fitSheet();
-    toolkit::scrollIntoView(txtFeet[n + count - 1]);
-    if (lineCount() >= maxLines_) cmdAdd->setEnabled(false);
+bool frmMeasure::focusNextPrevChild(bool next) {
+    std::optional<Stop> stop = stopOf(window()->focusWidget());
+    if (!stop) return toolkit::ClientArea::focusNextPrevChild(next);
+    // Past any control that takes no focus now, such as a disabled "Add Line".
+    for (int tries = 0; tries < 8; ++tries) {
+        stop = nextStop(*stop, next);
+        if (focusStop(*stop, next ? Qt::TabFocusReason : Qt::BacktabFocusReason)) return true;
+    }
+    return false;
 }

@@ -1,37 +1,49 @@
 // The measure window: a fraction calculator over a sheet of lines, each line
 // one length in five measures plus a free-text note.
 //
+// The sheet is a view of a sheet::SheetModel. The model holds every line (the
+// box its length was typed in, that text, and the note) and converts it; the
+// window shows the lines in view, each in a row of six boxes, and moves rows
+// to other lines as the sheet scrolls. A line out of view has no boxes.
+//
 // How a keystroke travels: the user types "4" after "25." in the millimetres
 // box of line 2.
 //   toolkit  LineBox::textChanged -> BoxHandlers::change(2)
-//   window   measureChanged(MM, 2): changeEnabled off, highlight txtMM[2]
-//   measure  readMeasure("25.4") -> lineFromMM(25.4) -> Round3Dec of each field
-//   toolkit  setText on the four other boxes of line 2 (their own change
-//            events return at once, since changeEnabled is off), plain colour
-//   window   changeEnabled on; back to the event loop.
+//   window   measureChanged(MM, 2): changeEnabled is on, so the typed text
+//            goes to the model
+//   sheet    SheetModel::type(2, MM, "25.4"): the line's source is now MM;
+//            linesChanged(2, 3) to every watcher
+//   window   linesChanged: the row of line 2 asks the model what the line
+//            shows (showLine: readMeasure, lineFromMM, Round3Dec, one
+//            conversion) and, with changeEnabled off, sets the four other
+//            texts and the colours: the source highlighted, the rest plain
+//   main     the status bar reads the same conversion for the focused line
+//   window   back to the event loop.
 // Nothing on that path depends on how many lines the sheet holds.
 #pragma once
 
-#include "measure/measure.h"
+#include "sheet/line.h"
+#include "sheet/model.h"
 #include "toolkit/BoxArray.h"
+#include "toolkit/SheetArea.h"
 #include "toolkit/controls.h"
 #include "toolkit/units.h"
-#include "window/MeasureColumn.h"
 
 #include <QLocale>
 #include <QWidget>
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <optional>
-#include <utility>
 #include <vector>
 
 class QLabel;
+class QPushButton;
 
 // Everything a line shows: its six texts and the box it was typed in.
 struct LineState {
-    std::array<QString, 6> texts;
+    std::array<QString, kColumnCount> texts;
     std::optional<MeasureColumn> source;
     bool operator==(const LineState&) const = default;
     bool holdsAnything() const noexcept {
@@ -41,72 +53,59 @@ struct LineState {
     }
 };
 
-class QPushButton;
-class QScrollArea;
-
-class frmMeasure final : public toolkit::ClientArea {
+class frmMeasure final : public toolkit::ClientArea, private sheet::SheetModel::Watcher {
 public:
-    // The sheet's line index is 16-bit, so it holds at most this many lines.
-    static constexpr int kMaxLines = 32767;
-    static constexpr int kStartLines = 6;
-
     static constexpr toolkit::BgrColor kHighlight = 0x00C0FFFF;
     static constexpr toolkit::BgrColor kPlain = 0x00FFFFFF;
 
-    // Typed numbers are read with the locale's decimal and group separators.
-    // "Add Line" stops at maxLines (at most kMaxLines).
-    explicit frmMeasure(const QLocale& locale, int maxLines = kMaxLines, QWidget* parent = nullptr);
+    // Shows `model`, which must outlive the window.
+    explicit frmMeasure(sheet::SheetModel& model, QWidget* parent = nullptr);
+    // Shows a sheet of its own: typed numbers are read with the locale's
+    // decimal and group separators, and "Add Line" stops at maxLines.
+    explicit frmMeasure(const QLocale& locale, int maxLines = sheet::kMaxLines,
+                        QWidget* parent = nullptr);
     explicit frmMeasure(QWidget* parent = nullptr);
+    ~frmMeasure() override;
 
-    int lineCount() const noexcept { return txtFeet.count(); }
-    int maxLines() const noexcept { return maxLines_; }
+    sheet::SheetModel& model() noexcept { return model_; }
+    int lineCount() const noexcept { return model_.lineCount(); }
+    int maxLines() const noexcept { return model_.maxLines(); }
     toolkit::BoxArray& column(MeasureColumn column) noexcept;
+    // The box that shows the line in that column; nullptr while the line is
+    // out of view (see showLine).
     toolkit::LineBox* box(MeasureColumn column, int line) noexcept {
         return this->column(column)[line];
     }
+    // Scrolls the sheet as little as it takes to show the whole line.
+    void showLine(int line);
+    // The line of the focused box, or -1 when no line box has the focus.
+    int focusedLine() const;
 
-    // Blanks line `line`: every text empty, the numeric boxes plain; true
-    // when it held anything. Callers turn changeEnabled off around it.
-    bool clearLine(int line);
+    // Blanks line `line` (Escape in any of its boxes).
+    void clearLine(int line);
     // Blanks every line; the fraction calculator keeps its texts.
     void clearAll();
-    // Appends an empty line below the last one and makes the window taller by
-    // one line while it fits on the screen; past that the sheet scrolls.
+    // Appends an empty line below the last one and shows it; the window
+    // grows by one line while it fits on the screen, and past that the sheet
+    // scrolls.
     void addLine();
-    // Appends `count` lines at once (fewer at the sheet's bound), as many
-    // clicks on "Add Line" would, with the window grown and laid out once.
-    void addLines(int count);
     // Selects the whole text, so that the next keystroke replaces it.
     void selectTextBox(QLineEdit* box);
 
-    // The model columns show lengths at 1:ratio. `name` names the scale in
-    // the model boxes' accessible names ("N scale inches, line 1") and
-    // `caption` heads the model columns ("NScale" at N 1:160). Every line
-    // with a source converts again from the source's text.
-    void setScale(double ratio, const QString& name, const QString& caption);
-    double ratio() const noexcept { return ratio_; }
-    // How typed numbers are read: the locale's decimal and group separators.
-    const measure::NumberFormat& numberFormat() const noexcept { return numberFormat_; }
-    // The highlighted box of a line, the one its numbers were typed in.
-    std::optional<MeasureColumn> sourceOf(int line) const;
-    // The line's numbers converted from its source, if it has one.
-    std::optional<measure::LineValues> lineValues(int line) const;
+    // Escape and Clear All clear through these when they are set (the main
+    // window makes them undoable), and on the model directly otherwise.
+    std::function<void(int line)> clearLineThrough;
+    std::function<void()> clearAllThrough;
 
-    // What a line shows, and a line made to show it again: its texts, the
-    // source highlighted and the other numeric boxes plain, without
-    // converting.
+    // The words of the scale: `name` in the model boxes' accessible names
+    // ("N scale inches, line 1") and `caption` over the model columns
+    // ("NScale" at N 1:160).
+    void setScaleNames(const QString& name, const QString& caption);
+
+    // What a line shows: its texts and its source, from the model.
     LineState lineState(int line) const;
-    // True when no box of the line holds text (and so none is highlighted).
-    bool lineIsBlank(int line) const;
-    void setLine(int line, const LineState& state);
-
-    // Runs after a handler changed the boxes of a line (a conversion, a
-    // clear, typing in its note) with the line's index, or -1 when it
-    // changed every line.
-    std::function<void(int line)> lineChanged;
-    // Runs before Escape clears a line (its index) or Clear All clears every
-    // line (-1), while they still show what they held.
-    std::function<void(int line)> aboutToClear;
+    std::optional<MeasureColumn> sourceOf(int line) const { return model_.line(line).source; }
+    bool lineIsBlank(int line) const { return model_.line(line).isBlank(); }
 
     // The controls, named by kind: lbl label, txt text box, cmd button.
     QLabel* lblFraction;
@@ -128,10 +127,12 @@ public:
     QLabel* lblNScaleI;
     QLabel* lblInfo;
 
-    // The scroll area that holds the lines, and the sheet inside it.
-    QScrollArea* sheetArea;
+    // The scroll area that holds the lines, and the sheet inside it, as tall
+    // as all the lines.
+    toolkit::SheetArea* sheetArea;
     QWidget* sheet;
 
+    // The boxes of the lines in view, one array per column.
     toolkit::BoxArray txtFeet;
     toolkit::BoxArray txtInches;
     toolkit::BoxArray txtMM;
@@ -142,44 +143,60 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    // Tab and Shift+Tab walk every line of the sheet, in view or not.
+    bool focusNextPrevChild(bool next) override;
 
 private:
+    // Six boxes that show one line, or none (line -1).
+    struct Row {
+        QWidget* widget;
+        int made;  // the boxes' place in their columns' arrays
+        int line = -1;
+    };
+    // A place in the Tab order: a line box, or a control above the sheet.
+    struct Stop {
+        std::optional<MeasureColumn> column;  // none for a control above
+        int index;                            // the line, or the control's place
+    };
+
+    // Shows `shown`, or `own` when shown is null.
+    frmMeasure(std::unique_ptr<sheet::SheetModel> own, sheet::SheetModel* shown, QWidget* parent);
+
+    void linesAdded(int previousCount) override;
+    void linesChanged(int first, int end) override;
+
     void load();
     void measureChanged(MeasureColumn source, int line);
-    measure::LineValues convert(MeasureColumn source, int line) const;
-    // Writes the conversion of a line from its source into its other boxes.
-    // Callers turn changeEnabled off around it.
-    void writeConversion(MeasureColumn source, int line);
     void lineKeyPress(int line, int characterCode);
     // Up and Down move the focus to the same column of the next line up or
     // down, Page Up and Page Down by as many lines as are in view.
-    void stepToLine(toolkit::BoxArray& boxes, int line, toolkit::Step step);
+    void stepToLine(MeasureColumn column, int line, toolkit::Step step);
     void updateFraction();
-    void createLines(const QFont& boxFont);
-    // Places line lineCount() one spacing (in twips) below the last, empty,
-    // visible and in the Tab order. Callers turn changeEnabled off around it.
-    void appendLine(double spacing);
-    void nameLine(int line);
-    void joinTabOrder(int line);
+    void createColumns();
+    Row& createRow();
+    // Gives the lines in view a row each; a row keeps its line while it has
+    // the focus, even out of view.
+    void layoutRows();
+    void bind(Row& row, int line);
+    // Sets the row's texts and colours to what the model says its line shows.
+    void showIn(const Row& row);
+    void nameRow(const Row& row);
+    void growWindow(int lines);
     void fitSheet();
-    QWidget* blockFor(int line);
 
+    std::optional<Stop> stopOf(const QWidget* widget) const;
+    Stop nextStop(const Stop& stop, bool forward) const;
+    bool focusStop(const Stop& stop, Qt::FocusReason reason);
+
+    std::unique_ptr<sheet::SheetModel> ownModel_;
+    sheet::SheetModel& model_;
     // Off while a handler writes into line boxes, so that the change events
-    // those writes raise do not convert again.
+    // those writes raise do not reach the model.
     bool changeEnabled = false;
     bool loaded_ = false;
-    int maxLines_;
-    double ratio_ = 160;
-    // The last line converted and its numbers; forgotten when the line is
-    // cleared or rewritten without converting.
-    std::optional<std::pair<int, measure::LineValues>> lastConversion_;
     QString scaleName_ = QStringLiteral("N");
-    measure::NumberFormat numberFormat_;
+    QFont boxFont_;
     toolkit::BoxHandlers fractionHandlers_;
-    std::array<toolkit::BoxArray*, 6> columns_;
-    // The sheet's lines stand in blocks of kLinesPerBlock: Qt repaints a
-    // changed box after looking at each of its siblings, so this keeps a
-    // repaint's cost from growing with the length of the sheet.
-    static constexpr int kLinesPerBlock = 64;
-    std::vector<QWidget*> blocks_;
+    std::array<toolkit::BoxArray*, kColumnCount> columns_;
+    std::vector<Row> rows_;
 };

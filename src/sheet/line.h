@@ -1,0 +1,113 @@
+// A line of the sheet: what the user typed into it, and what its six boxes
+// show from that.
+//
+// A line keeps only what was typed: the box the length was typed in (its
+// source), that box's text, the partner's text when the source is feet or
+// inches (the two are read together), and the note. Every other text of the
+// line is derived from the source by showLine, the one conversion that the
+// window, the sheet file and the batch conversion share.
+#pragma once
+
+#include "measure/measure.h"
+
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// The six boxes of a line, left to right: prototype feet, inches and
+// millimetres, the model's millimetres and inches at the sheet's scale, and
+// the information text. The first five are numeric.
+enum class MeasureColumn { Feet, Inches, MM, NScaleM, NScaleI, Label };
+
+inline constexpr std::size_t kColumnCount = 6;
+
+inline constexpr MeasureColumn kNumericColumns[] = {MeasureColumn::Feet, MeasureColumn::Inches,
+                                                    MeasureColumn::MM, MeasureColumn::NScaleM,
+                                                    MeasureColumn::NScaleI};
+
+constexpr std::size_t indexOf(MeasureColumn column) noexcept {
+    return static_cast<std::size_t>(column);
+}
+
+// Feet and inches describe one length together: either is read with the other.
+constexpr bool isFeetOrInches(MeasureColumn column) noexcept {
+    return column == MeasureColumn::Feet || column == MeasureColumn::Inches;
+}
+
+// The other one of feet and inches.
+constexpr MeasureColumn partnerOf(MeasureColumn feetOrInches) noexcept {
+    return feetOrInches == MeasureColumn::Feet ? MeasureColumn::Inches : MeasureColumn::Feet;
+}
+
+// The number of a line that a numeric column shows.
+constexpr double valueIn(const measure::LineValues& values, MeasureColumn column) noexcept {
+    switch (column) {
+        case MeasureColumn::Feet:
+            return values.feet;
+        case MeasureColumn::Inches:
+            return values.inches;
+        case MeasureColumn::MM:
+            return values.mm;
+        case MeasureColumn::NScaleM:
+            return values.nScaleM;
+        case MeasureColumn::NScaleI:
+        case MeasureColumn::Label:
+            break;
+    }
+    return values.nScaleI;
+}
+
+namespace sheet {
+
+// The most lines a sheet holds: a line's index is a 16-bit signed integer.
+inline constexpr int kMaxLines = 32767;
+// The lines of a new sheet.
+inline constexpr int kStartLines = 6;
+
+struct Line {
+    // The numeric box the length was typed in; none for a line without a
+    // length (Label is never a source).
+    std::optional<MeasureColumn> source;
+    // The source's text as typed; empty without a source.
+    std::string typed;
+    // With Feet or Inches as the source, the other one's text as it stood
+    // when the source was typed; empty otherwise.
+    std::string partner;
+    // The information text.
+    std::string note;
+
+    // A blank line shows nothing: no length and no note. A line with a source
+    // always shows something, the typed text or its conversion.
+    bool isBlank() const noexcept { return !source && note.empty(); }
+
+    // The text a box holds as the user typed it (the source, its partner, the
+    // note), or nullptr for a box whose text is converted.
+    const std::string* typedText(MeasureColumn column) const noexcept;
+
+    bool operator==(const Line&) const = default;
+};
+
+// The line of a row whose six texts are given: the named source, or else the
+// first numeric text that holds more than blanks; the source's text, its
+// partner's and the note are kept, every other text dropped.
+Line lineOf(const std::array<std::string_view, kColumnCount>& texts,
+            std::optional<MeasureColumn> source = std::nullopt);
+
+// What a line's boxes show, and the numbers behind them.
+struct ShownLine {
+    std::array<std::string, kColumnCount> text;
+    // The converted numbers; none for a line without a source.
+    std::optional<measure::LineValues> values;
+
+    const std::string& operator[](MeasureColumn column) const { return text[indexOf(column)]; }
+};
+
+// The line as its boxes show it at the scale 1:ratio, its typed numbers read
+// in `typedIn`: the typed texts as they stand, every other numeric box the
+// converted length (Round3Dec; feet and inches as writeFeetInches writes
+// them), or empty for a line without a source.
+ShownLine showLine(const Line& line, double ratio, const measure::NumberFormat& typedIn = {});
+
+}  // namespace sheet

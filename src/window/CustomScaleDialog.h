@@ -1,0 +1,32 @@
+// Asks for x in a custom scale 1:x.
+#pragma once
+
+#include "measure/measure.h"
+
+#include <QDialog>
+#include <QLocale>
+
+class QLabel;
+class QLineEdit;
+
+class CustomScaleDialog final : public QDialog {
+public:
+    // Offers `ratio`, written in the locale; reads what is typed in `format`
+    // (the locale's separators) and refuses anything outside
+    // measure::kMinRatio to measure::kMaxRatio, saying what it accepts.
+    CustomScaleDialog(const QLocale& locale, measure::NumberFormat format, double ratio,
+                      QWidget* parent);
+
+    // The ratio taken, once the dialog was accepted.
+    double ratio() const noexcept { return ratio_; }
+
+private:
+    QString acceptedText() const;
+    void tryAccept();
+
+    QLocale locale_;
+    measure::NumberFormat format_;
+    QLineEdit* input_;
+    QLabel* accepted_;
+    double ratio_ = 0;
+};

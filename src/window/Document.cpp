@@ -1,0 +1,172 @@
+#include "window/Document.h"
+
+#include "sheet/sheet.h"
+
+#include <QSaveFile>
+#include <QUndoCommand>
+
+#include <utility>
+#include <vector>
+
+namespace {
+
+QString fromUtf8(const std::string& text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// Each step keeps what it replaced: undo and redo both swap that with what
+// the sheet holds then, so that neither loses what was typed in between.
+class StepGuard {
+public:
+    explicit StepGuard(bool& flag) : flag_(flag) { flag_ = true; }
+    ~StepGuard() { flag_ = false; }
+    StepGuard(const StepGuard&) = delete;
+    StepGuard& operator=(const StepGuard&) = delete;
+
+private:
+    bool& flag_;
+};
+
+class ClearLineStep final : public QUndoCommand {
+public:
+    ClearLineStep(sheet::SheetModel& model, bool& stepping, int line)
+        : QUndoCommand(QStringLiteral("Clear Line")),
+          model_(model),
+          stepping_(stepping),
+          line_(line) {}
+    void undo() override { swap(); }
+    void redo() override { swap(); }
+
+private:
+    void swap() {
+        const StepGuard guard(stepping_);
+        model_.swapLine(line_, kept_);
+    }
+
+    sheet::SheetModel& model_;
+    bool& stepping_;
+    int line_;
+    sheet::Line kept_;  // a blank line until the first redo clears the line
+};
+
+class ClearAllStep final : public QUndoCommand {
+public:
+    ClearAllStep(sheet::SheetModel& model, bool& stepping)
+        : QUndoCommand(QStringLiteral("Clear All")), model_(model), stepping_(stepping) {}
+    void undo() override { swap(); }
+    void redo() override { swap(); }
+
+private:
+    void swap() {
+        const StepGuard guard(stepping_);
+        model_.swapLines(kept_);
+    }
+
+    sheet::SheetModel& model_;
+    bool& stepping_;
+    std::vector<sheet::Line> kept_;  // no lines (all blank) until the first redo
+};
+
+}  // namespace
+
+// Opening swaps the lines, the scale and the file, and also whether the
+// sheet is as its file holds it: undoing an open of a sheet that was saved
+// comes back to a sheet that is.
+class OpenStep final : public QUndoCommand {
+public:
+    OpenStep(Document& document, sheet::Sheet opened, QString path)
+        : QUndoCommand(QStringLiteral("Open")),
+          document_(document),
+          lines_(std::move(opened.lines)),
+          ratio_(opened.ratio),
+          path_(std::move(path)) {}
+    void undo() override { swap(); }
+    void redo() override { swap(); }
+
+private:
+    void swap() {
+        const StepGuard guard(document_.stepping_);
+        sheet::SheetModel& model = document_.model_;
+        const bool cleanBefore = document_.undo_.isClean();
+        const double ratio = model.ratio();
+        model.swapLines(lines_);
+        model.setRatio(ratio_);
+        ratio_ = ratio;
+        std::swap(document_.filePath_, path_);
+        document_.cleanAfterStep_ = clean_;
+        clean_ = cleanBefore;
+    }
+
+    Document& document_;
+    std::vector<sheet::Line> lines_;
+    double ratio_;
+    QString path_;
+    bool clean_ = true;  // a file just opened is as its file holds it
+};
+
+Document::Document(measure::NumberFormat typedIn, int maxLines)
+    : model_(std::move(typedIn), maxLines) {
+    model_.watch(this);
+    QObject::connect(&undo_, &QUndoStack::indexChanged, &undo_, [this] {
+        if (const std::optional<bool> clean = std::exchange(cleanAfterStep_, std::nullopt))
+            *clean ? undo_.setClean() : undo_.resetClean();
+        if (changed) changed();
+    });
+    QObject::connect(&undo_, &QUndoStack::cleanChanged, &undo_, [this] {
+        if (changed) changed();
+    });
+}
+
+Document::~Document() {
+    // The stack tells of the steps it deletes, and no one is to hear it now.
+    QObject::disconnect(&undo_, nullptr, nullptr, nullptr);
+    model_.unwatch(this);
+}
+
+void Document::leaveCleanState() {
+    if (!stepping_) undo_.resetClean();
+}
+
+void Document::linesChanged(int, int) {
+    leaveCleanState();
+}
+
+void Document::scaleChanged() {
+    leaveCleanState();
+}
+
+QString Document::open(const QString& path) {
+    sheet::ReadResult read = sheet::readSheetFile(
+        path.toStdString(), model_.ratio(), static_cast<std::size_t>(model_.maxLines()));
+    if (!read.sheet) return fromUtf8(read.error);
+    // Typed numbers go back into the boxes as this locale types them.
+    for (sheet::Line& line : read.sheet->lines) {
+        line.typed = sheet::localNumber(line.typed, model_.numberFormat());
+        line.partner = sheet::localNumber(line.partner, model_.numberFormat());
+    }
+    undo_.push(new OpenStep(*this, std::move(*read.sheet), path));
+    return {};
+}
+
+QString Document::saveTo(const QString& path) {
+    const std::string bytes = sheet::writeSheet(model_.sheet(), model_.numberFormat());
+    QSaveFile file(path);
+    const auto size = static_cast<qint64>(bytes.size());
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes.data(), size) != size ||
+        !file.commit())
+        return QStringLiteral("%1 could not be saved: %2").arg(path, file.errorString());
+    filePath_ = path;
+    undo_.setClean();
+    if (changed) changed();
+    return {};
+}
+
+void Document::clearLine(int line) {
+    if (model_.line(line).isBlank()) return;
+    undo_.push(new ClearLineStep(model_, stepping_, line));
+}
+
+void Document::clearAll() {
+    if (model_.isBlank()) return;
+    undo_.push(new ClearAllStep(model_, stepping_));
+}

@@ -1,0 +1,65 @@
+// The sheet as a document: the model, the file it belongs to, and the undo
+// stack of the steps that replace lines (Clear All, Clear Line, Open).
+//
+// The document differs from its file ("modified") exactly when the undo stack
+// is away from its clean state. Typing is not a step of the stack (a box
+// undoes its own typing), so typing, like choosing another scale, leaves the
+// clean state for good until the next save; undoing a step back to where the
+// file was saved or opened comes back to it.
+#pragma once
+
+#include "sheet/model.h"
+
+#include <QString>
+#include <QUndoStack>
+
+#include <functional>
+#include <optional>
+
+class Document final : private sheet::SheetModel::Watcher {
+public:
+    // Typed numbers are read in typedIn; the sheet holds at most maxLines.
+    Document(measure::NumberFormat typedIn, int maxLines);
+    ~Document();
+    Document(const Document&) = delete;
+    Document& operator=(const Document&) = delete;
+
+    sheet::SheetModel& model() noexcept { return model_; }
+    const sheet::SheetModel& model() const noexcept { return model_; }
+    QUndoStack& undoStack() noexcept { return undo_; }
+
+    // The sheet's file; empty until it is opened or saved.
+    const QString& filePath() const noexcept { return filePath_; }
+    // True while the sheet differs from what it was when last opened or saved.
+    bool isModified() const { return !undo_.isClean(); }
+    // Runs when the file or the modified state changes.
+    std::function<void()> changed;
+
+    // Replaces the sheet with the file's lines and scale, as an undoable
+    // step; lines are added as needed and never removed. Typed numbers come
+    // in as the user types them here. A file in error changes nothing and
+    // gives what is wrong ("layout.csv:3: ..."); success gives an empty text.
+    QString open(const QString& path);
+    // Writes the sheet to the file through a temporary one, so that a failed
+    // save leaves the file as it was. Gives the error, or an empty text.
+    QString saveTo(const QString& path);
+
+    // Undoable steps.
+    void clearLine(int line);
+    void clearAll();
+
+private:
+    friend class OpenStep;
+    void linesAdded(int) override {}
+    void linesChanged(int first, int end) override;
+    void scaleChanged() override;
+    void leaveCleanState();
+
+    sheet::SheetModel model_;
+    QUndoStack undo_;
+    QString filePath_;
+    // Set while a step of the stack changes the model.
+    bool stepping_ = false;
+    // The clean state to take once the stack has moved to its new index.
+    std::optional<bool> cleanAfterStep_;
+};
