@@ -3,6 +3,7 @@
 // keystrokes and clicks on the offscreen platform; files and settings live in
 // a temporary folder.
 #include "main_window_harness.h"
+#include "measure/measure.h"
 #include "sheet/convert.h"
 #include "sheet/sheet.h"
 #include "toolkit/controls.h"
@@ -18,6 +19,8 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollBar>
+#include <QStatusBar>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -59,6 +62,32 @@ private:
         QStringList shown;
         for (const QString& text : measures()->lineState(line).texts) shown << text;
         return shown;
+    }
+
+    QString focusedName() { return QApplication::focusWidget()->accessibleName(); }
+
+    // Line `line` of a sheet whose line n holds 10 n millimetres and the note
+    // "wagon n" is in view and shows them converted.
+    void expectShown(int line) {
+        const measure::LineValues values = measure::lineFromMM((line + 1) * 10.0);
+        const QStringList expected = {QString::fromStdString(measure::Round3Dec(values.feet)),
+                                      QString::fromStdString(measure::Round3Dec(values.inches)),
+                                      QString::number((line + 1) * 10),
+                                      QString::fromStdString(measure::Round3Dec(values.nScaleM)),
+                                      QString::fromStdString(measure::Round3Dec(values.nScaleI)),
+                                      QStringLiteral("wagon %1").arg(line + 1)};
+        const QWidget* viewport = measures()->sheetArea->viewport();
+        for (Column column : {Column::Feet, Column::Inches, Column::MM, Column::NScaleM,
+                              Column::NScaleI, Column::Label}) {
+            QLineEdit* shown = measures()->box(column, line);
+            QVERIFY2(shown != nullptr, qPrintable(QStringLiteral("line %1 is not in view").arg(line)));
+            QCOMPARE(shown->text(), expected.at(static_cast<qsizetype>(indexOf(column))));
+            QVERIFY(viewport->rect().contains(
+                QRect(shown->mapTo(viewport, QPoint{}), shown->size())));
+            QCOMPARE(shown->accessibleName().endsWith(QStringLiteral(", line %1").arg(line + 1)),
+                     true);
+        }
+        QCOMPARE(toolkit::background(measures()->box(Column::MM, line)), frmMeasure::kHighlight);
     }
 
     // The message box the window opened, closed after its text is read.
@@ -167,6 +196,68 @@ private slots:
         QVERIFY(!window->openFile(path(QStringLiteral("nowhere.csv"))));
         QVERIFY(takeMessage().contains(QLatin1String("nowhere.csv")));
         QCOMPARE(window->windowTitle(), "Velmora");
+    }
+
+    // A list as long as a sheet holds opens whole; its first, middle and last
+    // lines are reached by keyboard and by the scroll bar, each converted.
+    void a_sheet_of_32767_lines_is_reachable_everywhere() {
+        QByteArray bytes = "Millimetres,Information\n";
+        for (int line = 1; line <= sheet::kMaxLines; ++line)
+            bytes += QByteArray::number(line * 10) + ",wagon " + QByteArray::number(line) + '\n';
+        QVERIFY(window->openFile(write(QStringLiteral("long.csv"), bytes)));
+        QCOMPARE(measures()->lineCount(), sheet::kMaxLines);
+        QVERIFY(!measures()->cmdAdd->isEnabled());
+        // Boxes stand only for the lines in view.
+        QVERIFY(measures()->findChildren<toolkit::LineBox*>().size() < 300);
+        QScrollBar* bar = measures()->sheetArea->verticalScrollBar();
+
+        // The last line from the keyboard: Shift+Tab from the numerator.
+        QTest::mouseClick(measures()->txtNumerator, Qt::LeftButton);
+        QTest::keyClick(measures()->txtNumerator, Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(focusedName(), "Information, line 32767");
+        expectShown(sheet::kMaxLines - 1);
+        // Up, line by line, past the top of the lines in view.
+        const int inView = measures()->sheetArea->viewport()->height() / 32;
+        for (int up = 1; up <= inView + 3; ++up) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+            QCOMPARE(focusedName(), QStringLiteral("Information, line %1").arg(32767 - up));
+            expectShown(sheet::kMaxLines - 1 - up);
+        }
+        // Tab on the last prototype box in view goes on to the next line,
+        // below the view.
+        const int bottom = (bar->value() + measures()->sheetArea->viewport()->height()) / 32 - 1;
+        measures()->box(Column::MM, bottom)->setFocus(Qt::OtherFocusReason);
+        for (int line = bottom + 1; line <= bottom + 3; ++line) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(focusedName(), QStringLiteral("Feet, line %1").arg(line + 1));
+            expectShown(line);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+
+        // The middle by the scroll bar.
+        bar->setValue(16383 * 32);
+        expectShown(16383);
+        expectShown(16384);
+        // And the first, where Tab from "Add Line" goes too.
+        bar->setValue(0);
+        expectShown(0);
+        measures()->cmdAdd->setEnabled(true);
+        measures()->cmdAdd->setFocus(Qt::OtherFocusReason);
+        bar->setValue(bar->maximum());
+        QTest::keyClick(measures()->cmdAdd, Qt::Key_Tab);
+        QCOMPARE(focusedName(), "Feet, line 1");
+        QCOMPARE(bar->value(), 0);
+        // Typing there converts that line alone, with the inches it showed,
+        // and the status bar reads it.
+        QTest::keyClicks(QApplication::focusWidget(), "1");
+        QCOMPARE(texts(0), (QStringList{"1", "0.394", "314.808", "1.968", "0.077", "wagon 1"}));
+        QCOMPARE(texts(1).at(2), "20");
+        QVERIFY(window->statusBar()->findChild<QLabel*>()->text().contains(
+            QLatin1String("Line 1: 1 ft 25/64 in;")));
+        // The end again by the scroll bar: the last line is as it was.
+        bar->setValue(bar->maximum());
+        expectShown(sheet::kMaxLines - 1);
     }
 
     // ------------------------------------------------------------ saving

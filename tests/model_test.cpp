@@ -1,0 +1,334 @@
+// The sheet model and the document around it, without any widget: what a
+// line shows after typing, clearing, another scale, undo and redo, and what
+// survives the sheet file.
+#include "sheet/model.h"
+#include "sheet/sheet.h"
+#include "window/Document.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include <array>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Column = MeasureColumn;
+using Texts = std::array<std::string, kColumnCount>;
+
+Texts shownTexts(const sheet::SheetModel& model, int line) {
+    return model.shown(line).text;
+}
+
+std::string slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void spit(const std::string& path, std::string_view bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// ------------------------------------------------------------ typing
+
+struct TypedCase {
+    const char* name;
+    // What is typed, in order: a column and its text.
+    std::vector<std::pair<Column, std::string>> typed;
+    double ratio;
+    Texts shown;
+    Column source;
+};
+
+void PrintTo(const TypedCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class TypingTest : public testing::TestWithParam<TypedCase> {};
+
+// The texts worked out by hand (a foot is 304.8 mm; at 1:87.1 a metre is
+// 11.481 mm), so that the conversion is checked independently of its code.
+TEST_P(TypingTest, ShowsTheLengthConvertedFromTheBoxTypedIn) {
+    sheet::SheetModel model;
+    model.setRatio(GetParam().ratio);
+    for (const auto& [column, text] : GetParam().typed) model.type(2, column, text);
+    EXPECT_EQ(shownTexts(model, 2), GetParam().shown);
+    EXPECT_EQ(model.line(2).source, GetParam().source);
+    for (int other : {0, 1, 3, 4, 5}) EXPECT_TRUE(model.line(other).isBlank()) << other;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, TypingTest,
+    testing::Values(
+        TypedCase{"millimetres_at_N",
+                  {{Column::MM, "25.4"}},
+                  160,
+                  {"0.000", "1.000", "25.4", "0.159", "0.006", ""},
+                  Column::MM},
+        TypedCase{"a_metre_at_HO",
+                  {{Column::MM, "1000"}},
+                  87.1,
+                  {"3.000", "3.370", "1000", "11.481", "0.452", ""},
+                  Column::MM},
+        TypedCase{"ten_feet_at_O",
+                  {{Column::Feet, "10"}},
+                  48,
+                  {"10", "", "3048.000", "63.500", "2.500", ""},
+                  Column::Feet},
+        TypedCase{"model_inches_carry_a_whole_foot",
+                  {{Column::NScaleI, "0.75"}},
+                  160,
+                  {"10.000", "0.000", "3048.000", "19.050", "0.75", ""},
+                  Column::NScaleI},
+        TypedCase{"model_millimetres_at_G",
+                  {{Column::NScaleM, "135.4"}},
+                  22.5,
+                  {"9.000", "11.941", "3046.500", "135.4", "5.331", ""},
+                  Column::NScaleM},
+        TypedCase{"feet_keep_the_inches_the_line_showed",
+                  {{Column::MM, "25.4"}, {Column::Feet, "2"}},
+                  160,
+                  {"2", "1.000", "635.000", "3.969", "0.156", ""},
+                  Column::Feet},
+        TypedCase{"inches_after_feet_keep_the_typed_feet",
+                  {{Column::Feet, "2"}, {Column::Inches, "30"}},
+                  160,
+                  {"2", "30", "1371.600", "8.572", "0.338", ""},
+                  Column::Inches},
+        TypedCase{"the_note_beside_a_length",
+                  {{Column::Label, "shed"}, {Column::NScaleI, "1"}},
+                  160,
+                  {"13.000", "4.000", "4064.000", "25.400", "1", "shed"},
+                  Column::NScaleI},
+        TypedCase{"an_emptied_source_shows_zero",
+                  {{Column::MM, "5"}, {Column::MM, ""}},
+                  160,
+                  {"0.000", "0.000", "", "0.000", "0.000", ""},
+                  Column::MM}));
+
+// What the window shows of a line is what the sheet file writes for it, at
+// every scale and from every source.
+TEST(SheetModel, ShowsWhatTheSheetFileWrites) {
+    for (const double ratio : {160.0, 87.1, 22.5, 1.0, 100000.0}) {
+        sheet::SheetModel model;
+        model.addLines(2);
+        model.setRatio(ratio);
+        model.type(0, Column::MM, "1000");
+        model.type(1, Column::Feet, "12");
+        model.type(1, Column::Inches, "7.5");
+        model.type(2, Column::Inches, "-3");
+        model.type(3, Column::NScaleM, "19.05");
+        model.type(4, Column::NScaleI, "0.333");
+        model.type(5, Column::Label, "note, \"quoted\"");
+        model.type(6, Column::MM, "1e306");
+        const sheet::ReadResult read =
+            sheet::readSheet(sheet::writeSheet(model.sheet()), "written.csv", 160);
+        ASSERT_TRUE(read.sheet.has_value()) << read.error;
+        ASSERT_EQ(read.sheet->ratio, ratio);
+        ASSERT_EQ(read.sheet->lines.size(), 7U);
+        for (int line = 0; line < 7; ++line) {
+            EXPECT_EQ(sheet::showLine(read.sheet->lines[static_cast<std::size_t>(line)], ratio).text,
+                      shownTexts(model, line))
+                << "line " << line << " at 1:" << ratio;
+        }
+    }
+}
+
+TEST(SheetModel, ReadsTypedNumbersInTheUsersLocale) {
+    sheet::SheetModel model(measure::NumberFormat{",", "."});
+    model.type(0, Column::MM, "25,4");
+    model.type(1, Column::Feet, "1.016");  // a thousand and sixteen feet
+    model.type(2, Column::NScaleM, "25.4");  // a group separator in the wrong place
+    EXPECT_EQ(shownTexts(model, 0), (Texts{"0.000", "1.000", "25,4", "0.159", "0.006", ""}));
+    EXPECT_EQ(model.shown(1)[Column::MM], "309676.800");
+    EXPECT_EQ(model.shown(2)[Column::MM], "0.000");
+    // Saved in the plain notation, whatever the locale.
+    EXPECT_NE(sheet::writeSheet(model.sheet(), model.numberFormat())
+                  .find("\n0.000,1.000,25.4,0.159,0.006,,Millimetres,1:160\n"),
+              std::string::npos);
+}
+
+TEST(SheetModel, TellsItsWatchersWhichLinesChanged) {
+    struct Log final : sheet::SheetModel::Watcher {
+        std::vector<std::string> seen;
+        void linesAdded(int previous) override { seen.push_back("added " + std::to_string(previous)); }
+        void linesChanged(int first, int end) override {
+            seen.push_back("changed " + std::to_string(first) + "-" + std::to_string(end));
+        }
+        void scaleChanged() override { seen.push_back("scale"); }
+    } log;
+    sheet::SheetModel model(measure::NumberFormat{}, 8);
+    model.watch(&log);
+    model.type(3, Column::MM, "1");
+    EXPECT_FALSE(model.clearLine(4)) << "a blank line has nothing to clear";
+    EXPECT_TRUE(model.clearLine(3));
+    EXPECT_EQ(model.addLines(5), 2) << "no more than the sheet's bound";
+    model.setRatio(87.1);
+    model.setRatio(87.1);
+    EXPECT_FALSE(model.clearAll());
+    model.unwatch(&log);
+    model.type(0, Column::MM, "1");
+    EXPECT_EQ(log.seen, (std::vector<std::string>{"changed 3-4", "changed 3-4", "added 6",
+                                                  "scale", "changed 0-8"}));
+}
+
+// ------------------------------------------------------------ the document
+
+class DocumentTest : public testing::Test {
+protected:
+    std::string path(const char* name) const { return directory_.filePath(name).toStdString(); }
+    QString qpath(const char* name) const { return directory_.filePath(name); }
+
+    Document document{measure::NumberFormat{}, sheet::kMaxLines};
+    sheet::SheetModel& model = document.model();
+
+private:
+    QTemporaryDir directory_;
+};
+
+struct FaultCase {
+    const char* name;
+    void (*run)(Document& document, const QString& file);
+};
+
+void PrintTo(const FaultCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class FaultTest : public DocumentTest, public testing::WithParamInterface<FaultCase> {};
+
+TEST_P(FaultTest, StaysMended) {
+    GetParam().run(document, qpath("sheet.csv"));
+}
+
+// Each of these once lost or misstated what the user had.
+INSTANTIATE_TEST_SUITE_P(
+    Table, FaultTest,
+    testing::Values(
+        FaultCase{"a_note_of_100000_characters_survives_open_and_save",
+                  [](Document& document, const QString& file) {
+                      const std::string note(100000, 'n');
+                      spit(file.toStdString(), "Information,Millimetres\n" + note + ",5\n");
+                      ASSERT_EQ(document.open(file), QString());
+                      EXPECT_EQ(document.model().line(0).note, note);
+                      ASSERT_EQ(document.saveTo(file), QString());
+                      EXPECT_NE(slurp(file.toStdString()).find("," + note + ",Millimetres"),
+                                std::string::npos);
+                  }},
+        FaultCase{"escape_then_another_scale_then_undo_converts_at_the_new_scale",
+                  [](Document& document, const QString&) {
+                      sheet::SheetModel& model = document.model();
+                      model.type(0, Column::MM, "1000");
+                      document.clearLine(0);
+                      model.setRatio(87.1);
+                      document.undoStack().undo();
+                      EXPECT_EQ(model.shown(0)[Column::MM], "1000");
+                      EXPECT_EQ(model.shown(0)[Column::NScaleM], "11.481");
+                      EXPECT_EQ(model.shown(0).values->nScaleM, 1000 / 87.1);
+                  }},
+        FaultCase{"escape_and_undo_back_to_the_saved_sheet_is_unmodified",
+                  [](Document& document, const QString& file) {
+                      document.model().type(1, Column::Feet, "3");
+                      ASSERT_EQ(document.saveTo(file), QString());
+                      EXPECT_FALSE(document.isModified());
+                      document.clearLine(1);
+                      EXPECT_TRUE(document.isModified());
+                      document.undoStack().undo();
+                      EXPECT_FALSE(document.isModified());
+                      document.undoStack().redo();
+                      EXPECT_TRUE(document.isModified());
+                  }}));
+
+TEST_F(DocumentTest, UndoAndRedoOfClearAllSwapExactlyWhatWasThere) {
+    model.type(0, Column::MM, "1000");
+    model.type(2, Column::Inches, "7");
+    model.type(2, Column::Label, "shed");
+    model.type(4, Column::Label, "a note alone");
+    const std::vector<sheet::Line> before = model.sheet().lines;
+    document.clearAll();
+    EXPECT_TRUE(model.isBlank());
+    EXPECT_EQ(document.undoStack().undoText(), "Clear All");
+    // A line typed after the clear goes with it on undo and comes back on redo.
+    model.type(5, Column::MM, "12");
+    document.undoStack().undo();
+    EXPECT_EQ(model.sheet().lines, before);
+    document.undoStack().redo();
+    EXPECT_EQ(model.shown(5)[Column::MM], "12");
+    EXPECT_TRUE(model.line(0).isBlank());
+}
+
+TEST_F(DocumentTest, TypingLeavesTheSavedStateUntilTheNextSave) {
+    ASSERT_EQ(document.saveTo(qpath("sheet.csv")), QString());
+    model.type(0, Column::MM, "1");
+    EXPECT_TRUE(document.isModified());
+    document.clearLine(0);
+    document.undoStack().undo();
+    EXPECT_TRUE(document.isModified()) << "the typing is still there";
+    ASSERT_EQ(document.saveTo(qpath("sheet.csv")), QString());
+    EXPECT_FALSE(document.isModified());
+    model.setRatio(48);
+    EXPECT_TRUE(document.isModified()) << "the file keeps the scale";
+    model.addLines(3);
+    ASSERT_EQ(document.saveTo(qpath("sheet.csv")), QString());
+    model.addLines(3);
+    EXPECT_FALSE(document.isModified()) << "blank lines change nothing the file holds";
+}
+
+TEST_F(DocumentTest, UndoingAnOpenBringsBackTheSheetItsScaleItsFileAndItsState) {
+    model.type(0, Column::NScaleI, "1");
+    ASSERT_EQ(document.saveTo(qpath("mine.csv")), QString());
+    spit(path("other.csv"), "Millimetres,Scale\n1,1:87.1\n2,\n3,\n4,\n5,\n6,\n7,\n8,\n");
+    ASSERT_EQ(document.open(qpath("other.csv")), QString());
+    EXPECT_EQ(model.lineCount(), 8);
+    EXPECT_EQ(model.ratio(), 87.1);
+    EXPECT_EQ(document.filePath(), qpath("other.csv"));
+    EXPECT_FALSE(document.isModified());
+    EXPECT_EQ(document.undoStack().undoText(), "Open");
+
+    document.undoStack().undo();
+    EXPECT_EQ(model.lineCount(), 8) << "lines are never removed";
+    EXPECT_EQ(model.ratio(), 160);
+    EXPECT_EQ(model.shown(0)[Column::MM], "4064.000");
+    EXPECT_TRUE(model.line(6).isBlank());
+    EXPECT_EQ(document.filePath(), qpath("mine.csv"));
+    EXPECT_FALSE(document.isModified()) << "the sheet is as mine.csv holds it";
+
+    document.undoStack().redo();
+    EXPECT_EQ(model.shown(7)[Column::MM], "8");
+    EXPECT_EQ(document.filePath(), qpath("other.csv"));
+    EXPECT_FALSE(document.isModified());
+}
+
+TEST_F(DocumentTest, AFileInErrorChangesNothing) {
+    model.type(0, Column::MM, "1");
+    spit(path("bad.csv"), "Millimetres,Source\n1,Metres\n");
+    EXPECT_EQ(document.open(qpath("bad.csv")).toStdString(),
+              path("bad.csv") +
+                  ":2: 'Source' is 'Metres'; expected one of Feet, Inches, Millimetres, Model "
+                  "millimetres, Model inches");
+    EXPECT_EQ(model.shown(0)[Column::MM], "1");
+    EXPECT_EQ(document.undoStack().count(), 0);
+    EXPECT_TRUE(document.filePath().isEmpty());
+}
+
+TEST_F(DocumentTest, OpenedNumbersAreTypedAsTheLocaleTypesThem) {
+    Document german(measure::NumberFormat{",", "."}, sheet::kMaxLines);
+    spit(path("plain.csv"), "Feet,Inches,Millimetres,Source\n1.5,2.25,,Inches\n,,25.4,\n");
+    ASSERT_EQ(german.open(qpath("plain.csv")), QString());
+    EXPECT_EQ(german.model().shown(0)[Column::Feet], "1,5");
+    EXPECT_EQ(german.model().shown(0)[Column::Inches], "2,25");
+    EXPECT_EQ(german.model().shown(1)[Column::MM], "25,4");
+    EXPECT_EQ(german.model().shown(1)[Column::Inches], "1.000");
+    ASSERT_EQ(german.saveTo(qpath("plain.csv")), QString());
+    EXPECT_NE(slurp(path("plain.csv")).find("1.5,2.25,"), std::string::npos);
+}
+
+}  // namespace
