@@ -20,9 +20,9 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollBar>
-#include <QStatusBar>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -80,10 +80,11 @@ private:
         for (Column column : {Column::Feet, Column::Inches, Column::MM, Column::NScaleM,
                               Column::NScaleI, Column::Label}) {
             QLineEdit* shown = measures()->box(column, line);
-            QVERIFY2(shown != nullptr, qPrintable(QStringLiteral("line %1 is not in view").arg(line)));
+            QVERIFY2(shown != nullptr,
+                     qPrintable(QStringLiteral("line %1 is not in view").arg(line)));
             QCOMPARE(shown->text(), expected.at(static_cast<qsizetype>(indexOf(column))));
-            QVERIFY(viewport->rect().contains(
-                QRect(shown->mapTo(viewport, QPoint{}), shown->size())));
+            QVERIFY(
+                viewport->rect().contains(QRect(shown->mapTo(viewport, QPoint{}), shown->size())));
             QCOMPARE(shown->accessibleName().endsWith(QStringLiteral(", line %1").arg(line + 1)),
                      true);
         }

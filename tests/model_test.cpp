@@ -67,52 +67,51 @@ TEST_P(TypingTest, ShowsTheLengthConvertedFromTheBoxTypedIn) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, TypingTest,
-    testing::Values(
-        TypedCase{"millimetres_at_N",
-                  {{Column::MM, "25.4"}},
-                  160,
-                  {"0.000", "1.000", "25.4", "0.159", "0.006", ""},
-                  Column::MM},
-        TypedCase{"a_metre_at_HO",
-                  {{Column::MM, "1000"}},
-                  87.1,
-                  {"3.000", "3.370", "1000", "11.481", "0.452", ""},
-                  Column::MM},
-        TypedCase{"ten_feet_at_O",
-                  {{Column::Feet, "10"}},
-                  48,
-                  {"10", "", "3048.000", "63.500", "2.500", ""},
-                  Column::Feet},
-        TypedCase{"model_inches_carry_a_whole_foot",
-                  {{Column::NScaleI, "0.75"}},
-                  160,
-                  {"10.000", "0.000", "3048.000", "19.050", "0.75", ""},
-                  Column::NScaleI},
-        TypedCase{"model_millimetres_at_G",
-                  {{Column::NScaleM, "135.4"}},
-                  22.5,
-                  {"9.000", "11.941", "3046.500", "135.4", "5.331", ""},
-                  Column::NScaleM},
-        TypedCase{"feet_keep_the_inches_the_line_showed",
-                  {{Column::MM, "25.4"}, {Column::Feet, "2"}},
-                  160,
-                  {"2", "1.000", "635.000", "3.969", "0.156", ""},
-                  Column::Feet},
-        TypedCase{"inches_after_feet_keep_the_typed_feet",
-                  {{Column::Feet, "2"}, {Column::Inches, "30"}},
-                  160,
-                  {"2", "30", "1371.600", "8.572", "0.338", ""},
-                  Column::Inches},
-        TypedCase{"the_note_beside_a_length",
-                  {{Column::Label, "shed"}, {Column::NScaleI, "1"}},
-                  160,
-                  {"13.000", "4.000", "4064.000", "25.400", "1", "shed"},
-                  Column::NScaleI},
-        TypedCase{"an_emptied_source_shows_zero",
-                  {{Column::MM, "5"}, {Column::MM, ""}},
-                  160,
-                  {"0.000", "0.000", "", "0.000", "0.000", ""},
-                  Column::MM}));
+    testing::Values(TypedCase{"millimetres_at_N",
+                              {{Column::MM, "25.4"}},
+                              160,
+                              {"0.000", "1.000", "25.4", "0.159", "0.006", ""},
+                              Column::MM},
+                    TypedCase{"a_metre_at_HO",
+                              {{Column::MM, "1000"}},
+                              87.1,
+                              {"3.000", "3.370", "1000", "11.481", "0.452", ""},
+                              Column::MM},
+                    TypedCase{"ten_feet_at_O",
+                              {{Column::Feet, "10"}},
+                              48,
+                              {"10", "", "3048.000", "63.500", "2.500", ""},
+                              Column::Feet},
+                    TypedCase{"model_inches_carry_a_whole_foot",
+                              {{Column::NScaleI, "0.75"}},
+                              160,
+                              {"10.000", "0.000", "3048.000", "19.050", "0.75", ""},
+                              Column::NScaleI},
+                    TypedCase{"model_millimetres_at_G",
+                              {{Column::NScaleM, "135.4"}},
+                              22.5,
+                              {"9.000", "11.941", "3046.500", "135.4", "5.331", ""},
+                              Column::NScaleM},
+                    TypedCase{"feet_keep_the_inches_the_line_showed",
+                              {{Column::MM, "25.4"}, {Column::Feet, "2"}},
+                              160,
+                              {"2", "1.000", "635.000", "3.969", "0.156", ""},
+                              Column::Feet},
+                    TypedCase{"inches_after_feet_keep_the_typed_feet",
+                              {{Column::Feet, "2"}, {Column::Inches, "30"}},
+                              160,
+                              {"2", "30", "1371.600", "8.572", "0.338", ""},
+                              Column::Inches},
+                    TypedCase{"the_note_beside_a_length",
+                              {{Column::Label, "shed"}, {Column::NScaleI, "1"}},
+                              160,
+                              {"13.000", "4.000", "4064.000", "25.400", "1", "shed"},
+                              Column::NScaleI},
+                    TypedCase{"an_emptied_source_shows_zero",
+                              {{Column::MM, "5"}, {Column::MM, ""}},
+                              160,
+                              {"0.000", "0.000", "", "0.000", "0.000", ""},
+                              Column::MM}));
 
 // What the window shows of a line is what the sheet file writes for it, at
 // every scale and from every source.
@@ -135,8 +134,9 @@ TEST(SheetModel, ShowsWhatTheSheetFileWrites) {
         ASSERT_EQ(read.sheet->ratio, ratio);
         ASSERT_EQ(read.sheet->lines.size(), 7U);
         for (int line = 0; line < 7; ++line) {
-            EXPECT_EQ(sheet::showLine(read.sheet->lines[static_cast<std::size_t>(line)], ratio).text,
-                      shownTexts(model, line))
+            EXPECT_EQ(
+                sheet::showLine(read.sheet->lines[static_cast<std::size_t>(line)], ratio).text,
+                shownTexts(model, line))
                 << "line " << line << " at 1:" << ratio;
         }
     }
@@ -145,7 +145,7 @@ TEST(SheetModel, ShowsWhatTheSheetFileWrites) {
 TEST(SheetModel, ReadsTypedNumbersInTheUsersLocale) {
     sheet::SheetModel model(measure::NumberFormat{",", "."});
     model.type(0, Column::MM, "25,4");
-    model.type(1, Column::Feet, "1.016");  // a thousand and sixteen feet
+    model.type(1, Column::Feet, "1.016");    // a thousand and sixteen feet
     model.type(2, Column::NScaleM, "25.4");  // a group separator in the wrong place
     EXPECT_EQ(shownTexts(model, 0), (Texts{"0.000", "1.000", "25,4", "0.159", "0.006", ""}));
     EXPECT_EQ(model.shown(1)[Column::MM], "309676.800");
@@ -159,7 +159,9 @@ TEST(SheetModel, ReadsTypedNumbersInTheUsersLocale) {
 TEST(SheetModel, TellsItsWatchersWhichLinesChanged) {
     struct Log final : sheet::SheetModel::Watcher {
         std::vector<std::string> seen;
-        void linesAdded(int previous) override { seen.push_back("added " + std::to_string(previous)); }
+        void linesAdded(int previous) override {
+            seen.push_back("added " + std::to_string(previous));
+        }
         void linesChanged(int first, int end) override {
             seen.push_back("changed " + std::to_string(first) + "-" + std::to_string(end));
         }
@@ -176,8 +178,8 @@ TEST(SheetModel, TellsItsWatchersWhichLinesChanged) {
     EXPECT_FALSE(model.clearAll());
     model.unwatch(&log);
     model.type(0, Column::MM, "1");
-    EXPECT_EQ(log.seen, (std::vector<std::string>{"changed 3-4", "changed 3-4", "added 6",
-                                                  "scale", "changed 0-8"}));
+    EXPECT_EQ(log.seen, (std::vector<std::string>{"changed 3-4", "changed 3-4", "added 6", "scale",
+                                                  "changed 0-8"}));
 }
 
 // ------------------------------------------------------------ the document
@@ -212,40 +214,41 @@ TEST_P(FaultTest, StaysMended) {
 // Each of these once lost or misstated what the user had.
 INSTANTIATE_TEST_SUITE_P(
     Table, FaultTest,
-    testing::Values(
-        FaultCase{"a_note_of_100000_characters_survives_open_and_save",
-                  [](Document& document, const QString& file) {
-                      const std::string note(100000, 'n');
-                      spit(file.toStdString(), "Information,Millimetres\n" + note + ",5\n");
-                      ASSERT_EQ(document.open(file), QString());
-                      EXPECT_EQ(document.model().line(0).note, note);
-                      ASSERT_EQ(document.saveTo(file), QString());
-                      EXPECT_NE(slurp(file.toStdString()).find("," + note + ",Millimetres"),
-                                std::string::npos);
-                  }},
-        FaultCase{"escape_then_another_scale_then_undo_converts_at_the_new_scale",
-                  [](Document& document, const QString&) {
-                      sheet::SheetModel& model = document.model();
-                      model.type(0, Column::MM, "1000");
-                      document.clearLine(0);
-                      model.setRatio(87.1);
-                      document.undoStack().undo();
-                      EXPECT_EQ(model.shown(0)[Column::MM], "1000");
-                      EXPECT_EQ(model.shown(0)[Column::NScaleM], "11.481");
-                      EXPECT_EQ(model.shown(0).values->nScaleM, 1000 / 87.1);
-                  }},
-        FaultCase{"escape_and_undo_back_to_the_saved_sheet_is_unmodified",
-                  [](Document& document, const QString& file) {
-                      document.model().type(1, Column::Feet, "3");
-                      ASSERT_EQ(document.saveTo(file), QString());
-                      EXPECT_FALSE(document.isModified());
-                      document.clearLine(1);
-                      EXPECT_TRUE(document.isModified());
-                      document.undoStack().undo();
-                      EXPECT_FALSE(document.isModified());
-                      document.undoStack().redo();
-                      EXPECT_TRUE(document.isModified());
-                  }}));
+    testing::Values(FaultCase{"a_note_of_100000_characters_survives_open_and_save",
+                              [](Document& document, const QString& file) {
+                                  const std::string note(100000, 'n');
+                                  spit(file.toStdString(),
+                                       "Information,Millimetres\n" + note + ",5\n");
+                                  ASSERT_EQ(document.open(file), QString());
+                                  EXPECT_EQ(document.model().line(0).note, note);
+                                  ASSERT_EQ(document.saveTo(file), QString());
+                                  EXPECT_NE(
+                                      slurp(file.toStdString()).find("," + note + ",Millimetres"),
+                                      std::string::npos);
+                              }},
+                    FaultCase{"escape_then_another_scale_then_undo_converts_at_the_new_scale",
+                              [](Document& document, const QString&) {
+                                  sheet::SheetModel& model = document.model();
+                                  model.type(0, Column::MM, "1000");
+                                  document.clearLine(0);
+                                  model.setRatio(87.1);
+                                  document.undoStack().undo();
+                                  EXPECT_EQ(model.shown(0)[Column::MM], "1000");
+                                  EXPECT_EQ(model.shown(0)[Column::NScaleM], "11.481");
+                                  EXPECT_EQ(model.shown(0).values->nScaleM, 1000 / 87.1);
+                              }},
+                    FaultCase{"escape_and_undo_back_to_the_saved_sheet_is_unmodified",
+                              [](Document& document, const QString& file) {
+                                  document.model().type(1, Column::Feet, "3");
+                                  ASSERT_EQ(document.saveTo(file), QString());
+                                  EXPECT_FALSE(document.isModified());
+                                  document.clearLine(1);
+                                  EXPECT_TRUE(document.isModified());
+                                  document.undoStack().undo();
+                                  EXPECT_FALSE(document.isModified());
+                                  document.undoStack().redo();
+                                  EXPECT_TRUE(document.isModified());
+                              }}));
 
 TEST_F(DocumentTest, UndoAndRedoOfClearAllSwapExactlyWhatWasThere) {
     model.type(0, Column::MM, "1000");

@@ -91,10 +91,10 @@ private:
             for (MeasureColumn column : kColumns) expected.texts << shown.texts[indexOf(column)];
             for (MeasureColumn column : kNumericColumns)
                 expected.highlighted << (shown.source == column);
-            QVERIFY2(boxesOf(line) == expected,
-                     qPrintable(QStringLiteral("line %1's boxes are not its line; %2")
-                                    .arg(line)
-                                    .arg(where())));
+            QVERIFY2(
+                boxesOf(line) == expected,
+                qPrintable(
+                    QStringLiteral("line %1's boxes are not its line; %2").arg(line).arg(where())));
         }
     }
 

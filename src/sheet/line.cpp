@@ -26,11 +26,10 @@ Line lineOf(const std::array<std::string_view, kColumnCount>& texts,
 
 ShownLine showLine(const Line& line, double ratio, const measure::NumberFormat& typedIn) {
     ShownLine shown;
-    shown.values = detail::convertRow(
-        detail::viewOf(line), line.source, ratio, typedIn,
-        [&shown](MeasureColumn column, std::string_view text, bool) {
-            shown.text[indexOf(column)] = text;
-        });
+    shown.values = detail::convertRow(detail::viewOf(line), line.source, ratio, typedIn,
+                                      [&shown](MeasureColumn column, std::string_view text, bool) {
+                                          shown.text[indexOf(column)] = text;
+                                      });
     return shown;
 }
 

@@ -254,14 +254,15 @@ void RowWriter::append(TextBuffer& out, const RowView& row) {
         return;
     }
     for (; blanksHeld_ > 0; --blanksHeld_) out.append(blank_);
-    convertRow(row, source, ratio_, kPlain, [&out](MeasureColumn, std::string_view text, bool typed) {
-        if (typed && needsQuotes(text)) {
-            appendQuoted(out, text);
-            out.append(',');
-        } else {
-            out.append(text, ',');
-        }
-    });
+    convertRow(row, source, ratio_, kPlain,
+               [&out](MeasureColumn, std::string_view text, bool typed) {
+                   if (typed && needsQuotes(text)) {
+                       appendQuoted(out, text);
+                       out.append(',');
+                   } else {
+                       out.append(text, ',');
+                   }
+               });
     out.append(ends_[source ? static_cast<std::size_t>(*source) : kColumnCount - 1]);
 }
 

@@ -57,8 +57,7 @@ std::optional<measure::LineValues> convertRow(const RowView& row,
     };
     std::optional<measure::LineValues> result;
     if (!source) {
-        for (const MeasureColumn column : kNumericColumns)
-            emit(column, std::string_view(), false);
+        for (const MeasureColumn column : kNumericColumns) emit(column, std::string_view(), false);
     } else if (isFeetOrInches(*source)) {
         const double inches = read(MeasureColumn::Inches);
         const measure::LineValues values =
@@ -86,8 +85,8 @@ std::optional<measure::LineValues> convertRow(const RowView& row,
         // written before any text goes out.
         const std::string first =
             measure::Round3Dec(*source == MeasureColumn::MM ? values.nScaleM : values.mm);
-        const std::string second = measure::Round3Dec(
-            *source == MeasureColumn::NScaleI ? values.nScaleM : values.nScaleI);
+        const std::string second =
+            measure::Round3Dec(*source == MeasureColumn::NScaleI ? values.nScaleM : values.nScaleI);
         emit(MeasureColumn::Feet, feetInches.feet, false);
         emit(MeasureColumn::Inches, feetInches.inches, false);
         const std::string_view written[] = {first, second};

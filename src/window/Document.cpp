@@ -136,8 +136,8 @@ void Document::scaleChanged() {
 }
 
 QString Document::open(const QString& path) {
-    sheet::ReadResult read = sheet::readSheetFile(
-        path.toStdString(), model_.ratio(), static_cast<std::size_t>(model_.maxLines()));
+    sheet::ReadResult read = sheet::readSheetFile(path.toStdString(), model_.ratio(),
+                                                  static_cast<std::size_t>(model_.maxLines()));
     if (!read.sheet) return fromUtf8(read.error);
     // Typed numbers go back into the boxes as this locale types them.
     for (sheet::Line& line : read.sheet->lines) {

@@ -13,11 +13,10 @@ class QPrinter;
 
 // The words of a printed page, as the window shows them.
 struct PrintedHeadings {
-    QString title;                        // "layout.csv — Velmora"
-    QString scale;                        // "N 1:160"
-    std::array<QString, 3> groups;       // over the prototype, model and note columns
+    QString title;                            // "layout.csv — Velmora"
+    QString scale;                            // "N 1:160"
+    std::array<QString, 3> groups;            // over the prototype, model and note columns
     std::array<QString, kColumnCount> units;  // over each column
 };
 
-void printSheet(QPrinter& printer, const sheet::SheetModel& model,
-                const PrintedHeadings& headings);
+void printSheet(QPrinter& printer, const sheet::SheetModel& model, const PrintedHeadings& headings);

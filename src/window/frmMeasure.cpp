@@ -284,7 +284,8 @@ void frmMeasure::createColumns() {
         } else {
             handlers.change = [this](int line) {
                 if (!changeEnabled) return;
-                model_.type(line, MeasureColumn::Label, box(MeasureColumn::Label, line)->text().toStdString());
+                model_.type(line, MeasureColumn::Label,
+                            box(MeasureColumn::Label, line)->text().toStdString());
             };
         }
         handlers.keyPress = [this](int line, int code) { lineKeyPress(line, code); };
@@ -315,8 +316,8 @@ void frmMeasure::layoutRows() {
     const int top = sheetArea->verticalScrollBar()->value();
     const int first = std::clamp(top / kSpacingPixels, 0, count - 1);
     const int last =
-        std::clamp((top + std::max(1, sheetArea->viewport()->height()) - 1) / kSpacingPixels,
-                   first, count - 1);
+        std::clamp((top + std::max(1, sheetArea->viewport()->height()) - 1) / kSpacingPixels, first,
+                   count - 1);
     const QWidget* focused = window()->focusWidget();
     std::vector<bool> shown(static_cast<std::size_t>(last - first + 1), false);
     std::vector<std::size_t> idle;
