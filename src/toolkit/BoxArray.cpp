@@ -10,13 +10,6 @@ LineBox* BoxArray::operator[](int index) const noexcept {
 
 LineBox* BoxArray::create(QWidget* parent) {
     auto* box = new LineBox(&handlers_, -1, parent);
-    box->hide();
-    if (!boxes_.empty()) {
-        const LineBox* first = boxes_.front();
-        box->resize(first->size());
-        box->setFont(first->font());
-        box->setAlignment(first->alignment());
-    }
     boxes_.push_back(box);
     return box;
 }

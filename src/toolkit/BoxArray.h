@@ -26,9 +26,8 @@ public:
     // The box that shows element `index`, or nullptr when none does.
     LineBox* operator[](int index) const noexcept;
 
-    // A new box, a child of parent, showing no element (index -1): hidden,
-    // with the size, font and alignment of the first box made (a plain box
-    // when it is the first). Its background is the platform's default.
+    // A new box, a child of parent, showing no element (index -1). Its
+    // background is the platform's default.
     LineBox* create(QWidget* parent);
 
 private:

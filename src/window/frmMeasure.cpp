@@ -276,16 +276,10 @@ void frmMeasure::createColumns() {
     for (const ColumnPlace& place : kColumns) {
         auto& handlers = column(place.column).handlers();
         const MeasureColumn which = place.column;
+        handlers.change = [this, which](int line) { boxChanged(which, line); };
         if (which != MeasureColumn::Label) {
-            handlers.change = [this, which](int line) { measureChanged(which, line); };
             handlers.focus = [this, which](int line) {
                 if (toolkit::LineBox* focused = box(which, line)) selectTextBox(focused);
-            };
-        } else {
-            handlers.change = [this](int line) {
-                if (!changeEnabled) return;
-                model_.type(line, MeasureColumn::Label,
-                            box(MeasureColumn::Label, line)->text().toStdString());
             };
         }
         handlers.keyPress = [this](int line, int code) { lineKeyPress(line, code); };
@@ -424,9 +418,9 @@ void frmMeasure::load() {
                              toolkit::twipsFromPixels(corner.y()));
 }
 
-void frmMeasure::measureChanged(MeasureColumn source, int line) {
+void frmMeasure::boxChanged(MeasureColumn column, int line) {
     if (!changeEnabled) return;
-    model_.type(line, source, box(source, line)->text().toStdString());
+    model_.type(line, column, box(column, line)->text().toStdString());
 }
 
 void frmMeasure::linesChanged(int first, int end) {

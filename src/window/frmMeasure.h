@@ -9,8 +9,8 @@
 // How a keystroke travels: the user types "4" after "25." in the millimetres
 // box of line 2.
 //   toolkit  LineBox::textChanged -> BoxHandlers::change(2)
-//   window   measureChanged(MM, 2): changeEnabled is on, so the typed text
-//            goes to the model
+//   window   boxChanged(MM, 2): changeEnabled is on, so the typed text goes
+//            to the model
 //   sheet    SheetModel::type(2, MM, "25.4"): the line's source is now MM;
 //            linesChanged(2, 3) to every watcher
 //   window   linesChanged: the row of line 2 asks the model what the line
@@ -166,7 +166,9 @@ private:
     void linesChanged(int first, int end) override;
 
     void load();
-    void measureChanged(MeasureColumn source, int line);
+    // The text of a box changed: typed into the model, unless the window
+    // itself wrote it.
+    void boxChanged(MeasureColumn column, int line);
     void lineKeyPress(int line, int characterCode);
     // Up and Down move the focus to the same column of the next line up or
     // down, Page Up and Page Down by as many lines as are in view.
