@@ -6,14 +6,18 @@ tools/lib/ratios.py reads:
   - peak resident memory of a start-up (startup_probe, which starts as
     velmora does and quits after the first paint) against a bare Qt window
     with one QLineEdit (startup_baseline_probe);
+  - peak resident memory of a start-up that opens LONG_SHEET, a sheet file
+    of 32,767 lines (startup_probe LONG_SHEET), against one that opens
+    SHORT_SHEET, a sheet file of 64 lines;
   - resident memory per added line (line_memory_probe window) against six
     plain QLineEdits created and placed per line (line_memory_probe plain).
 
-The two programs of each pair run alternately, RUNS times each, and each
-side is represented by its median. Every probe runs on the offscreen
-platform.
+The two programs of each pair run alternately, RUNS times each (10 unless
+given), and each side is represented by its median. Every probe runs on the
+offscreen platform; a probe that exits with another status than 0 (such as
+startup_probe with a sheet it cannot open) stops the script.
 
-usage: process_probes.py BENCH_DIR OUTPUT_FILE [RUNS]
+usage: process_probes.py BENCH_DIR OUTPUT_FILE SHORT_SHEET LONG_SHEET [RUNS]
 """
 
 import os
@@ -22,6 +26,7 @@ import subprocess
 import sys
 
 STARTUP_TARGET = 1.2
+OPEN_TARGET = 1.5
 LINE_TARGET = 1.3
 
 
@@ -59,11 +64,11 @@ def alternate(commands, runs, measure):
 
 
 def main(arguments):
-    if len(arguments) not in (2, 3):
+    if len(arguments) not in (4, 5):
         print(__doc__, file=sys.stderr)
         return 2
-    bench, output = arguments[0], arguments[1]
-    runs = int(arguments[2]) if len(arguments) == 3 else 10
+    bench, output, short_sheet, long_sheet = arguments[:4]
+    runs = int(arguments[4]) if len(arguments) == 5 else 10
     lines = []
 
     probe = os.path.join(bench, "startup_probe")
@@ -73,6 +78,14 @@ def main(arguments):
     lines.append(f"# Peak resident memory at start-up, KiB, median of {runs} runs: "
                  f"velmora {velmora:.0f}, bare window {baseline:.0f}")
     lines.append(f"Start-up peak memory {velmora / baseline:.4f} {STARTUP_TARGET:g}")
+
+    long_open, short_open = alternate([[probe, long_sheet], [probe, short_sheet]], runs,
+                                      lambda command: run(command)[1])
+    long_open, short_open = statistics.median(long_open), statistics.median(short_open)
+    lines.append(f"# Peak resident memory opening a sheet at start-up, KiB, median of {runs} "
+                 f"runs: 32,767 lines {long_open:.0f}, 64 lines {short_open:.0f}")
+    lines.append(f"Open 32,767 lines peak memory against 64 {long_open / short_open:.4f} "
+                 f"{OPEN_TARGET:g}")
 
     memory = os.path.join(bench, "line_memory_probe")
     line_runs = max(3, runs // 2)

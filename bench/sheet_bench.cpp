@@ -11,18 +11,20 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
 
 namespace {
 
-using sheet::Column;
 using sheet::Line;
 
 constexpr std::size_t kLines = 1'000'000;
@@ -37,14 +39,16 @@ std::string typedNumber(std::size_t i) {
     return std::string(buffer.data(), result.ptr);
 }
 
+// Feet and inches are typed together: a line typed in feet keeps the inches
+// as its partner, one typed in inches the feet.
 Line typedLine(std::size_t i) {
     Line line;
-    const auto source = static_cast<Column>(i % 5);
+    const auto source = static_cast<MeasureColumn>(i % 5);
     line.source = source;
-    line[source] = typedNumber(i);
-    if (source == Column::Feet) line[Column::Inches] = typedNumber(i + 1);
-    if (source == Column::Inches) line[Column::Feet] = std::to_string(i % 40);
-    if (i % 10 == 0) line[Column::Information] = "siding " + std::to_string(i / 10);
+    line.typed = typedNumber(i);
+    if (source == MeasureColumn::Feet) line.partner = typedNumber(i + 1);
+    if (source == MeasureColumn::Inches) line.partner = std::to_string(i % 40);
+    if (i % 10 == 0) line.note = "siding " + std::to_string(i / 10);
     return line;
 }
 
@@ -83,6 +87,21 @@ const Input& input() {
     return file;
 }
 
+// Whether the converted file holds a header and every line, the last one
+// showing the millimetres its source converts to.
+bool convertedFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')) != kLines + 1)
+        return false;
+    const std::size_t lastStart = bytes.rfind('\n', bytes.size() - 2) + 1;
+    // Feet, Inches, Millimetres: no converted text needs quotes.
+    std::size_t cell = lastStart;
+    for (int skipped = 0; skipped < 2; ++skipped) cell = bytes.find(',', cell) + 1;
+    const std::string mm = bytes.substr(cell, bytes.find(',', cell) - cell);
+    return mm == sheet::showLine(typedLine(kLines - 1), kRatio)[MeasureColumn::MM];
+}
+
 void BM_ConvertFile(benchmark::State& state) {
     const Input& file = input();
     for (auto _ : state) {
@@ -90,6 +109,7 @@ void BM_ConvertFile(benchmark::State& state) {
             sheet::convertFile(file.path(), file.outputPath(), kRatio);
         if (result.status != 0) state.SkipWithError(result.error.c_str());
     }
+    if (!convertedFile(file.outputPath())) state.SkipWithError("the file was not converted");
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kLines));
 }
 BENCHMARK(BM_ConvertFile)->Unit(benchmark::kMillisecond);
@@ -101,38 +121,44 @@ void BM_ConvertFileBaseline(benchmark::State& state) {
     std::vector<Line> lines;
     lines.reserve(kLines);
     for (std::size_t i = 0; i < kLines; ++i) lines.push_back(typedLine(i));
+    std::int64_t converted = 0;
     for (auto _ : state) {
         for (const Line& line : lines) {
-            const Column source = *line.source;
-            if (source == Column::Feet || source == Column::Inches) {
-                const measure::LineValues values =
-                    measure::lineFromFeetInches(measure::readMeasure(line[Column::Feet]),
-                                                measure::readMeasure(line[Column::Inches]), kRatio);
+            const MeasureColumn source = *line.source;
+            if (isFeetOrInches(source)) {
+                const bool feet = source == MeasureColumn::Feet;
+                const measure::LineValues values = measure::lineFromFeetInches(
+                    measure::readMeasure(feet ? line.typed : line.partner),
+                    measure::readMeasure(feet ? line.partner : line.typed), kRatio);
                 std::string mm = measure::Round3Dec(values.mm);
                 std::string modelMM = measure::Round3Dec(values.nScaleM);
                 std::string modelInches = measure::Round3Dec(values.nScaleI);
                 benchmark::DoNotOptimize(mm);
                 benchmark::DoNotOptimize(modelMM);
                 benchmark::DoNotOptimize(modelInches);
+                ++converted;
                 continue;
             }
-            const double typed = measure::readMeasure(line[source]);
+            const double typed = measure::readMeasure(line.typed);
             const measure::LineValues values =
-                source == Column::MM        ? measure::lineFromMM(typed, kRatio)
-                : source == Column::ModelMM ? measure::lineFromNScaleM(typed, kRatio)
-                                            : measure::lineFromNScaleI(typed, kRatio);
+                source == MeasureColumn::MM        ? measure::lineFromMM(typed, kRatio)
+                : source == MeasureColumn::NScaleM ? measure::lineFromNScaleM(typed, kRatio)
+                                                   : measure::lineFromNScaleI(typed, kRatio);
             measure::FeetInchesText feetInches =
                 measure::writeFeetInches(values.feet, values.inches);
             benchmark::DoNotOptimize(feetInches);
             // Two of the three below, as the source keeps its own text.
             std::string first =
-                measure::Round3Dec(source == Column::MM ? values.nScaleM : values.mm);
-            std::string second =
-                measure::Round3Dec(source == Column::ModelInches ? values.nScaleM : values.nScaleI);
+                measure::Round3Dec(source == MeasureColumn::MM ? values.nScaleM : values.mm);
+            std::string second = measure::Round3Dec(
+                source == MeasureColumn::NScaleI ? values.nScaleM : values.nScaleI);
             benchmark::DoNotOptimize(first);
             benchmark::DoNotOptimize(second);
+            ++converted;
         }
     }
+    if (converted != state.iterations() * static_cast<std::int64_t>(kLines))
+        state.SkipWithError("not every line was converted");
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kLines));
 }
 BENCHMARK(BM_ConvertFileBaseline)->Unit(benchmark::kMillisecond);

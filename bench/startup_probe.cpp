@@ -1,6 +1,8 @@
 // Starts exactly as velmora does (src/app/main.cpp, which this follows line
 // by line) and quits right after the window's first paint, so that timing the
-// whole process times the start-up.
+// whole process times the start-up, with the sheet file named on the command
+// line opened, if any. A sheet that does not open makes it exit with 1, so
+// that such a run is never timed as an open.
 #include "app/application.h"
 #include "quit_after_first_paint.h"
 #include "toolkit/ApplicationStyle.h"
@@ -22,6 +24,7 @@ int main(int argc, char* argv[]) {
     bench::QuitAfterFirstPaint quitter;
     window.installEventFilter(&quitter);
     window.show();
-    if (!command.sheetFile.isEmpty()) window.openFile(command.sheetFile);
-    return QApplication::exec();
+    const bool opened = command.sheetFile.isEmpty() || window.openFile(command.sheetFile);
+    const int status = QApplication::exec();
+    return opened ? status : 1;
 }

@@ -4,16 +4,15 @@
 // shorter sheet, measured in the same run, so that tools/bench can report
 // their ratio.
 //
-// Windows are built outside the timing and kept for the whole run, since a
-// window of 10,000 lines takes seconds to build. Between batches of timed
-// steps the posted events, the repaint among them, are handled outside the
-// timing, as the event loop would between a user's clicks or keystrokes; the
-// benchmarks named "...WithRepaint" time the repaint too.
+// Windows are built outside the timing and kept for the whole run. Between
+// batches of timed steps the posted events, the repaint among them, are
+// handled outside the timing, as the event loop would between a user's clicks
+// or keystrokes; the benchmarks named "...WithRepaint" time the repaint too.
 //
-// What a repaint costs on a long sheet: every line box is a child of the one
-// sheet, and Qt walks all the sheet's children once per repaint and once more
-// for each box that changed. So a repaint grows with the number of lines, and
-// one after thousands of boxes changed (Clear All) grows with their product.
+// The window is a view of its sheet: only the lines in view have boxes, a row
+// of six that moves to other lines as the sheet scrolls. So a line far down a
+// long sheet is first scrolled into view (showLine) before its boxes are
+// used, and a box typed into has the focus, which keeps its row on its line.
 
 #include "measure/measure.h"
 #include "plain_sheet.h"
@@ -27,6 +26,7 @@
 #include <QPalette>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <benchmark/benchmark.h>
 
@@ -72,7 +72,8 @@ bool batchEnds(std::int64_t& step, std::int64_t batch) {
     return ++step % batch == 0;
 }
 
-// Lines added between two rounds of event handling while a window is built.
+// Rows added between two rounds of event handling while a plain sheet is
+// built.
 constexpr int kBuildBatch = 512;
 
 void showAndSettle(QWidget& window) {
@@ -89,16 +90,16 @@ QSettings& benchSettings() {
     return settings;
 }
 
-// A shown main window whose measure area has `lines` lines, made with "Add
-// Line" as a user makes them.
+// A shown main window whose measure area has `lines` blank lines, the last
+// one in view, as clicks on "Add Line" leave it. The lines are added to the
+// model in one go, which grows the window by whole lines as the clicks would
+// have and leaves the same window in a fraction of their time.
 std::unique_ptr<MainWindow> measureWindow(int lines) {
     auto window = std::make_unique<MainWindow>(benchSettings(), QLocale::c());
     showAndSettle(*window);
     frmMeasure& measures = *window->measures();
-    while (measures.lineCount() < lines) {
-        measures.addLine();
-        if (measures.lineCount() % kBuildBatch == 0) handleEvents();
-    }
+    measures.model().addLines(lines - measures.lineCount());
+    measures.showLine(measures.lineCount() - 1);
     handleEvents();
     return window;
 }
@@ -158,10 +159,32 @@ std::array<QString, 4> shownFor(const QString& typed) {
             written(values.nScaleI)};
 }
 
-// Whether `line` shows what its millimetres box converts to.
-bool converted(frmMeasure& window, int line) {
-    const QString typed = window.box(MeasureColumn::MM, line)->text();
-    return window.box(MeasureColumn::NScaleI, line)->text() == shownFor(typed)[3];
+// The box of `line` in `column`, scrolled into view and given the focus in an
+// active window, as a click leaves it; nullptr when the line has no box even
+// then, or the window did not become active.
+toolkit::LineBox* focusBox(frmMeasure& window, MeasureColumn column, int line) {
+    window.window()->activateWindow();
+    window.showLine(line);
+    toolkit::LineBox* box = window.box(column, line);
+    if (box == nullptr) return nullptr;
+    box->setFocus(Qt::OtherFocusReason);
+    handleEvents();
+    if (QApplication::activeWindow() != window.window() || QApplication::focusWidget() != box)
+        return nullptr;
+    return window.box(column, line) == box ? box : nullptr;
+}
+
+// Whether `typedInto` still shows the millimetres of `line`, and the line,
+// in the model and in its boxes, shows what that text converts to, the
+// millimetres as its source.
+bool converted(frmMeasure& window, const toolkit::LineBox* typedInto, int line) {
+    const LineState shown = window.lineState(line);
+    const QString& typed = shown.texts[indexOf(MeasureColumn::MM)];
+    const toolkit::LineBox* inches = window.box(MeasureColumn::NScaleI, line);
+    return window.box(MeasureColumn::MM, line) == typedInto && typedInto->text() == typed &&
+           shown.source == MeasureColumn::MM &&
+           shown.texts[indexOf(MeasureColumn::NScaleI)] == shownFor(typed)[3] &&
+           inches != nullptr && inches->text() == shownFor(typed)[3];
 }
 
 // One keystroke in the millimetres box of `line`, which has the focus: its
@@ -171,9 +194,11 @@ void BM_Keystroke(benchmark::State& state) {
     const auto lines = static_cast<int>(state.range(0));
     const auto line = static_cast<int>(state.range(1));
     frmMeasure& window = keptMeasureWindow("lines:" + std::to_string(lines), lines);
-    toolkit::LineBox* box = window.box(MeasureColumn::MM, line);
-    box->setFocus(Qt::OtherFocusReason);
-    handleEvents();
+    toolkit::LineBox* box = focusBox(window, MeasureColumn::MM, line);
+    if (box == nullptr) {
+        state.SkipWithError("the line has no box in view");
+        return;
+    }
     std::int64_t step = 0;
     for (auto _ : state) {
         box->setText(kTyped[static_cast<std::size_t>(step % 2)]);
@@ -184,7 +209,7 @@ void BM_Keystroke(benchmark::State& state) {
         }
     }
     handleEvents();
-    if (!converted(window, line)) state.SkipWithError("the keystroke did not convert");
+    if (!converted(window, box, line)) state.SkipWithError("the keystroke did not convert");
 }
 BENCHMARK(BM_Keystroke)->ArgNames({"lines", "line"})->Args({6, 0})->Args({10000, 9999});
 
@@ -193,13 +218,17 @@ void BM_KeystrokeWithRepaint(benchmark::State& state) {
     const auto lines = static_cast<int>(state.range(0));
     const auto line = static_cast<int>(state.range(1));
     frmMeasure& window = keptMeasureWindow("lines:" + std::to_string(lines), lines);
-    toolkit::LineBox* box = window.box(MeasureColumn::MM, line);
+    toolkit::LineBox* box = focusBox(window, MeasureColumn::MM, line);
+    if (box == nullptr) {
+        state.SkipWithError("the line has no box in view");
+        return;
+    }
     std::size_t step = 0;
     for (auto _ : state) {
         box->setText(kTyped[step++ % 2]);
         handleEvents();
     }
-    if (!converted(window, line)) state.SkipWithError("the keystroke did not convert");
+    if (!converted(window, box, line)) state.SkipWithError("the keystroke did not convert");
 }
 BENCHMARK(BM_KeystrokeWithRepaint)->ArgNames({"lines", "line"})->Args({6, 0})->Args({10000, 9999});
 
@@ -308,23 +337,31 @@ BENCHMARK(BM_AddLineBaseline)->ArgName("lines")->Arg(10)->Arg(1000)->Arg(10000);
 constexpr int kClearLines = 10000;
 
 // Every `every`-th line filled as a user fills it: a length typed into its
-// millimetres box, which converts, and a note; 0 fills none. The window is
-// then repainted, so that Clear All starts from a painted sheet.
+// millimetres box, which converts, and a note; 0 fills none. The texts go to
+// the model as the boxes' typing sends them, since a line out of view has no
+// boxes. The window is then repainted, so that Clear All starts from a
+// painted sheet.
 void fill(frmMeasure& window, int every) {
     if (every != 0) {
+        const std::string typed = kTyped[0].toStdString();
         for (int line = 0; line < window.lineCount(); line += every) {
-            window.box(MeasureColumn::MM, line)->setText(kTyped[0]);
-            window.box(MeasureColumn::Label, line)->setText(QStringLiteral("note"));
+            window.model().type(line, MeasureColumn::MM, typed);
+            window.model().type(line, MeasureColumn::Label, "note");
         }
     }
     repaintWhole(window);
 }
 
+// Whether no line shows anything, and no box that shows a line holds a text
+// (a row out of use is hidden and keeps what it last showed).
 bool allEmpty(frmMeasure& window) {
     for (int line = 0; line < window.lineCount(); ++line)
-        if (!window.box(MeasureColumn::MM, line)->text().isEmpty() ||
-            !window.box(MeasureColumn::Label, line)->text().isEmpty())
-            return false;
+        if (window.lineState(line).holdsAnything()) return false;
+    for (std::size_t column = 0; column < kColumnCount; ++column) {
+        const toolkit::BoxArray& boxes = window.column(static_cast<MeasureColumn>(column));
+        for (int made = 0; made < boxes.count(); ++made)
+            if (boxes.at(made)->index() >= 0 && !boxes.at(made)->text().isEmpty()) return false;
+    }
     return true;
 }
 
@@ -391,8 +428,8 @@ BENCHMARK(BM_ClearAllBaseline)
 
 // ------------------------------------------------------------------ Open
 
-// A sheet file of 10,000 lines, each typed in one of the five numeric boxes
-// in turn, and the same lines as the texts a user would type.
+// Sheet files of a given number of lines, each typed in one of the five
+// numeric boxes in turn, and the same lines as the texts a user would type.
 constexpr int kOpenLines = 10000;
 constexpr std::array<MeasureColumn, 5> kSourceColumns = {MeasureColumn::Feet, MeasureColumn::Inches,
                                                          MeasureColumn::MM, MeasureColumn::NScaleM,
@@ -404,23 +441,55 @@ QString typedAt(int line) {
     return QString::number(line % 997) + QStringLiteral(".") + QString::number(line % 10);
 }
 
-const QString& openSheetFile() {
+MeasureColumn sourceAt(int line) {
+    return kSourceColumns[static_cast<std::size_t>(line % 5)];
+}
+
+// The file of `lines` lines, written once per run; empty when it cannot be.
+QString sheetFile(int lines) {
     static QTemporaryDir directory;
-    static const QString path = [] {
-        const QString file = directory.filePath(QStringLiteral("lines.csv"));
-        QFile out(file);
-        if (!out.open(QIODevice::WriteOnly)) return QString();
-        QByteArray bytes = "Feet,Inches,Millimetres,Model millimetres,Model inches,Source\n";
-        for (int line = 0; line < kOpenLines; ++line) {
-            const auto column = static_cast<std::size_t>(line % 5);
-            QByteArray row(",,,,,");
-            row.insert(static_cast<qsizetype>(column), typedAt(line).toUtf8());
-            bytes += row + kSourceNames[column] + '\n';
-        }
-        out.write(bytes);
-        return file;
-    }();
+    static std::map<int, QString> written;
+    auto& path = written[lines];
+    if (!path.isEmpty()) return path;
+    const QString file = directory.filePath(QStringLiteral("lines-%1.csv").arg(lines));
+    QFile out(file);
+    if (!out.open(QIODevice::WriteOnly)) return QString();
+    QByteArray bytes = "Feet,Inches,Millimetres,Model millimetres,Model inches,Source\n";
+    for (int line = 0; line < lines; ++line) {
+        const auto column = static_cast<std::size_t>(line % 5);
+        QByteArray row(",,,,,");
+        row.insert(static_cast<qsizetype>(column), typedAt(line).toUtf8());
+        bytes += row + kSourceNames[column] + '\n';
+    }
+    if (out.write(bytes) != bytes.size() || !out.flush()) return QString();
+    path = file;
     return path;
+}
+
+// Whether some box shows a line, and every box that does shows the text the
+// model gives it.
+bool viewAgrees(frmMeasure& window) {
+    int shown = 0;
+    for (std::size_t column = 0; column < kColumnCount; ++column) {
+        const toolkit::BoxArray& boxes = window.column(static_cast<MeasureColumn>(column));
+        for (int made = 0; made < boxes.count(); ++made) {
+            const toolkit::LineBox* box = boxes.at(made);
+            if (box->index() < 0) continue;
+            ++shown;
+            if (box->text() != window.lineState(box->index()).texts[column]) return false;
+        }
+    }
+    return shown > 0;
+}
+
+// Whether the window holds `lines` lines, its last one typed in its source and
+// converted, and its boxes show what the model holds.
+bool opened(frmMeasure& window, int lines) {
+    if (window.lineCount() != lines) return false;
+    const LineState last = window.lineState(lines - 1);
+    return last.source == sourceAt(lines - 1) &&
+           last.texts[indexOf(sourceAt(lines - 1))] == typedAt(lines - 1) &&
+           !last.texts[indexOf(MeasureColumn::MM)].isEmpty() && viewAgrees(window);
 }
 
 // A fresh main window, shown, for each timed step; the old one goes outside
@@ -437,35 +506,120 @@ MainWindow& freshWindow(benchmark::State& state) {
 }
 
 // Sheet > Open of the 10,000-line file into a new window: reading it, adding
-// the lines and filling them converted.
+// the lines and showing those in view converted.
 void BM_OpenSheet(benchmark::State& state) {
-    const QString& file = openSheetFile();
+    const QString file = sheetFile(kOpenLines);
     for (auto _ : state) {
         MainWindow& window = freshWindow(state);
         if (!window.openFile(file)) state.SkipWithError("the sheet did not open");
         handleEvents();
     }
-    MainWindow& last = kept<MainWindow>("open");
-    if (last.measures()->lineCount() != kOpenLines ||
-        last.measures()->box(MeasureColumn::MM, kOpenLines - 1)->text().isEmpty())
+    if (!opened(*kept<MainWindow>("open").measures(), kOpenLines))
         state.SkipWithError("the sheet was not filled");
 }
 BENCHMARK(BM_OpenSheet)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
 
-// The same lines made by hand: "Add Line" up to 10,000 lines, then each
-// line's source typed with setText, which converts it.
+// The same lines made by hand, one after the other: below the six lines a new
+// window has, "Add Line" (which scrolls the new line into view), then the
+// line's source typed into its box with setText, which converts it as a
+// keystroke does. The window draws once, at the end, as Open's does.
 void BM_OpenSheetBaseline(benchmark::State& state) {
     for (auto _ : state) {
         MainWindow& window = freshWindow(state);
         frmMeasure& measures = *window.measures();
-        while (measures.lineCount() < kOpenLines) measures.addLine();
-        for (int line = 0; line < kOpenLines; ++line)
-            measures.box(kSourceColumns[static_cast<std::size_t>(line % 5)], line)
-                ->setText(typedAt(line));
+        for (int line = 0; line < kOpenLines; ++line) {
+            if (line == measures.lineCount()) measures.addLine();
+            measures.showLine(line);
+            toolkit::LineBox* box = measures.box(sourceAt(line), line);
+            if (box == nullptr) break;
+            box->setText(typedAt(line));
+        }
         handleEvents();
     }
+    if (!opened(*kept<MainWindow>("open").measures(), kOpenLines))
+        state.SkipWithError("the lines were not made");
 }
 BENCHMARK(BM_OpenSheetBaseline)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
+
+// ------------------------------------------------------------------ Page Down
+
+// A shown main window with the file of `lines` lines opened, once per run.
+MainWindow& keptOpenedWindow(int lines) {
+    const std::string key = "opened:" + std::to_string(lines);
+    auto& slot = windows()[key];
+    if (!slot) {
+        auto window = std::make_unique<MainWindow>(benchSettings(), QLocale::c());
+        showAndSettle(*window);
+        window->openFile(sheetFile(lines));
+        handleEvents();
+        slot = std::move(window);
+    }
+    handleEvents();
+    return kept<MainWindow>(key);
+}
+
+// A key pressed and released in the box that has the focus, as the keyboard
+// sends it: the shortcut check first, then the press and the release.
+void pressKey(MainWindow& window, Qt::Key key) {
+    QTest::keyClick(window.focusWidget(), key);
+}
+
+// Page Down in the millimetres box of `line` and the repaint that follows
+// it, then Page Up and its repaint, in turn: the focus moves a page down,
+// the sheet scrolls to show it and its rows move to the lines now in view,
+// the status bar reads the new line; then all of it back. One step and its
+// way back run before the timing, so that every timed step scrolls as far as
+// the next one.
+void BM_PageDownWithRepaint(benchmark::State& state) {
+    const auto lines = static_cast<int>(state.range(0));
+    const auto line = static_cast<int>(state.range(1));
+    MainWindow& main = keptOpenedWindow(lines);
+    frmMeasure& window = *main.measures();
+    if (window.lineCount() != lines) {
+        state.SkipWithError("the sheet did not open");
+        return;
+    }
+    if (focusBox(window, MeasureColumn::MM, line) == nullptr) {
+        state.SkipWithError("the line has no box in view");
+        return;
+    }
+    pressKey(main, Qt::Key_PageDown);
+    handleEvents();
+    const int pageDown = window.focusedLine();
+    pressKey(main, Qt::Key_PageUp);
+    handleEvents();
+    if (pageDown <= line || window.focusedLine() != line) {
+        state.SkipWithError("Page Down and Page Up did not move the focus");
+        return;
+    }
+    std::int64_t step = 0;
+    for (auto _ : state) {
+        pressKey(main, step++ % 2 == 0 ? Qt::Key_PageDown : Qt::Key_PageUp);
+        handleEvents();
+    }
+    // Each step moved the focus to the other line, and scrolled its box into
+    // view.
+    const int expected = step % 2 == 0 ? line : pageDown;
+    const toolkit::LineBox* focused = window.box(MeasureColumn::MM, expected);
+    if (window.focusedLine() != expected || focused == nullptr || main.focusWidget() != focused ||
+        focused->visibleRegion().isEmpty())
+        state.SkipWithError("Page Down and Page Up did not move the focus");
+}
+BENCHMARK(BM_PageDownWithRepaint)
+    ->ArgNames({"lines", "line"})
+    ->Args({sheet::kMaxLines, 29999})
+    ->Args({sheet::kMaxLines, 0});
+
+// The offscreen platform warns on every resize of a window with a minimum or
+// fixed size that it cannot pass size hints on, which a desktop never does;
+// writing that out would be timed with each step that grows the window.
+QtMessageHandler qtMessages = nullptr;
+
+void dropSizeHintWarnings(QtMsgType type, const QMessageLogContext& context,
+                          const QString& message) {
+    if (message.contains(QLatin1String("propagateSizeHints"))) return;
+    qtMessages(type, context, message);
+}
 
 }  // namespace
 
@@ -474,6 +628,7 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    qtMessages = qInstallMessageHandler(dropSizeHintWarnings);
     QApplication application(argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
