@@ -5,6 +5,7 @@
 #include <QSaveFile>
 #include <QUndoCommand>
 
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -27,44 +28,22 @@ private:
     bool& flag_;
 };
 
-class ClearLineStep final : public QUndoCommand {
+// A step whose undo and redo are one swap of what it keeps with the sheet's.
+class SwapStep final : public QUndoCommand {
 public:
-    ClearLineStep(sheet::SheetModel& model, bool& stepping, int line)
-        : QUndoCommand(QStringLiteral("Clear Line")),
-          model_(model),
-          stepping_(stepping),
-          line_(line) {}
-    void undo() override { swap(); }
-    void redo() override { swap(); }
+    SwapStep(const QString& text, bool& stepping, std::function<void()> swap)
+        : QUndoCommand(text), stepping_(stepping), swap_(std::move(swap)) {}
+    void undo() override { run(); }
+    void redo() override { run(); }
 
 private:
-    void swap() {
+    void run() {
         const StepGuard guard(stepping_);
-        model_.swapLine(line_, kept_);
+        swap_();
     }
 
-    sheet::SheetModel& model_;
     bool& stepping_;
-    int line_;
-    sheet::Line kept_;  // a blank line until the first redo clears the line
-};
-
-class ClearAllStep final : public QUndoCommand {
-public:
-    ClearAllStep(sheet::SheetModel& model, bool& stepping)
-        : QUndoCommand(QStringLiteral("Clear All")), model_(model), stepping_(stepping) {}
-    void undo() override { swap(); }
-    void redo() override { swap(); }
-
-private:
-    void swap() {
-        const StepGuard guard(stepping_);
-        model_.swapLines(kept_);
-    }
-
-    sheet::SheetModel& model_;
-    bool& stepping_;
-    std::vector<sheet::Line> kept_;  // no lines (all blank) until the first redo
+    std::function<void()> swap_;
 };
 
 }  // namespace
@@ -163,10 +142,16 @@ QString Document::saveTo(const QString& path) {
 
 void Document::clearLine(int line) {
     if (model_.line(line).isBlank()) return;
-    undo_.push(new ClearLineStep(model_, stepping_, line));
+    // A blank line, until the first redo swaps it in.
+    undo_.push(new SwapStep(
+        QStringLiteral("Clear Line"), stepping_,
+        [this, line, kept = sheet::Line()]() mutable { model_.swapLine(line, kept); }));
 }
 
 void Document::clearAll() {
     if (model_.isBlank()) return;
-    undo_.push(new ClearAllStep(model_, stepping_));
+    // No lines, which swap in as blank ones.
+    undo_.push(new SwapStep(
+        QStringLiteral("Clear All"), stepping_,
+        [this, kept = std::vector<sheet::Line>()]() mutable { model_.swapLines(kept); }));
 }
