@@ -180,13 +180,13 @@ void MainWindow::setScale(const ScaleChoice& scale) {
 
 void MainWindow::scaleChanged() {
     showScale();
+    settings_.setValue(kPresetKey, scale_.preset ? scale_.name() : QString::fromLatin1(kCustom));
+    settings_.setValue(kRatioKey, scale_.ratio);
 }
 
 void MainWindow::showScale() {
     scale_ = ScaleChoice::fromRatio(document_->model().ratio());
     scaleGroup_->actions().at(menuIndexOf(scale_))->setChecked(true);
-    settings_.setValue(kPresetKey, scale_.preset ? scale_.name() : QString::fromLatin1(kCustom));
-    settings_.setValue(kRatioKey, scale_.ratio);
     scaleStatus_ = statusStart(scale_.title());
     measures_->setScaleNames(scale_.name(), scale_.caption());
     updateStatus();

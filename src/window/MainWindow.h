@@ -86,11 +86,12 @@ protected:
 private:
     void linesAdded(int previousCount) override;
     void linesChanged(int first, int end) override;
+    // Shows the new scale and remembers it in the settings.
     void scaleChanged() override;
 
     void createMenus();
     // Names the model's scale in the menu, the measure area and the status
-    // bar, and remembers it in the settings.
+    // bar.
     void showScale();
     void showError(const QString& text);
     void updateTitle();
