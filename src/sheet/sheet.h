@@ -1,5 +1,5 @@
-// The sheet and its file: the lines of the window as texts, read from and
-// written to comma-separated values.
+// The sheet's file: the lines of a sheet (as sheet::Line keeps them) and its
+// scale, read from and written to comma-separated values.
 //
 // A file is UTF-8 (a byte-order mark is accepted and never written), quoted
 // as csv.h describes, with LF line ends (CRLF accepted). Its first row names
@@ -31,7 +31,6 @@
 #include "measure/measure.h"
 #include "sheet/line.h"
 
-#include <array>
 #include <cstddef>
 #include <optional>
 #include <string>
