@@ -3,6 +3,7 @@
 namespace toolkit {
 
 LineBox* BoxArray::operator[](int index) const noexcept {
+    if (index < 0) return nullptr;  // the boxes that show nothing
     for (LineBox* box : boxes_)
         if (box->index() == index) return box;
     return nullptr;
