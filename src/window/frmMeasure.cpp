@@ -336,7 +336,11 @@ void frmMeasure::layoutRows() {
         if (row.line < 0) continue;
         row.line = -1;
         row.widget->hide();
-        for (const toolkit::BoxArray* boxes : columns_) boxes->at(row.made)->setIndex(-1);
+        // A screen reader that walks hidden boxes finds no line in them.
+        for (const toolkit::BoxArray* boxes : columns_) {
+            boxes->at(row.made)->setIndex(-1);
+            boxes->at(row.made)->setAccessibleName(QString());
+        }
     }
 }
 

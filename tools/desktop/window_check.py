@@ -384,6 +384,46 @@ def check_click_that_moves(window):
     window.expect({mm: "7", inches: three_decimals(7 / MM_PER_INCH)})
 
 
+def showing_boxes(app):
+    """The text boxes on screen by name, as a screen reader finds them now."""
+    boxes = {}
+
+    def walk(node):
+        for child in node:
+            if child is None or not child.getState().contains(pyatspi.STATE_SHOWING):
+                continue
+            if child.getRole() == pyatspi.ROLE_TEXT:
+                boxes[child.name] = child
+            elif child.childCount:
+                walk(child)
+    walk(app)
+    return boxes
+
+
+def check_lines_beyond_the_screen(window):
+    """Lines added past the bottom of the screen scroll into view: Down walks to
+    them, and a screen reader reads each box by its line."""
+    window.focus("Millimetres, line 5")
+    for _ in range(40):
+        xdotool("key", "ctrl+l")
+    xdotool("key", *(["Down"] * 40))
+    name = "Millimetres, line 45"
+
+    def focused_on_screen():
+        box = showing_boxes(window.app).get(name)
+        if box is None or not box.getState().contains(pyatspi.STATE_FOCUSED):
+            return None
+        e = box.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        x, y, width, height = geometry(window.client)
+        return box if y <= e.y and e.y + e.height <= y + height else None
+    box = wait_for(f"{name} did not take the focus in view", focused_on_screen)
+    type_text("25.4")
+    inches = "Inches, line 45"
+    wait_for(f"{inches} does not read 1.000",
+             lambda: box.queryText().getText(0, -1) == "25.4" and
+             showing_boxes(window.app)[inches].queryText().getText(0, -1) == "1.000")
+
+
 def check_menu_delete(window, menus):
     mm, inches = "Millimetres, line 3", "Inches, line 3"
     window.focus(mm)
@@ -447,6 +487,8 @@ def main():
                      lambda: check_click_that_moves(window)),
                     ("Delete in the context menu removes only the selection",
                      lambda: check_menu_delete(window, menus)),
+                    ("lines beyond the screen scroll into view and read by their line",
+                     lambda: check_lines_beyond_the_screen(window)),
                 ]
                 for title, check in checks:
                     if stopped:
