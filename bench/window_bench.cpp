@@ -356,7 +356,7 @@ void fill(frmMeasure& window, int every) {
 // (a row out of use is hidden and keeps what it last showed).
 bool allEmpty(frmMeasure& window) {
     for (int line = 0; line < window.lineCount(); ++line)
-        if (window.lineState(line).holdsAnything()) return false;
+        if (!window.lineIsBlank(line)) return false;
     for (std::size_t column = 0; column < kColumnCount; ++column) {
         const toolkit::BoxArray& boxes = window.column(static_cast<MeasureColumn>(column));
         for (int made = 0; made < boxes.count(); ++made)

@@ -154,7 +154,7 @@ private slots:
             write(QStringLiteral("ho.csv"), QByteArray(kHeader) + ",,,,1,,Model inches,1:87.1\n");
         QVERIFY(window->openFile(file));
         QCOMPARE(measures()->lineCount(), 10);  // lines are never removed
-        for (int line = 1; line < 10; ++line) QVERIFY(!measures()->lineState(line).holdsAnything());
+        for (int line = 1; line < 10; ++line) QVERIFY(measures()->lineIsBlank(line));
         QCOMPARE(measures()->lblNScaleT->text(), "HO 1:87.1");
         QCOMPARE(box(Column::MM, 0)->text(), "2212.340");
     }
@@ -438,7 +438,7 @@ private slots:
         window->setScale(ScaleChoice::fromRatio(48));
         const QStringList before = texts(0) + texts(2) + texts(3);
         QTest::mouseClick(measures()->cmdClearAll, Qt::LeftButton);
-        QVERIFY(!measures()->lineState(0).holdsAnything());
+        QVERIFY(measures()->lineIsBlank(0));
         QCOMPARE(window->undoAction->text(), "Undo Clear All");
 
         QTest::keyClick(window->measures()->cmdClearAll, Qt::Key_Z, Qt::ControlModifier);
@@ -450,8 +450,8 @@ private slots:
 
         QTest::keyClick(window->measures()->cmdClearAll, Qt::Key_Z,
                         Qt::ControlModifier | Qt::ShiftModifier);
-        QVERIFY(!measures()->lineState(0).holdsAnything());
-        QVERIFY(!measures()->lineState(2).holdsAnything());
+        QVERIFY(measures()->lineIsBlank(0));
+        QVERIFY(measures()->lineIsBlank(2));
     }
 
     void undo_brings_back_a_line_that_escape_cleared() {
@@ -459,7 +459,7 @@ private slots:
         typeInto(Column::NScaleI, 1, QStringLiteral("0.5"));
         const QStringList line2 = texts(2);
         QTest::keyClick(box(Column::Label, 2), Qt::Key_Escape);
-        QVERIFY(!measures()->lineState(2).holdsAnything());
+        QVERIFY(measures()->lineIsBlank(2));
         // Lines typed after the clear are not touched by its undo.
         typeInto(Column::MM, 4, QStringLiteral("12"));
         QTest::mouseClick(box(Column::Feet, 2), Qt::LeftButton);
@@ -470,7 +470,7 @@ private slots:
         QCOMPARE(box(Column::MM, 4)->text(), "12");
         QCOMPARE(box(Column::NScaleI, 1)->text(), "0.5");
         QTest::keyClick(box(Column::Feet, 2), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
-        QVERIFY(!measures()->lineState(2).holdsAnything());
+        QVERIFY(measures()->lineIsBlank(2));
         QCOMPARE(box(Column::MM, 4)->text(), "12");
     }
 
@@ -501,7 +501,7 @@ private slots:
         typeInto(Column::MM, 5, QStringLiteral("42"));
         QTest::keyClick(box(Column::MM, 5), Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(box(Column::MM, 5)->text(), "");
-        QVERIFY(!measures()->lineState(0).holdsAnything());
+        QVERIFY(measures()->lineIsBlank(0));
         QTest::keyClick(box(Column::MM, 5), Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(box(Column::MM, 0)->text(), "1000");
         QCOMPARE(box(Column::Label, 3)->text(), "just a note");

@@ -46,11 +46,6 @@ struct LineState {
     std::array<QString, kColumnCount> texts;
     std::optional<MeasureColumn> source;
     bool operator==(const LineState&) const = default;
-    bool holdsAnything() const noexcept {
-        for (const QString& text : texts)
-            if (!text.isEmpty()) return true;
-        return source.has_value();
-    }
 };
 
 class frmMeasure final : public toolkit::ClientArea, private sheet::SheetModel::Watcher {
