@@ -11,10 +11,6 @@
 
 namespace {
 
-QString fromUtf8(const std::string& text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 // Each step keeps what it replaced: undo and redo both swap that with what
 // the sheet holds then, so that neither loses what was typed in between.
 class StepGuard {
@@ -117,7 +113,7 @@ void Document::scaleChanged() {
 QString Document::open(const QString& path) {
     sheet::ReadResult read = sheet::readSheetFile(path.toStdString(), model_.ratio(),
                                                   static_cast<std::size_t>(model_.maxLines()));
-    if (!read.sheet) return fromUtf8(read.error);
+    if (!read.sheet) return QString::fromStdString(read.error);
     // Typed numbers go back into the boxes as this locale types them.
     for (sheet::Line& line : read.sheet->lines) {
         line.typed = sheet::localNumber(line.typed, model_.numberFormat());

@@ -3,6 +3,7 @@
 #include "measure/measure.h"
 #include "toolkit/LineBox.h"
 #include "window/CustomScaleDialog.h"
+#include "window/NumberFormat.h"
 #include "window/Printing.h"
 #include "window/ShortcutList.h"
 #include "window/StatusLine.h"
@@ -35,14 +36,6 @@ constexpr char kCustom[] = "Custom";
 // The Scale menu's item for a scale: its preset's, or Custom… after them.
 int menuIndexOf(const ScaleChoice& scale) {
     return scale.preset ? *scale.preset : static_cast<int>(std::size(measure::kScales));
-}
-
-measure::NumberFormat numberFormatOf(const QLocale& locale) {
-    return {locale.decimalPoint().toStdString(), locale.groupSeparator().toStdString()};
-}
-
-QString fromUtf8(const std::string& text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 }  // namespace
@@ -318,7 +311,10 @@ QString MainWindow::sheetAsText() const {
         QStringList cells;
         // A note cannot break a row or a cell.
         for (const std::string& cell : model.shown(line).text)
-            cells << fromUtf8(cell).replace(u'\t', u' ').replace(u'\n', u' ').replace(u'\r', u' ');
+            cells << QString::fromStdString(cell)
+                         .replace(u'\t', u' ')
+                         .replace(u'\n', u' ')
+                         .replace(u'\r', u' ');
         text += cells.join(u'\t') + u'\n';
     }
     return text;

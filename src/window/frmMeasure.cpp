@@ -2,6 +2,7 @@
 
 #include "toolkit/SheetArea.h"
 #include "toolkit/controls.h"
+#include "window/NumberFormat.h"
 
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -152,16 +153,8 @@ QString textOf(double value) {
     return QString::fromStdString(measure::Round3Dec(value));
 }
 
-measure::NumberFormat numberFormatOf(const QLocale& locale) {
-    return {locale.decimalPoint().toStdString(), locale.groupSeparator().toStdString()};
-}
-
 toolkit::BgrColor bgrOf(const QColor& color) {
     return toolkit::bgr(color.red(), color.green(), color.blue());
-}
-
-QString fromUtf8(const std::string& text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 }  // namespace
@@ -194,7 +187,7 @@ frmMeasure::frmMeasure(std::unique_ptr<sheet::SheetModel> own, sheet::SheetModel
     const ControlFonts controlFont;
     const QPalette system = palette();
     for (const LabelPlace& place : kLabels) {
-        auto* label = new QLabel(QString::fromUtf8(place.caption), this);
+        auto* label = new QLabel(QString::fromStdString(place.caption), this);
         this->*place.label = label;
         toolkit::setGeometryTwips(label, place.left, place.top, place.width, place.height);
         label->setAlignment(place.alignment);
@@ -222,7 +215,7 @@ frmMeasure::frmMeasure(std::unique_ptr<sheet::SheetModel> own, sheet::SheetModel
         toolkit::setGeometryTwips(box, left, 120, 735, 375);
         box->setAlignment(Qt::AlignCenter);
         box->setFont(controlFont(Weight::Regular));
-        box->setAccessibleName(QString::fromUtf8(name));
+        box->setAccessibleName(QString::fromStdString(name));
         return box;
     };
     txtNumerator = fractionBox(0, 3480, "Numerator");
@@ -231,7 +224,7 @@ frmMeasure::frmMeasure(std::unique_ptr<sheet::SheetModel> own, sheet::SheetModel
     toolkit::setBackground(txtDecimal, kDecimalColor);
 
     const auto button = [this, &controlFont](const char* caption, double left, double width) {
-        auto* push = new QPushButton(QString::fromUtf8(caption), this);
+        auto* push = new QPushButton(QString::fromStdString(caption), this);
         toolkit::setGeometryTwips(push, left, 120, width, 375);
         push->setFont(controlFont(Weight::Bold));
         push->setAutoDefault(false);
@@ -360,7 +353,7 @@ void frmMeasure::showIn(const Row& row) {
     changeEnabled = false;
     for (const ColumnPlace& place : kColumns) {
         toolkit::LineBox* target = column(place.column).at(row.made);
-        const QString text = fromUtf8(shown[place.column]);
+        const QString text = QString::fromStdString(shown[place.column]);
         if (target->text() != text) target->setText(text);
     }
     // The source is highlighted and the rest of a converted line plain; a
@@ -461,7 +454,7 @@ LineState frmMeasure::lineState(int line) const {
     LineState state;
     const sheet::ShownLine& shown = model_.shown(line);
     for (std::size_t column = 0; column < kColumnCount; ++column)
-        state.texts[column] = fromUtf8(shown.text[column]);
+        state.texts[column] = QString::fromStdString(shown.text[column]);
     state.source = sourceOf(line);
     return state;
 }
