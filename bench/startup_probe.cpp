@@ -12,7 +12,7 @@
 #include <QSettings>
 
 int main(int argc, char* argv[]) {
-    if (app::needsNoDisplay(argc, argv)) app::useMinimalPlatform();
+    if (app::needsNoDisplay(argc, argv)) return app::runWithoutWindow(argc, argv);
     QApplication application(argc, argv);
     app::describe();
     const app::CommandLine command = app::readCommandLine();

@@ -107,7 +107,7 @@ void spit(const std::filesystem::path& path, std::string_view bytes) {
 struct ErrorCase {
     const char* name;
     std::string bytes;
-    const char* error;
+    std::string error;
 };
 
 class ReadErrorTest : public testing::TestWithParam<ErrorCase> {};
@@ -176,7 +176,59 @@ INSTANTIATE_TEST_SUITE_P(
                   "100000, such as 1:160"},
         ErrorCase{"ratio_with_a_decimal_comma", "Scale\n\"1:87,1\"\n",
                   "layout.csv:2: 'Scale' is '1:87,1'; expected 1:R with R a number from 1 to "
-                  "100000, such as 1:160"}));
+                  "100000, such as 1:160"},
+        // A length is a number or an error, never a silent 0.
+        ErrorCase{"group_separator", "Millimetres\n\"1,000\"\n",
+                  "layout.csv:2: Millimetres is '1,000', not a number"},
+        ErrorCase{"decimal_comma", "Millimetres\n\"25,4\"\n",
+                  "layout.csv:2: Millimetres is '25,4', not a number"},
+        ErrorCase{"fraction", "Feet,Inches\n1,3/4\n",
+                  "layout.csv:2: Inches is '3/4', not a number"},
+        ErrorCase{"underscore_in_digits", "Millimetres\n1_000\n",
+                  "layout.csv:2: Millimetres is '1_000', not a number"},
+        ErrorCase{"nan", "Model inches\nnan\n",
+                  "layout.csv:2: Model inches is 'nan', not a number"},
+        ErrorCase{"inf", "Model inches\ninf\n",
+                  "layout.csv:2: Model inches is 'inf', not a number"},
+        ErrorCase{"unit_after_the_number", "Feet\n12 ft\n",
+                  "layout.csv:2: Feet is '12 ft', not a number"},
+        ErrorCase{"lone_sign", "Feet,Source\n-,Feet\n", "layout.csv:2: Feet is '-', not a number"},
+        ErrorCase{"unreadable_partner", "Feet,Inches,Source\n3,abc,Feet\n",
+                  "layout.csv:2: Inches is 'abc', not a number"},
+        ErrorCase{"named_source_empty", "Feet,Millimetres,Source\n3,,Millimetres\n",
+                  "layout.csv:2: 'Source' is 'Millimetres', but Millimetres is empty"},
+        ErrorCase{"named_feet_with_both_empty", "Feet,Inches,Source\n ,,inches\n",
+                  "layout.csv:2: 'Source' is 'Inches', but Feet and Inches are empty"},
+        ErrorCase{"beyond_a_double", "Feet\n1e309\n",
+                  "layout.csv:2: Feet is '1e309', too large to convert"},
+        ErrorCase{"converts_beyond_a_double", "Feet\n1e306\n",
+                  "layout.csv:2: Feet is '1e306', too large to convert"},
+        ErrorCase{"beyond_a_double_only_at_the_files_scale",
+                  "Model millimetres,Scale\n1e304,\n1e304,1:100000\n",
+                  "layout.csv:2: Model millimetres is '1e304', too large to convert"},
+        ErrorCase{"partner_beyond_a_double", "Feet,Inches,Source\n1,-1e309,Feet\n",
+                  "layout.csv:2: Inches is '-1e309', too large to convert"},
+        // What a message quotes can neither take over a terminal nor fill a
+        // window.
+        ErrorCase{"control_characters_escaped", "Millimetres\n\"\x1b]0;owned\x07\x7f\"\n",
+                  "layout.csv:2: Millimetres is '\\x1b]0;owned\\x07\\x7f', not a number"},
+        ErrorCase{"c1_control_escaped",
+                  "Source\n\xC2\x9B"
+                  "31m\n",
+                  "layout.csv:2: 'Source' is '\\u009b31m'; expected one of Feet, Inches, "
+                  "Millimetres, Model millimetres, Model inches"},
+        ErrorCase{"nul_escaped", std::string("Feet,Sca\0le\n", 12),
+                  "layout.csv:1: unknown column 'Sca\\x00le'; expected Feet, Inches, Millimetres, "
+                  "Model millimetres, Model inches, Information, Source, Scale"},
+        ErrorCase{"long_cell_cut_after_60_characters",
+                  "Millimetres\n" + std::string(10 << 20, '7') + "x\n",
+                  "layout.csv:2: Millimetres is '777777777777777777777777777777777777777777777777"
+                  "777777777777…', not a number"},
+        ErrorCase{"cut_after_60_characters_not_bytes",
+                  "Scale\n" + std::string(59, 'a') + "\xC3\xA9\xC3\xA9\n",
+                  "layout.csv:2: 'Scale' is '" + std::string(59, 'a') +
+                      "\xC3\xA9…'; expected "
+                      "1:R with R a number from 1 to 100000, such as 1:160"}));
 
 TEST(ReadError, UnknownSourceSaysWhatItExpects) {
     EXPECT_EQ(readError("Millimetres,Source\n25.4,Meters\n"),
@@ -310,10 +362,6 @@ INSTANTIATE_TEST_SUITE_P(
                    shownRow({"2", "", "609.600", "3.810", "0.150", ""}, Column::Feet)},
         SourceCase{"feet_with_inches_at_1_20_3", "1,8,,,,,Feet,1:20.3",
                    shownRow({"1", "8", "508.000", "25.025", "0.985", ""}, Column::Feet)},
-        SourceCase{"source_with_an_empty_box_converts_zero", ",,,,,,Model inches,",
-                   shownRow({"0.000", "0.000", "0.000", "0.000", "", ""}, Column::NScaleI)},
-        SourceCase{"unreadable_source_converts_zero", ",,12 ft,,,,Millimetres,",
-                   shownRow({"0.000", "0.000", "12 ft", "0.000", "0.000", ""}, Column::MM)},
         SourceCase{"results_in_the_file_are_replaced", "1,0,999,9,9,,Feet,",
                    shownRow({"1", "0", "304.800", "1.905", "0.075", ""}, Column::Feet)},
         SourceCase{"wrong_millimetres_beside_feet_without_source", "1,,999,,,,,",
@@ -328,8 +376,21 @@ INSTANTIATE_TEST_SUITE_P(
                    shownRow({"1.000", "0.000", "304.8", "1.905", "0.075", ""}, Column::MM)},
         SourceCase{"no_numeric_box_filled_keeps_the_note", " ,,,,,Station,,",
                    shownRow({"", "", "", "", "", "Station"})},
-        SourceCase{"numbers_use_the_period_whatever_the_locale", ",,\"25,4\",,,,,",
-                   shownRow({"0.000", "0.000", "25,4", "0.000", "0.000", ""}, Column::MM)}));
+        SourceCase{"an_emptied_source_beside_a_filled_partner", ",8,,,,,Feet,",
+                   shownRow({"", "8", "203.200", "1.270", "0.050", ""}, Column::Feet)},
+        SourceCase{
+            "sign_exponent_and_blanks", ",,\" -2.54E+1\t\",,,,,",
+            shownRow({"0.000", "-1.000", " -2.54E+1\t", "-.159", "-.006", ""}, Column::MM)}));
+
+// Whether a length converts within the range of a double depends on the
+// scale: the same model length reads at one and is an error at another.
+TEST(ReadSheet, ALargeModelLengthReadsWhereItConvertsWithinRange) {
+    const Sheet read = readOk("Model millimetres,Scale\n1e304,1:160\n");
+    ASSERT_EQ(read.lines.size(), 1U);
+    EXPECT_EQ(read.lines[0].typed, "1e304");
+    EXPECT_EQ(readError("Model millimetres,Scale\n1e304,1:100000\n"),
+              "layout.csv:2: Model millimetres is '1e304', too large to convert");
+}
 
 TEST(ReadSheet, AFileInErrorGivesNoSheetEvenWhenTheFaultIsLate) {
     std::string bytes(kHeader);
@@ -405,8 +466,7 @@ TEST_F(SheetFileTest, SavingReplacesTheFileAndLeavesNoTemporary) {
 
 TEST_F(SheetFileTest, SavingIntoAMissingDirectoryFailsAndCreatesNothing) {
     const std::string file = (dir_ / "no" / "layout.csv").string();
-    EXPECT_EQ(sheet::saveSheetFile(file, Sheet{}),
-              file + ": cannot be written (No such file or directory)");
+    EXPECT_EQ(sheet::saveSheetFile(file, Sheet{}), "No such file or directory");
     EXPECT_TRUE(entries().empty());
 }
 
@@ -463,18 +523,18 @@ TEST(WriteSheet, RoundTripGivesTheSameBytes) {
                           line({}),
                           line({"", "", "", "1\u202F905", "", "two\r\nlines"}, Column::NScaleM),
                           line({"", "", "", "", "-0,5", ""}, Column::NScaleI),
-                          line({"", "", "", "", "1e999", "huge"}, Column::NScaleI),
-                          line({"12 ft", "", "", "", "", ""}),
                           line({"", "", "", "", "", "note only"}),
                           line({"", "", "", "", "", ""}, Column::MM),
                           line({}),
                       },
                       20.3};
+    ASSERT_EQ(sheet::unwritableLine(typed, french), "");
     const std::string first = sheet::writeSheet(typed, french);
     const sheet::ReadResult read = sheet::readSheet(first, "layout.csv", 160);
     ASSERT_TRUE(read.sheet.has_value()) << read.error;
     EXPECT_EQ(read.sheet->ratio, 20.3);
-    EXPECT_EQ(read.sheet->lines.size(), 10U) << "the trailing blank line is not written";
+    EXPECT_EQ(read.sheet->lines.size(), 7U)
+        << "the emptied line and the blank one after the note are not written";
     EXPECT_EQ(sheet::writeSheet(*read.sheet), first);
     // And the sheet read is the sheet written, texts for texts.
     EXPECT_EQ(sheet::readSheet(sheet::writeSheet(*read.sheet), "layout.csv", 160).sheet,

@@ -5,7 +5,8 @@
 #include "sheet/sheet.h"
 #include "toolkit/DeferredIcon.h"
 
-#include <QApplication>
+#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QCommandLineParser>
 #include <QString>
 
@@ -38,10 +39,29 @@ bool needsNoDisplay(int argc, const char* const* argv) {
     return false;
 }
 
-void useMinimalPlatform() {
-    qputenv("QT_QPA_PLATFORM", "minimal");
-    // A desktop theme plugin could reach for the display on its own.
-    qunsetenv("QT_QPA_PLATFORMTHEME");
+int runWithoutWindow(int argc, char* argv[]) {
+    bool converts = false;
+    for (int i = 1; i < argc && std::string_view{argv[i]} != "--"; ++i) {
+        const std::string_view argument{argv[i]};
+        converts = converts || argument == "--convert" || argument.starts_with("--convert=");
+    }
+    std::optional<CommandLine> command;
+    if (converts) {
+        QCoreApplication application(argc, argv);
+        describe();
+        command = readCommandLine();
+    } else {
+        qputenv("QT_QPA_PLATFORM", "minimal");
+        // A desktop theme plugin could reach for the display on its own.
+        qunsetenv("QT_QPA_PLATFORMTHEME");
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+            if (type == QtFatalMsg) std::fprintf(stderr, "%s\n", qPrintable(text));
+        });
+        QGuiApplication application(argc, argv);
+        describe();
+        command = readCommandLine();
+    }
+    return command->exitStatus.value_or(0);
 }
 
 QIcon icon() {
@@ -62,11 +82,12 @@ QIcon icon() {
 }
 
 void describe() {
-    QApplication::setApplicationName(QStringLiteral("Velmora"));
-    QApplication::setOrganizationDomain(QStringLiteral("velmora.app"));
-    QApplication::setApplicationVersion(QString::fromLatin1(kVersion));
-    QApplication::setDesktopFileName(QString::fromLatin1(kId));
-    QApplication::setWindowIcon(icon());
+    QCoreApplication::setApplicationName(QStringLiteral("Velmora"));
+    QCoreApplication::setOrganizationDomain(QStringLiteral("velmora.app"));
+    QCoreApplication::setApplicationVersion(QString::fromLatin1(kVersion));
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr) return;
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(kId));
+    QGuiApplication::setWindowIcon(icon());
 }
 
 CommandLine readCommandLine() {

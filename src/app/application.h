@@ -13,16 +13,21 @@ namespace app {
 // file: none of them opens the window.
 bool needsNoDisplay(int argc, const char* const* argv);
 
-// Lets such a request run without a display: Qt is told to use its minimal
-// platform, which needs no screen, instead of the desktop's. Call it before
-// the application object exists.
-void useMinimalPlatform();
+// Runs such a request and gives the exit status. --convert runs on
+// QCoreApplication, which loads no platform and prints nothing of its own
+// whatever the environment. The help and the version list or take Qt's own
+// options of the window system too (-platform, say), which only a GUI
+// application knows: they run on Qt's minimal platform, which needs no
+// screen, with Qt's warnings about the session (no XDG_RUNTIME_DIR, say) left
+// unprinted. Call it before any application object exists.
+int runWithoutWindow(int argc, char* argv[]);
 
 // The window icon: the program's icon drawn at the sizes a desktop asks for.
 QIcon icon();
 
-// Sets the name, organization domain, version, desktop entry and window icon
-// on the application object, which must exist.
+// Sets the name, organization domain and version on the application object,
+// which must exist, and for a GUI application the desktop entry and window
+// icon too.
 void describe();
 
 // What the command line asks of the program.

@@ -6,9 +6,9 @@
 #include <QSettings>
 
 int main(int argc, char* argv[]) {
-    // --help, --version and --convert open no window, so they work without a
-    // display.
-    if (app::needsNoDisplay(argc, argv)) app::useMinimalPlatform();
+    // --help, --version and --convert open no window: they run without a
+    // display, and start no more of Qt than their words need.
+    if (app::needsNoDisplay(argc, argv)) return app::runWithoutWindow(argc, argv);
     QApplication application(argc, argv);
     app::describe();
     const app::CommandLine command = app::readCommandLine();

@@ -74,12 +74,12 @@ bool overflows(std::string_view plain) noexcept {
 }
 
 // Converts a plain number "-?d*(.d*)?([eE][+-]?d+)?" with at least one digit in
-// its mantissa, or gives 0 when the text is not one whole such number.
-double fromPlain(std::string_view plain) noexcept {
+// its mantissa, or gives none when the text is not one whole such number.
+std::optional<double> fromPlain(std::string_view plain) noexcept {
     double value = 0;
     const char* last = plain.data() + plain.size();
     const auto [ptr, ec] = std::from_chars(plain.data(), last, value);
-    if (ptr != last) return 0;
+    if (ptr != last) return std::nullopt;
     if (ec == std::errc::result_out_of_range) {
         // The standard library leaves the value alone here; give what
         // round-to-nearest gives.
@@ -87,7 +87,7 @@ double fromPlain(std::string_view plain) noexcept {
         const double magnitude = overflows(plain) ? HUGE_VAL : 0.0;
         return negative ? -magnitude : magnitude;
     }
-    if (ec != std::errc{} || ptr != last) return 0;
+    if (ec != std::errc{}) return std::nullopt;
     return value;
 }
 
@@ -133,7 +133,7 @@ unsigned divideDigitsBy12(std::string& digits) noexcept {
 
 }  // namespace
 
-double readMeasure(std::string_view text, const NumberFormat& format) noexcept {
+std::optional<double> readNumber(std::string_view text, const NumberFormat& format) noexcept {
     std::size_t begin = 0;
     std::size_t end = text.size();
     while (begin < end && isBlank(text[begin])) ++begin;
@@ -178,13 +178,14 @@ double readMeasure(std::string_view text, const NumberFormat& format) noexcept {
         if (startsWithAt(body, i, decimal)) break;
         const std::size_t separator = groupSeparatorAt(body, i, group, plainSpaceToo);
         if (separator == 0) break;
-        if (digitsInGroup == 0 || digitsInGroup > 3 || (grouped && digitsInGroup != 3)) return 0;
+        if (digitsInGroup == 0 || digitsInGroup > 3 || (grouped && digitsInGroup != 3))
+            return std::nullopt;
         grouped = true;
         plain = false;
         digitsInGroup = 0;
         i += separator;
     }
-    if (grouped && digitsInGroup != 3) return 0;
+    if (grouped && digitsInGroup != 3) return std::nullopt;
     const std::size_t integerEnd = i;
 
     std::size_t fractionBegin = i;
@@ -197,16 +198,16 @@ double readMeasure(std::string_view text, const NumberFormat& format) noexcept {
         }
     }
     const std::size_t fractionEnd = i;
-    if (digits == 0) return 0;
+    if (digits == 0) return std::nullopt;
 
     if (i < n && isExponentLetter(body[i])) {
         ++i;
         if (i < n && isSign(body[i])) ++i;
         const std::size_t exponentDigits = i;
         while (i < n && isDigit(body[i])) ++i;
-        if (i == exponentDigits) return 0;
+        if (i == exponentDigits) return std::nullopt;
     }
-    if (i != n) return 0;
+    if (i != n) return std::nullopt;
 
     if (plain) return fromPlain(body);
 
@@ -219,6 +220,10 @@ double readMeasure(std::string_view text, const NumberFormat& format) noexcept {
     spelled.append(body.substr(fractionBegin, fractionEnd - fractionBegin));
     spelled.append(body.substr(fractionEnd));
     return fromPlain(spelled);
+}
+
+double readMeasure(std::string_view text, const NumberFormat& format) noexcept {
+    return readNumber(text, format).value_or(0);
 }
 
 double readLeadingNumber(std::string_view text) noexcept {
@@ -281,7 +286,7 @@ double readLeadingNumber(std::string_view text) noexcept {
     }
 
     const std::string_view number = text.substr(start, numberEnd - start);
-    if (numberContiguous) return fromPlain(number);
+    if (numberContiguous) return fromPlain(number).value_or(0);
 
     std::string spelled;
     spelled.reserve(number.size());
@@ -290,7 +295,7 @@ double readLeadingNumber(std::string_view text) noexcept {
         if (isSkipped(c) || (k == 0 && c == '+')) continue;
         spelled += c;
     }
-    return fromPlain(spelled);
+    return fromPlain(spelled).value_or(0);
 }
 
 std::string Round3Dec(double value) {

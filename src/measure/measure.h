@@ -36,7 +36,7 @@ struct NumberFormat {
     std::string group;
 };
 
-// Reads the whole text as one number, or gives 0.
+// Reads the whole text as one number, or gives none.
 //
 // Accepts, in this order: blanks (space, tab, CR, LF, VT, FF), an optional "+"
 // or "-", digits, the decimal separator followed by digits, an exponent ("e"
@@ -50,9 +50,13 @@ struct NumberFormat {
 // even); a number too large for a double gives +/-infinity, one too small gives
 // the nearest subnormal or a zero of its sign.
 //
-// Gives 0 for everything else: the empty text, a lone sign or separator,
+// Gives none for everything else: the empty text, a lone sign or separator,
 // blanks inside the number, a number beside any other character ("12 ft",
 // "3/4", "inf", "0x10").
+std::optional<double> readNumber(std::string_view text, const NumberFormat& format = {}) noexcept;
+
+// What a box's text counts as: readNumber's number, or 0 for a text that is
+// none.
 double readMeasure(std::string_view text, const NumberFormat& format = {}) noexcept;
 
 // Reads the number that the text begins with and ignores the rest, or gives 0.

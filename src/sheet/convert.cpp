@@ -2,16 +2,17 @@
 
 #include "sheet/csv.h"
 #include "sheet/rows.h"
+#include "sheet/save.h"
 #include "sheet/sheet.h"
 
 #include <cerrno>
 #include <cstdio>
-#include <deque>
-#include <filesystem>
 #include <limits>
 #include <memory>
 #include <streambuf>
 #include <utility>
+
+#include <sys/stat.h>
 
 namespace sheet {
 namespace {
@@ -21,6 +22,10 @@ using detail::ReplacingFile;
 constexpr std::size_t kNoBound = std::numeric_limits<std::size_t>::max();
 // Output goes out in blocks of about this size.
 constexpr std::size_t kFlushAt = std::size_t{1} << 20;
+// A longer record is an error: no sheet has one, and /dev/zero is one.
+constexpr std::size_t kMaxRecord = std::size_t{1} << 20;
+// The bytes of a file read once that wait in memory for its scale.
+constexpr std::size_t kSpoolInMemory = std::size_t{4} << 20;
 
 struct FileCloser {
     void operator()(std::FILE* file) const noexcept { std::fclose(file); }
@@ -49,7 +54,8 @@ protected:
 // Where the converted rows go: the replacing file, or the stream.
 class Output {
 public:
-    Output(ReplacingFile* file, std::ostream& stream) : file_(file), stream_(stream) {}
+    Output(ReplacingFile* file, std::string name, std::ostream& stream)
+        : file_(file), name_(std::move(name)), stream_(stream) {}
 
     bool write(std::string_view bytes) {
         if (file_ != nullptr) return file_->write(bytes);
@@ -62,35 +68,96 @@ public:
         return stream_.good();
     }
     std::string error() const {
-        return file_ != nullptr ? file_->error() : "standard output: cannot be written";
+        if (file_ == nullptr) return "standard output: cannot be written";
+        return detail::printable(name_) + ": cannot be written (" + file_->reason() + ")";
     }
 
 private:
     ReplacingFile* file_;
+    std::string name_;
     std::ostream& stream_;
 };
 
-// Reads the rows from the start of the file without converting them, up to
-// the first row that gives a scale when untilScale is set, or to the end.
-// Gives the error found, if any, and the scale.
+// The bytes of a file that can be read only once (a pipe), from its start,
+// kept while the scale its rows convert at is not yet known: in memory up to
+// kSpoolInMemory, and beyond that in an unnamed temporary file, so that a
+// long wait costs disk rather than memory.
+class Spool {
+public:
+    void append(std::string_view bytes) {
+        if (!error_.empty()) return;
+        if (!file_ && memory_.size() + bytes.size() <= kSpoolInMemory) {
+            memory_.append(bytes);
+            return;
+        }
+        if (!file_) {
+            errno = 0;
+            file_.reset(std::tmpfile());
+            if (!file_) {
+                error_ = "a temporary file for the rows before the first scale cannot be made (" +
+                         detail::reason(errno) + ")";
+                return;
+            }
+            put(memory_);
+            std::string().swap(memory_);
+        }
+        put(bytes);
+    }
+
+    // The bytes kept, as a file read from their start; null, with error()
+    // set, when they could not be kept.
+    std::FILE* reopen() {
+        if (!error_.empty()) return nullptr;
+        if (file_) {
+            if (std::fflush(file_.get()) != 0) fail();
+            std::rewind(file_.get());
+            return error_.empty() ? file_.get() : nullptr;
+        }
+        memoryFile_.reset(fmemopen(memory_.data(), memory_.size(), "rb"));
+        if (!memoryFile_) fail();
+        return memoryFile_.get();
+    }
+    const std::string& error() const noexcept { return error_; }
+
+private:
+    void put(std::string_view bytes) {
+        if (std::fwrite(bytes.data(), 1, bytes.size(), file_.get()) != bytes.size()) fail();
+    }
+    void fail() {
+        if (error_.empty())
+            error_ = "the rows before the first scale cannot be kept (" +
+                     detail::reason(errno != 0 ? errno : EIO) + ")";
+    }
+
+    std::string memory_;
+    File file_;
+    File memoryFile_;
+    std::string error_;
+};
+
+// Reads the rows from the start of the file without converting them: to the
+// end when the ratio is known, which checks every row at it, and otherwise
+// only until the ratio is known. Gives the error found, if any, and the
+// ratio.
 struct Scan {
     std::string error;
-    std::optional<double> scale;
+    std::optional<double> ratio;
 };
-Scan scan(std::FILE* input, const std::string& name, bool untilScale) {
-    CsvReader csv(input);
-    detail::RowReader rows(csv, name, kNoBound);
+Scan scan(std::FILE* input, const std::string& name, double defaultRatio,
+          std::optional<double> known) {
+    CsvReader csv(input, kMaxRecord);
+    detail::RowReader rows(csv, name, kNoBound, defaultRatio);
+    if (known) rows.setRatio(*known);
     if (!rows.readHeader()) return {rows.error(), std::nullopt};
-    if (untilScale && !rows.hasScaleColumn()) return {};
     detail::RowView row;
     for (;;) {
+        if (!known && rows.ratio()) return {{}, rows.ratio()};
         switch (rows.next(row)) {
             case detail::RowReader::Status::Error:
                 return {rows.error(), std::nullopt};
             case detail::RowReader::Status::End:
-                return {{}, rows.scale()};
+                return {{}, rows.ratio().value_or(defaultRatio)};
             case detail::RowReader::Status::Line:
-                if (untilScale && rows.scale()) return {{}, rows.scale()};
                 break;
         }
     }
@@ -103,74 +170,108 @@ ConvertResult convertFile(const std::string& inputPath,
                           std::ostream& out) {
     errno = 0;
     const File input(std::fopen(inputPath.c_str(), "rb"));
-    if (!input) return failed(inputPath + ": cannot be opened (" + detail::reason(errno) + ")");
-    std::error_code statError;
-    const bool rereadable = std::filesystem::is_regular_file(inputPath, statError);
+    if (!input)
+        return failed(detail::printable(inputPath) + ": cannot be opened (" +
+                      detail::reason(errno) + ")");
+    struct stat inputKind {};
+    const bool rereadable =
+        ::fstat(::fileno(input.get()), &inputKind) == 0 && S_ISREG(inputKind.st_mode);
 
-    // The scale must be known before the first line converts. A file that
-    // can be read twice is scanned for it first: to its end when writing to
-    // the stream, which checks the whole file before anything goes out, and
-    // otherwise only up to the first row that gives a scale (the first row,
-    // in a file Velmora wrote).
+    // The ratio must be known before the first line converts. A file that
+    // can be read twice is read first up to the row that tells it (the first
+    // row, in a file Velmora wrote); and when the lines go to the stream, to
+    // its end as well, so that an error anywhere keeps the stream from
+    // receiving anything.
     std::optional<double> ratio;
     if (rereadable) {
-        const Scan found = scan(input.get(), inputPath, outputPath.has_value());
+        const Scan found = scan(input.get(), inputPath, defaultRatio, std::nullopt);
         if (!found.error.empty()) return failed(found.error);
-        ratio = found.scale.value_or(defaultRatio);
+        ratio = found.ratio;
+        if (!outputPath) {
+            std::rewind(input.get());
+            const Scan checked = scan(input.get(), inputPath, defaultRatio, ratio);
+            if (!checked.error.empty()) return failed(checked.error);
+        }
         std::rewind(input.get());
     }
 
-    CsvReader csv(input.get());
-    detail::RowReader rows(csv, inputPath, kNoBound);
+    // A file read once keeps its bytes from the start in the spool until the
+    // ratio is known; its rows up to then are read again from there.
+    CsvReader csv(input.get(), kMaxRecord);
+    Spool spool;
+    if (!rereadable) csv.copyBlocksTo([&spool](std::string_view bytes) { spool.append(bytes); });
+    detail::RowReader rows(csv, inputPath, kNoBound, defaultRatio);
+    if (ratio) rows.setRatio(*ratio);
     if (!rows.readHeader()) return failed(rows.error());
-    if (!rows.hasScaleColumn()) ratio = defaultRatio;
 
     std::optional<ReplacingFile> file;
     if (outputPath) {
         file.emplace(*outputPath);
-        if (!file->open()) return failed(file->error());
+        file->removeOnSignals();
+        if (!file->open())
+            return failed(detail::printable(*outputPath) + ": cannot be written (" +
+                          file->reason() + ")");
     }
-    Output output(file ? &*file : nullptr, out);
+    Output output(file ? &*file : nullptr, outputPath.value_or(std::string()), out);
 
+    // One row at a time: converted and appended to the buffer, which goes
+    // out whenever it holds kFlushAt bytes.
     detail::TextBuffer buffer(kFlushAt + (std::size_t{1} << 16));
     detail::RowWriter::appendHeader(buffer);
     std::optional<detail::RowWriter> writer;
-    if (ratio) writer.emplace(*ratio);
-    // Only a file read once with a Scale column waits here for its scale.
-    std::deque<Line> waiting;
-    const auto convertWaiting = [&] {
-        for (const Line& held : waiting) writer->append(buffer, detail::viewOf(held));
-        waiting.clear();
+    const auto append = [&](const detail::RowView& row) {
+        writer->append(buffer, row);
+        if (buffer.size() < kFlushAt) return true;
+        const bool written = output.write(buffer.view());
+        buffer.clear();
+        return written;
+    };
+    std::size_t waiting = 0;  // rows read before the ratio was known
+    // Starts the conversion at the ratio now known, with the rows that waited
+    // for it. Gives the error, if any.
+    const auto start = [&](double known) -> std::string {
+        csv.copyBlocksTo(nullptr);
+        writer.emplace(known);
+        if (waiting == 0) return {};
+        std::FILE* const kept = spool.reopen();
+        if (kept == nullptr) return spool.error();
+        CsvReader keptCsv(kept, kMaxRecord);
+        detail::RowReader keptRows(keptCsv, inputPath, kNoBound, defaultRatio);
+        keptRows.setRatio(known);
+        keptRows.readHeader();
+        detail::RowView row;
+        for (; waiting > 0; --waiting) {
+            if (keptRows.next(row) != detail::RowReader::Status::Line) return keptRows.error();
+            if (!append(row)) return output.error();
+        }
+        return {};
     };
 
-    // One row at a time: read, converted and appended to the buffer, which
-    // goes out whenever it holds kFlushAt bytes.
+    std::string error;
+    if (const std::optional<double> known = rows.ratio()) error = start(*known);
     detail::RowView row;
-    detail::RowReader::Status status;
-    while ((status = rows.next(row)) == detail::RowReader::Status::Line) {
-        if (!ratio) {
-            if (!rows.scale()) {
-                waiting.push_back(lineOf(row.text, row.source));
+    detail::RowReader::Status status = detail::RowReader::Status::Line;
+    while (error.empty() && (status = rows.next(row)) == detail::RowReader::Status::Line) {
+        if (!writer) {
+            const std::optional<double> known = rows.ratio();
+            if (!known) {
+                ++waiting;
                 continue;
             }
-            ratio = rows.scale();
-            writer.emplace(*ratio);
-            convertWaiting();
+            if (error = start(*known); !error.empty()) break;
         }
-        writer->append(buffer, row);
-        if (buffer.size() >= kFlushAt) {
-            if (!output.write(buffer.view())) return failed(output.error());
-            buffer.clear();
-        }
+        if (!append(row)) error = output.error();
     }
-    if (status == detail::RowReader::Status::Error) {
+    if (error.empty() && status == detail::RowReader::Status::Error) {
+        // The rows still waiting come before the faulty one: when the scale
+        // was found, they are checked (and converted) first.
+        if (!writer && rows.scale()) error = start(*rows.scale());
+        if (error.empty()) error = rows.error();
+    }
+    if (error.empty() && !writer) error = start(defaultRatio);
+    if (!error.empty()) {
         if (!file) output.write(buffer.view());  // what a stream read once gets before the error
-        return failed(rows.error());
-    }
-    if (!ratio) {
-        ratio = defaultRatio;
-        writer.emplace(*ratio);
-        convertWaiting();
+        return failed(std::move(error));
     }
     if (!output.write(buffer.view()) || !output.finish()) return failed(output.error());
     return {};

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstring>
+#include <string>
 #include <utility>
 
 namespace sheet {
@@ -80,7 +81,8 @@ CsvReader::CsvReader(std::string_view bytes) : buffer_(bytes.begin(), bytes.end(
     end_ = pos_ + buffer_.size();
 }
 
-CsvReader::CsvReader(std::FILE* file) : file_(file), buffer_(kBlock) {
+CsvReader::CsvReader(std::FILE* file, std::size_t maxRecord)
+    : file_(file), maxRecord_(maxRecord), buffer_(kBlock) {
     pos_ = end_ = buffer_.data();
 }
 
@@ -92,6 +94,7 @@ bool CsvReader::fill() {
     pos_ = buffer_.data();
     const std::size_t got = std::fread(pos_ + unread, 1, buffer_.size() - unread, file_);
     end_ = pos_ + unread + got;
+    if (got > 0 && copy_) copy_({pos_ + unread, got});
     if (got == 0) {
         eof_ = true;
         readError_ = std::ferror(file_) != 0;
@@ -248,6 +251,11 @@ CsvReader::Status CsvReader::next(std::vector<std::string_view>& cells, std::siz
                 count = 0;
                 return done_ = Status::Error;
             case Scan::NeedMore:
+                if (static_cast<std::size_t>(end_ - pos_) > maxRecord_) {
+                    fail(line_, "a record of more than " + std::to_string(maxRecord_ >> 20) +
+                                    " MiB starts here; is this a sheet file?");
+                    return done_ = Status::Error;
+                }
                 if (!fill() && readError_) {
                     fail(line_, "cannot be read");
                     return done_ = Status::Error;

@@ -18,14 +18,16 @@
 // quotes or not, starts a new one.
 //
 // The reader holds one buffer: 1 MiB, or the longest record if that is
-// longer. A record's fields are views into it, so reading copies nothing but
-// the fields that held doubled quotes, which are unquoted where they stand.
+// longer (up to the limit a reader may set). A record's fields are views into it, so reading copies
+// nothing but the fields that held doubled quotes, which are unquoted where they stand.
 #pragma once
 
 #include <cstddef>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace sheet {
@@ -35,8 +37,16 @@ public:
     // Reads the bytes in memory (it copies them).
     explicit CsvReader(std::string_view bytes);
     // Reads an open file from its current position, in blocks of 1 MiB; the
-    // file stays open and owned by the caller.
-    explicit CsvReader(std::FILE* file);
+    // file stays open and owned by the caller. A record longer than
+    // maxRecord bytes is an error, so that the reader holds at most about
+    // twice that (or a block, if more).
+    explicit CsvReader(std::FILE* file, std::size_t maxRecord = kNoLimit);
+
+    static constexpr std::size_t kNoLimit = static_cast<std::size_t>(-1);
+
+    // Hands each block read from the file from now on to `copy`, as read;
+    // none stops it. The blocks, one after the other, are the file's bytes.
+    void copyBlocksTo(std::function<void(std::string_view)> copy) { copy_ = std::move(copy); }
 
     CsvReader(const CsvReader&) = delete;
     CsvReader& operator=(const CsvReader&) = delete;
@@ -65,6 +75,8 @@ private:
     Scan fail(std::size_t line, std::string message);
 
     std::FILE* file_ = nullptr;
+    std::size_t maxRecord_ = kNoLimit;
+    std::function<void(std::string_view)> copy_;
     std::vector<char> buffer_;
     char* pos_ = nullptr;
     char* end_ = nullptr;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <random>
@@ -53,13 +54,6 @@ std::size_t fieldNamed(std::string_view name, std::size_t count) noexcept {
     return count;
 }
 
-std::string inQuotes(std::string_view text) {
-    std::string result = "'";
-    result += text;
-    result += '\'';
-    return result;
-}
-
 bool isFilled(std::string_view text) noexcept {
     for (const char c : text)
         if (!isBlank(c)) return true;
@@ -89,14 +83,128 @@ void appendQuoted(TextBuffer& out, std::string_view field) {
     out.append('"');
 }
 
+// Appends text with its control characters escaped and any byte that is not
+// part of UTF-8 too, up to `characters` characters; gives whether all of it
+// went in.
+bool appendPrintable(std::string& out, std::string_view text, std::size_t characters) {
+    constexpr char kDigits[] = "0123456789abcdef";
+    const auto escape = [&](std::string_view prefix, unsigned value) {
+        out += prefix;
+        out += kDigits[(value >> 4) & 0xF];
+        out += kDigits[value & 0xF];
+    };
+    std::size_t i = 0;
+    for (std::size_t taken = 0; i < text.size() && taken < characters; ++taken) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (byte < 0x20 || byte == 0x7F) {
+            escape("\\x", byte);
+            ++i;
+            continue;
+        }
+        if (byte < 0x80) {
+            out += text[i++];
+            continue;
+        }
+        std::size_t length = byte >= 0xC2 && byte < 0xE0   ? 2
+                             : byte >= 0xE0 && byte < 0xF0 ? 3
+                             : byte >= 0xF0 && byte < 0xF5 ? 4
+                                                           : 0;
+        for (std::size_t k = 1; k < length; ++k) {
+            const auto next = k < text.size() - i ? static_cast<unsigned char>(text[i + k]) : 0;
+            if ((next & 0xC0) != 0x80) length = 0;
+        }
+        if (length == 0) {
+            escape("\\x", byte);
+            ++i;
+            continue;
+        }
+        // U+0080 to U+009F, the C1 controls, are control characters too.
+        const auto second = static_cast<unsigned char>(text[i + 1]);
+        if (byte == 0xC2 && second < 0xA0)
+            escape("\\u00", second);
+        else
+            out.append(text.substr(i, length));
+        i += length;
+    }
+    return i == text.size();
+}
+
 }  // namespace
+
+std::string quoted(std::string_view text) {
+    std::string result = "'";
+    if (!appendPrintable(result, text, 60)) result += "…";
+    result += '\'';
+    return result;
+}
+
+std::string printable(std::string_view text) {
+    std::string result;
+    appendPrintable(result, text, text.size());
+    return result;
+}
+
+bool holdsLength(const RowView& row, MeasureColumn source) noexcept {
+    if (source == MeasureColumn::Label) return false;
+    if (isFilled(row.text[indexOf(source)])) return true;
+    return isFeetOrInches(source) && isFilled(row.text[indexOf(partnerOf(source))]);
+}
+
+std::optional<LengthProblem> checkLength(const RowView& row, MeasureColumn source,
+                                         std::optional<double> ratio,
+                                         const measure::NumberFormat& format) {
+    using Kind = LengthProblem::Kind;
+    std::optional<LengthProblem> problem;
+    const auto read = [&](MeasureColumn column) -> double {
+        const std::string_view text = row.text[indexOf(column)];
+        // An empty partner counts as 0, as an empty box does.
+        if (column != source && !isFilled(text)) return 0;
+        const std::optional<double> number = measure::readNumber(text, format);
+        if (!number) {
+            if (!problem) problem = LengthProblem{Kind::NotANumber, column};
+            return 0;
+        }
+        if (!std::isfinite(*number) && !problem) problem = LengthProblem{Kind::TooLarge, column};
+        return *number;
+    };
+    // An emptied source box (its partner filled) counts as 0 too.
+    const bool sourceFilled = isFilled(row.text[indexOf(source)]);
+    const double typed = sourceFilled ? read(source) : 0;
+    if (!isFeetOrInches(source)) {
+        if (problem || !ratio) return problem;
+        const measure::LineValues values =
+            source == MeasureColumn::MM        ? measure::lineFromMM(typed, *ratio)
+            : source == MeasureColumn::NScaleM ? measure::lineFromNScaleM(typed, *ratio)
+                                               : measure::lineFromNScaleI(typed, *ratio);
+        if (!std::isfinite(values.feet) || !std::isfinite(values.inches) ||
+            !std::isfinite(values.mm) || !std::isfinite(values.nScaleM) ||
+            !std::isfinite(values.nScaleI))
+            problem = LengthProblem{Kind::TooLarge, source};
+        return problem;
+    }
+    const MeasureColumn partner = partnerOf(source);
+    const double other = read(partner);
+    if (problem || !ratio) return problem;
+    const double feet = source == MeasureColumn::Feet ? typed : other;
+    const double inches = source == MeasureColumn::Feet ? other : typed;
+    const measure::LineValues values = measure::lineFromFeetInches(feet, inches, *ratio);
+    if (!std::isfinite(values.mm) || !std::isfinite(values.nScaleM) ||
+        !std::isfinite(values.nScaleI))
+        problem = LengthProblem{Kind::TooLarge, sourceFilled ? source : partner};
+    return problem;
+}
+
+std::string describe(const LengthProblem& problem, const RowView& row) {
+    std::string text(columnName(problem.column));
+    text += " is ";
+    text += quoted(row.text[indexOf(problem.column)]);
+    text += problem.kind == LengthProblem::Kind::NotANumber ? ", not a number"
+                                                            : ", too large to convert";
+    return text;
+}
 
 void TextBuffer::grow(std::size_t more) {
     bytes_.resize(std::max(bytes_.size() * 2, size_ + more));
-}
-
-std::string reason(int code) {
-    return std::generic_category().message(code);
 }
 
 RowView viewOf(const Line& line) noexcept {
@@ -117,9 +225,17 @@ std::optional<MeasureColumn> sourceOf(const RowView& row) noexcept {
 
 // ---------------------------------------------------------------- RowReader
 
-RowReader::RowReader(CsvReader& csv, std::string_view fileName, std::size_t maxLines)
-    : csv_(csv), fileName_(fileName), maxLines_(maxLines) {
+RowReader::RowReader(CsvReader& csv, std::string_view fileName, std::size_t maxLines,
+                     double defaultRatio)
+    : csv_(csv), fileName_(printable(fileName)), maxLines_(maxLines), defaultRatio_(defaultRatio) {
     fieldCell_.fill(kAbsent);
+}
+
+std::optional<double> RowReader::ratio() const noexcept {
+    if (known_) return known_;
+    if (scale_) return scale_;
+    if (!hasScaleColumn()) return defaultRatio_;
+    return std::nullopt;
 }
 
 bool RowReader::fail(std::size_t line, std::string_view message) {
@@ -150,11 +266,11 @@ bool RowReader::readHeader() {
         if (field == kFields) {
             const std::string what = name.empty()
                                          ? "column " + std::to_string(cell + 1) + " has no name"
-                                         : "unknown column " + inQuotes(name);
+                                         : "unknown column " + quoted(name);
             return fail(1, what + "; expected " + std::string(kExpectedFields));
         }
         if (fieldCell_[field] != kAbsent) {
-            return fail(1, "column " + inQuotes(kFieldNames[field]) + " appears twice (columns " +
+            return fail(1, "column " + quoted(kFieldNames[field]) + " appears twice (columns " +
                                std::to_string(fieldCell_[field] + 1) + " and " +
                                std::to_string(cell + 1) + ")");
         }
@@ -196,18 +312,27 @@ RowReader::Status RowReader::next(RowView& row) {
     if (const std::string_view name = trimmed(cellOf(kSource)); !name.empty()) {
         const std::size_t field = fieldNamed(name, kColumnCount - 1);
         if (field == kColumnCount - 1) {
-            fail(line, "'Source' is " + inQuotes(cellOf(kSource)) + "; expected one of " +
+            fail(line, "'Source' is " + quoted(cellOf(kSource)) + "; expected one of " +
                            std::string(kExpectedSources));
             return Status::Error;
         }
         row.source = static_cast<MeasureColumn>(field);
+        if (!holdsLength(row, *row.source)) {
+            const std::string named(columnName(*row.source));
+            fail(line, "'Source' is '" + named + "', but " +
+                           (isFeetOrInches(*row.source) ? "Feet and Inches are" : named + " is") +
+                           " empty");
+            return Status::Error;
+        }
+    } else {
+        row.source = sourceOf(row);
     }
 
     const std::string_view scaleText = cellOf(kScale);
     if (!trimmed(scaleText).empty() && scaleText != scaleText_) {
         const std::optional<double> ratio = parseScale(scaleText);
         if (!ratio) {
-            fail(line, "'Scale' is " + inQuotes(scaleText) +
+            fail(line, "'Scale' is " + quoted(scaleText) +
                            "; expected 1:R with R a number from 1 to 100000, such as 1:160");
             return Status::Error;
         }
@@ -220,6 +345,14 @@ RowReader::Status RowReader::next(RowView& row) {
             return Status::Error;
         }
         scaleText_ = scaleText;
+    }
+
+    if (row.source) {
+        if (const std::optional<LengthProblem> problem =
+                checkLength(row, *row.source, ratio(), kPlain)) {
+            fail(line, describe(*problem, row));
+            return Status::Error;
+        }
     }
     return Status::Line;
 }
@@ -248,7 +381,11 @@ void RowWriter::appendHeader(TextBuffer& out) {
 }
 
 void RowWriter::append(TextBuffer& out, const RowView& row) {
-    const std::optional<MeasureColumn> source = sourceOf(row);
+    std::optional<MeasureColumn> source = sourceOf(row);
+    // A line whose source box was emptied (with its partner, for feet or
+    // inches) holds no length, and is written as a line without one: a file
+    // names a source only where it holds the length.
+    if (source && !holdsLength(row, *source)) source.reset();
     if (!source && row.text[indexOf(MeasureColumn::Label)].empty()) {
         ++blanksHeld_;
         return;
@@ -264,71 +401,6 @@ void RowWriter::append(TextBuffer& out, const RowView& row) {
                    }
                });
     out.append(ends_[source ? static_cast<std::size_t>(*source) : kColumnCount - 1]);
-}
-
-// ---------------------------------------------------------------- ReplacingFile
-
-ReplacingFile::ReplacingFile(std::string target) : target_(std::move(target)) {}
-
-ReplacingFile::~ReplacingFile() {
-    if (file_ != nullptr) std::fclose(file_);
-    if (!committed_ && !temporary_.empty()) std::remove(temporary_.c_str());
-}
-
-bool ReplacingFile::fail(int code) {
-    error_ = target_ + ": cannot be written (" + reason(code) + ")";
-    return false;
-}
-
-bool ReplacingFile::open() {
-    const std::filesystem::path target(target_);
-    std::random_device seed;
-    std::mt19937_64 random(seed());
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string name = ".";
-        name += target.filename().string();
-        name += '.';
-        name += std::to_string(random() % 1000000000);
-        name += ".tmp";
-        std::filesystem::path temporary = target;
-        temporary.replace_filename(name);
-        // "x": never opens a file that is already there.
-        errno = 0;
-        file_ = std::fopen(temporary.c_str(), "wbx");
-        if (file_ != nullptr) {
-            temporary_ = temporary.string();
-            return true;
-        }
-        if (errno != EEXIST) return fail(errno);
-    }
-    return fail(EEXIST);
-}
-
-bool ReplacingFile::write(std::string_view bytes) {
-    if (bytes.empty()) return true;
-    errno = 0;
-    if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size())
-        return fail(errno != 0 ? errno : EIO);
-    return true;
-}
-
-bool ReplacingFile::commit() {
-    errno = 0;
-    const bool flushed = std::fflush(file_) == 0;
-    const int flushError = errno;
-    const bool closed = std::fclose(file_) == 0;
-    const int closeError = errno;
-    file_ = nullptr;
-    if (!flushed) return fail(flushError != 0 ? flushError : EIO);
-    if (!closed) return fail(closeError != 0 ? closeError : EIO);
-    std::error_code error;
-    std::filesystem::rename(temporary_, target_, error);
-    if (error) {
-        error_ = target_ + ": cannot be written (" + error.message() + ")";
-        return false;
-    }
-    committed_ = true;
-    return true;
 }
 
 }  // namespace sheet::detail

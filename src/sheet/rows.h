@@ -1,7 +1,6 @@
 // The pieces that the sheet reader, the sheet writer and the batch conversion
-// share: rows of a sheet file read one at a time, rows written one at a time,
-// and a file that replaces its target only once it is complete. Nothing here
-// holds more than one row.
+// share: rows of a sheet file read one at a time, and rows written one at a
+// time. Nothing here holds more than one row.
 #pragma once
 
 #include "sheet/csv.h"
@@ -104,11 +103,57 @@ std::optional<measure::LineValues> convertRow(const RowView& row,
     return result;
 }
 
+// Whether a row holds the length its source names: the source's cell holds
+// more than blanks, or, for feet or inches, its partner's does.
+bool holdsLength(const RowView& row, MeasureColumn source) noexcept;
+
+// What keeps a row's length from converting.
+struct LengthProblem {
+    enum class Kind {
+        NotANumber,  // the text is not a number in the notation
+        TooLarge,    // the number, or a length converted from it, is beyond a double
+    };
+    Kind kind;
+    MeasureColumn column;  // the box at fault: the source, or its partner
+};
+
+// Checks a row's length from source (which holdsLength): the source's text,
+// and for feet or inches its partner's unless that holds only blanks (it
+// counts as 0), must be numbers in `format`, and every converted length at
+// 1:ratio, when a ratio is given, finite. Gives the first problem, looking
+// at the source before its partner.
+std::optional<LengthProblem> checkLength(const RowView& row, MeasureColumn source,
+                                         std::optional<double> ratio,
+                                         const measure::NumberFormat& format);
+
+// What the problem says of the row: "Millimetres is '3/4', not a number",
+// "Feet is '1e309', too large to convert".
+std::string describe(const LengthProblem& problem, const RowView& row);
+
+// A text from a file or from the user as a message quotes it: in single
+// quotes, every control character written as an escape ("\x1b", "\u009b"),
+// and cut after 60 characters with "…", so that no text can take over a
+// terminal or a window, or make a message of megabytes.
+std::string quoted(std::string_view text);
+// The same without the quotes and the cut, for a file's name: also any byte
+// that is not part of UTF-8 is escaped ("\xe9").
+std::string printable(std::string_view text);
+
 class RowReader {
 public:
     // Errors name the file as fileName; more than maxLines rows after the
-    // header is an error.
-    RowReader(CsvReader& csv, std::string_view fileName, std::size_t maxLines);
+    // header is an error. defaultRatio is the scale of a file without a
+    // Scale column, or with one that no row fills.
+    RowReader(CsvReader& csv, std::string_view fileName, std::size_t maxLines, double defaultRatio);
+
+    // The ratio every row converts at, when it is known before the rows are
+    // read (a first reading of the file found it).
+    void setRatio(double ratio) noexcept { known_ = ratio; }
+    // The ratio the rows convert at, as far as the rows read so far tell it:
+    // the one given to setRatio, or else the file's Scale, or the default
+    // when the file has no Scale column. None while a Scale column may still
+    // give one.
+    std::optional<double> ratio() const noexcept;
 
     // Reads the header row. False, with error() set, when there is none or it
     // names a column that does not exist or one twice.
@@ -118,10 +163,15 @@ public:
     enum class Status { Line, End, Error };
 
     // Reads the next row: the six texts as the file holds them, valid until
-    // the next call, and the source its Source cell names, or none;
-    // convertRow does the rest. Checks the row's Scale against the earlier
-    // rows'. After End or Error, gives the same again.
+    // the next call, and its source (the one its Source cell names, or its
+    // first filled numeric cell), or none; convertRow does the rest. Checks
+    // the row's Scale against the earlier rows', and its length with
+    // checkLength in the plain notation, at ratio() when that is known; a
+    // Source naming a length that the row does not hold is an error too.
+    // After End or Error, gives the same again.
     Status next(RowView& row);
+    // The line the last row read starts on.
+    std::size_t line() const noexcept { return csv_.recordLine(); }
 
     // The scale the rows read so far give, if any did.
     std::optional<double> scale() const noexcept { return scale_; }
@@ -138,6 +188,8 @@ private:
     CsvReader& csv_;
     std::string fileName_;
     std::size_t maxLines_;
+    double defaultRatio_;
+    std::optional<double> known_;
     std::size_t lines_ = 0;
     std::size_t headerCells_ = 0;
     std::array<std::size_t, kFields> fieldCell_;  // the cell of each field, or kAbsent
@@ -235,35 +287,5 @@ private:
     std::string blank_;  // a blank line
     std::size_t blanksHeld_ = 0;
 };
-
-// A file written through a temporary one in the target's directory, which
-// replaces the target by a rename only when commit() succeeds. Destroying it
-// uncommitted removes the temporary and leaves the target as it was.
-class ReplacingFile {
-public:
-    explicit ReplacingFile(std::string target);
-    ~ReplacingFile();
-    ReplacingFile(const ReplacingFile&) = delete;
-    ReplacingFile& operator=(const ReplacingFile&) = delete;
-
-    // Each gives false with error() set when the system refuses.
-    bool open();
-    bool write(std::string_view bytes);
-    bool commit();
-    // "<target>: cannot be written (<reason>)".
-    const std::string& error() const noexcept { return error_; }
-
-private:
-    bool fail(int code);
-
-    std::string target_;
-    std::string temporary_;
-    std::FILE* file_ = nullptr;
-    bool committed_ = false;
-    std::string error_;
-};
-
-// The reason the system gives for an errno value.
-std::string reason(int code);
 
 }  // namespace sheet::detail

@@ -2,6 +2,7 @@
 
 #include "sheet/csv.h"
 #include "sheet/rows.h"
+#include "sheet/save.h"
 
 #include <array>
 #include <cerrno>
@@ -10,21 +11,42 @@
 #include <cstdio>
 #include <memory>
 #include <utility>
+#include <vector>
 
 namespace sheet {
 namespace {
 
+// Numbers in a file are in the plain notation.
+const measure::NumberFormat kPlain;
+
 ReadResult readRows(CsvReader& csv, std::string_view fileName, double defaultRatio,
                     std::size_t maxLines) {
-    detail::RowReader rows(csv, fileName, maxLines);
+    detail::RowReader rows(csv, fileName, maxLines, defaultRatio);
     if (!rows.readHeader()) return {std::nullopt, rows.error()};
     Sheet sheet;
+    // The lines read before the file gave its scale, and where each starts in
+    // the file: their lengths are checked at the scale once it is known.
+    std::vector<std::pair<std::size_t, std::size_t>> unchecked;
     detail::RowView row;
     detail::RowReader::Status status;
-    while ((status = rows.next(row)) == detail::RowReader::Status::Line)
+    while ((status = rows.next(row)) == detail::RowReader::Status::Line) {
+        if (row.source && !rows.ratio()) unchecked.emplace_back(sheet.lines.size(), rows.line());
         sheet.lines.push_back(lineOf(row.text, row.source));
-    if (status == detail::RowReader::Status::Error) return {std::nullopt, rows.error()};
+    }
+    // The first fault in the file is the one to name, and the unchecked
+    // lines come before the row where the scale was found.
     sheet.ratio = rows.scale().value_or(defaultRatio);
+    if (status != detail::RowReader::Status::Error || rows.scale()) {
+        for (const auto& [index, fileLine] : unchecked) {
+            const Line& line = sheet.lines[index];
+            const detail::RowView view = detail::viewOf(line);
+            if (const auto problem = detail::checkLength(view, *line.source, sheet.ratio, kPlain))
+                return {std::nullopt, detail::printable(fileName) + ':' +
+                                          std::to_string(fileLine) + ": " +
+                                          detail::describe(*problem, view)};
+        }
+    }
+    if (status == detail::RowReader::Status::Error) return {std::nullopt, rows.error()};
     return {std::move(sheet), {}};
 }
 
@@ -95,7 +117,9 @@ ReadResult readSheet(std::string_view bytes, std::string_view fileName, double d
 ReadResult readSheetFile(const std::string& path, double defaultRatio, std::size_t maxLines) {
     errno = 0;
     const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
-    if (!file) return {std::nullopt, path + ": cannot be opened (" + detail::reason(errno) + ")"};
+    if (!file)
+        return {std::nullopt,
+                detail::printable(path) + ": cannot be opened (" + detail::reason(errno) + ")"};
     CsvReader csv(file.get());
     return readRows(csv, path, defaultRatio, maxLines);
 }
@@ -122,11 +146,25 @@ std::string writeSheet(const Sheet& sheet, const measure::NumberFormat& typedIn)
     return out.take();
 }
 
+std::string unwritableLine(const Sheet& sheet, const measure::NumberFormat& typedIn) {
+    for (std::size_t index = 0; index < sheet.lines.size(); ++index) {
+        const Line& line = sheet.lines[index];
+        if (!line.source) continue;
+        const detail::RowView view = detail::viewOf(line);
+        if (!detail::holdsLength(view, *line.source)) continue;
+        if (const auto problem = detail::checkLength(view, *line.source, sheet.ratio, typedIn))
+            return "line " + std::to_string(index + 1) + ": " + detail::describe(*problem, view);
+    }
+    return {};
+}
+
 std::string saveSheetFile(const std::string& path, const Sheet& sheet,
                           const measure::NumberFormat& typedIn) {
+    if (std::string unwritable = unwritableLine(sheet, typedIn); !unwritable.empty())
+        return unwritable;
     const std::string bytes = writeSheet(sheet, typedIn);
     detail::ReplacingFile file(path);
-    if (!file.open() || !file.write(bytes) || !file.commit()) return file.error();
+    if (!file.open() || !file.write(bytes) || !file.commit()) return file.reason();
     return {};
 }
 

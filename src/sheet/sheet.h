@@ -23,9 +23,18 @@
 //    whatever the locale. Only the source (with its partner, when it is feet
 //    or inches) is read: every other numeric cell is replaced by the
 //    converted length, so a sheet always opens consistent.
+//  - A length is a number or an error, never a silent 0: the source's cell
+//    must hold a number (an optional sign, digits with an optional period, an
+//    optional exponent, blanks around), and so must the partner's unless it
+//    is empty (it counts as 0). A Source naming a cell that is empty (for
+//    feet or inches, both empty) is an error, and so is a number, or a length
+//    converted from it at the sheet's scale, beyond the range of a double.
 //
 // The writer writes all eight columns in the order above, the scale on every
 // row, and the lines up to the last one that holds anything.
+//
+// Errors quote the file's text safely (detail::quoted): control characters
+// escaped, a cell cut after 60 characters.
 #pragma once
 
 #include "measure/measure.h"
@@ -96,9 +105,10 @@ struct ReadResult {
 //
 // Errors: an empty file, a header column with an unknown name or one named
 // twice, text that is not UTF-8, a quoted field never closed, a row with
-// more cells than the header, a Source naming no numeric column, a Scale
-// out of range or unreadable, two rows giving different scales, more than
-// maxLines lines.
+// more cells than the header, a Source naming no numeric column or an empty
+// one, a source or partner that is not a number, a length beyond the range
+// of a double, a Scale out of range or unreadable, two rows giving different
+// scales, more than maxLines lines.
 ReadResult readSheet(std::string_view bytes, std::string_view fileName, double defaultRatio,
                      std::size_t maxLines = kMaxLines);
 
@@ -110,16 +120,26 @@ ReadResult readSheetFile(const std::string& path, double defaultRatio,
 // The file's bytes for a sheet whose texts were typed under typedIn (the
 // window's locale). Each line is written as showLine shows it once its
 // typed texts (the source, and its partner for feet or inches) have gone
-// through portableNumber; so results always agree with the source, and
-// writeSheet(readSheet(writeSheet(s))) gives the same bytes as
-// writeSheet(s). Lines after the last one that holds anything (a source or
-// a text) are not written.
+// through portableNumber; so results always agree with the source, and for
+// a sheet with no unwritableLine, writeSheet(readSheet(writeSheet(s))) gives
+// the same bytes as writeSheet(s). A line whose source box is empty (for feet or inches, with
+// its partner) is written as a line without a length. Lines after the last
+// one that holds anything (a length or a text) are not written.
 std::string writeSheet(const Sheet& sheet, const measure::NumberFormat& typedIn = {});
 
-// Writes writeSheet's bytes to path through a temporary file in the same
-// directory that replaces path only once complete; on an error path is left
-// as it was and the error is returned ("<path>: cannot be written
-// (<reason>)"). Gives an empty text on success.
+// Why the file of the sheet could not be read back, or an empty text when
+// it can: the first line whose typed length is not a number in typedIn, or
+// converts beyond the range of a double at the sheet's scale, as a reader
+// would find it ("line 4: Feet is '5-6', not a number"; lines count from 1).
+// A line whose source box is empty is no such line: it is written without a
+// length.
+std::string unwritableLine(const Sheet& sheet, const measure::NumberFormat& typedIn = {});
+
+// Writes writeSheet's bytes to path as detail::ReplacingFile does (save.h):
+// through a temporary file that replaces path only once complete, so that on
+// any failure path is left as it was. Writes nothing for a sheet with an
+// unwritableLine. Gives why it failed, in words ("No space left on device",
+// "line 4: Feet is '5-6', not a number"), or an empty text on success.
 std::string saveSheetFile(const std::string& path, const Sheet& sheet,
                           const measure::NumberFormat& typedIn = {});
 

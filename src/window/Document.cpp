@@ -2,7 +2,8 @@
 
 #include "sheet/sheet.h"
 
-#include <QSaveFile>
+#include <QFile>
+#include <QFileInfo>
 #include <QUndoCommand>
 
 #include <functional>
@@ -111,8 +112,9 @@ void Document::scaleChanged() {
 }
 
 QString Document::open(const QString& path) {
-    sheet::ReadResult read = sheet::readSheetFile(path.toStdString(), model_.ratio(),
-                                                  static_cast<std::size_t>(model_.maxLines()));
+    sheet::ReadResult read =
+        sheet::readSheetFile(QFile::encodeName(path).toStdString(), model_.ratio(),
+                             static_cast<std::size_t>(model_.maxLines()));
     if (!read.sheet) return QString::fromStdString(read.error);
     // Typed numbers go back into the boxes as this locale types them.
     for (sheet::Line& line : read.sheet->lines) {
@@ -124,12 +126,11 @@ QString Document::open(const QString& path) {
 }
 
 QString Document::saveTo(const QString& path) {
-    const std::string bytes = sheet::writeSheet(model_.sheet(), model_.numberFormat());
-    QSaveFile file(path);
-    const auto size = static_cast<qint64>(bytes.size());
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes.data(), size) != size ||
-        !file.commit())
-        return QStringLiteral("%1 could not be saved: %2").arg(path, file.errorString());
+    const std::string failure = sheet::saveSheetFile(QFile::encodeName(path).toStdString(),
+                                                     model_.sheet(), model_.numberFormat());
+    if (!failure.empty())
+        return QStringLiteral("%1 could not be saved: %2.")
+            .arg(QFileInfo(path).fileName(), QString::fromStdString(failure));
     filePath_ = path;
     undo_.setClean();
     if (changed) changed();

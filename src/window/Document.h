@@ -41,7 +41,9 @@ public:
     // gives what is wrong ("layout.csv:3: ..."); success gives an empty text.
     QString open(const QString& path);
     // Writes the sheet to the file through a temporary one, so that a failed
-    // save leaves the file as it was. Gives the error, or an empty text.
+    // save leaves the file as it was (sheet::saveSheetFile). Gives the error
+    // ("layout.csv could not be saved: No space left on device."), or an
+    // empty text; the sheet stays modified after a failure.
     QString saveTo(const QString& path);
 
     // Undoable steps.

@@ -235,6 +235,8 @@ void MainWindow::showAbout() {
 void MainWindow::showError(const QString& text) {
     auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Velmora"), text,
                                 QMessageBox::Ok, this);
+    // What a file holds is shown as it stands, never read as markup.
+    box->setTextFormat(Qt::PlainText);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->open();
 }
@@ -277,16 +279,54 @@ bool MainWindow::save() {
 }
 
 void MainWindow::saveAs() {
-    const QString path =
-        QFileDialog::getSaveFileName(this, QStringLiteral("Save Sheet"), filePath(),
-                                     QStringLiteral("Sheets (*.csv);;All files (*)"));
-    if (path.isEmpty()) return;
-    saveTo(path.endsWith(QLatin1String(".csv"), Qt::CaseInsensitive) || QFileInfo(path).exists()
-               ? path
-               : path + QStringLiteral(".csv"));
+    QFileDialog dialog(this, QStringLiteral("Save Sheet"), filePath(),
+                       QStringLiteral("Sheets (*.csv);;All files (*)"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    // "layout" becomes layout.csv before the dialog asks whether to replace
+    // a file of that name.
+    dialog.setDefaultSuffix(QStringLiteral("csv"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+    QString path = dialog.selectedFiles().constFirst();
+    // A desktop's own dialog may hand back the name as typed, having asked
+    // about that name alone.
+    if (!QFileInfo(path).fileName().contains(u'.')) {
+        path += QStringLiteral(".csv");
+        if (QFileInfo::exists(path)) {
+            QMessageBox question(
+                QMessageBox::Warning, QStringLiteral("Velmora"),
+                QStringLiteral("%1 already exists. Do you want to replace it?")
+                    .arg(QFileInfo(path).fileName()),
+                QMessageBox::Yes | QMessageBox::No, this);
+            question.setTextFormat(Qt::PlainText);
+            question.setDefaultButton(QMessageBox::No);
+            if (question.exec() != QMessageBox::Yes) return;
+        }
+    }
+    saveTo(path);
+}
+
+bool MainWindow::maySetChangesAside() {
+    // A sheet that never had a file goes without asking; one with a file and
+    // unsaved changes asks first.
+    if (filePath().isEmpty() || !document_->isModified()) return true;
+    QMessageBox question(
+        QMessageBox::Question, QStringLiteral("Velmora"),
+        QStringLiteral("Save the changes to %1?").arg(QFileInfo(filePath()).fileName()),
+        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
+    question.setTextFormat(Qt::PlainText);
+    question.setDefaultButton(QMessageBox::Save);
+    switch (question.exec()) {
+        case QMessageBox::Save:
+            return saveTo(filePath());
+        case QMessageBox::Discard:
+            return true;
+        default:
+            return false;
+    }
 }
 
 void MainWindow::askOpen() {
+    if (!maySetChangesAside()) return;
     const QString path = QFileDialog::getOpenFileName(
         this, QStringLiteral("Open Sheet"), QFileInfo(filePath()).path(),
         QStringLiteral("Sheets (*.csv);;All files (*)"));
@@ -340,29 +380,8 @@ void MainWindow::printTo(QPrinter& printer) const {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    // A sheet that never had a file closes as it always did; one with a file
-    // and unsaved changes asks first.
-    if (filePath().isEmpty() || !document_->isModified()) {
+    if (maySetChangesAside())
         event->accept();
-        return;
-    }
-    QMessageBox question(
-        QMessageBox::Question, QStringLiteral("Velmora"),
-        QStringLiteral("Save the changes to %1?").arg(QFileInfo(filePath()).fileName()),
-        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
-    question.setDefaultButton(QMessageBox::Save);
-    switch (question.exec()) {
-        case QMessageBox::Save:
-            if (saveTo(filePath())) {
-                event->accept();
-                return;
-            }
-            break;
-        case QMessageBox::Discard:
-            event->accept();
-            return;
-        default:
-            break;
-    }
-    event->ignore();
+    else
+        event->ignore();
 }

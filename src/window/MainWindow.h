@@ -96,6 +96,9 @@ private:
     void showError(const QString& text);
     void updateTitle();
     void saveAs();
+    // Asks Save, Discard or Cancel when the sheet has a file and unsaved
+    // changes; true when the sheet may now be replaced or closed.
+    bool maySetChangesAside();
     void askOpen();
     void print();
     // The column headings as the window shows them, the model's with the

@@ -1,0 +1,212 @@
+#include "sheet/save.h"
+
+#include <array>
+#include <cerrno>
+#include <climits>
+#include <csignal>
+#include <cstring>
+#include <random>
+#include <system_error>
+#include <utility>
+
+#include <fcntl.h>
+#include <pthread.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace sheet::detail {
+namespace {
+
+// What a signal handler may touch: the temporary's path, written before the
+// handler is armed, and the actions it replaced.
+char gTemporary[PATH_MAX + 1];
+volatile std::sig_atomic_t gArmed = 0;
+constexpr std::array<int, 3> kStopSignals{SIGINT, SIGTERM, SIGHUP};
+struct sigaction gReplaced[kStopSignals.size()];
+bool gInstalled[kStopSignals.size()];
+
+extern "C" void removeTemporaryAndStop(int signal) {
+    if (gArmed != 0) ::unlink(gTemporary);
+    // Ends the process as the signal would have without the handler.
+    ::signal(signal, SIG_DFL);
+    ::raise(signal);
+}
+
+// The folder of a path, with its final slash: "" for a bare name.
+std::string folderOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+std::string kindOf(mode_t mode) {
+    if (S_ISDIR(mode)) return "a folder";
+    if (S_ISFIFO(mode)) return "a FIFO";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+    if (S_ISSOCK(mode)) return "a socket";
+    return "not a file";
+}
+
+std::string randomName() {
+    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    static std::mt19937 random{std::random_device{}()};
+    std::string name = ".velmora-";
+    std::uniform_int_distribution<std::size_t> pick(0, sizeof kLetters - 2);
+    for (int i = 0; i < 8; ++i) name += kLetters[pick(random)];
+    return name;
+}
+
+}  // namespace
+
+std::string reason(int code) {
+    return std::generic_category().message(code);
+}
+
+ReplacingFile::ReplacingFile(std::string target) : target_(std::move(target)) {}
+
+ReplacingFile::~ReplacingFile() {
+    if (descriptor_ >= 0) ::close(descriptor_);
+    if (!committed_ && !temporary_.empty()) ::unlink(temporary_.c_str());
+    stopRemovingOnSignals();
+}
+
+bool ReplacingFile::fail(int code) {
+    return fail(detail::reason(code != 0 ? code : EIO));
+}
+
+bool ReplacingFile::fail(std::string why) {
+    reason_ = std::move(why);
+    if (descriptor_ >= 0) ::close(descriptor_);
+    descriptor_ = -1;
+    if (!temporary_.empty()) ::unlink(temporary_.c_str());
+    temporary_.clear();
+    stopRemovingOnSignals();
+    return false;
+}
+
+bool ReplacingFile::open() {
+    // Follow the links to the file they name.
+    replaced_ = target_;
+    struct stat old {};
+    bool exists = false;
+    for (int hops = 0;; ++hops) {
+        if (::lstat(replaced_.c_str(), &old) != 0) {
+            if (errno != ENOENT) return fail(errno);
+            break;  // a new file
+        }
+        if (!S_ISLNK(old.st_mode)) {
+            exists = true;
+            break;
+        }
+        if (hops == 40) return fail(ELOOP);
+        std::array<char, PATH_MAX> link{};
+        const ssize_t length = ::readlink(replaced_.c_str(), link.data(), link.size());
+        if (length < 0) return fail(errno);
+        if (static_cast<std::size_t>(length) == link.size()) return fail(ENAMETOOLONG);
+        const std::string named(link.data(), static_cast<std::size_t>(length));
+        replaced_ = named.starts_with('/') ? named : folderOf(replaced_) + named;
+    }
+    if (exists && !S_ISREG(old.st_mode))
+        return fail("not a regular file (" + kindOf(old.st_mode) + ")");
+    if (exists && ::access(replaced_.c_str(), W_OK) != 0) return fail(errno);
+
+    // A new file takes the umask's permissions; a replacement is private
+    // until it has the old file's.
+    const std::string folder = folderOf(replaced_);
+    // A signal between the temporary's creation and the handler's arming
+    // would leave it behind: they wait until both are done.
+    sigset_t stopSignals, before;
+    sigemptyset(&stopSignals);
+    for (const int signal : kStopSignals) sigaddset(&stopSignals, signal);
+    if (guarded_) ::pthread_sigmask(SIG_BLOCK, &stopSignals, &before);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string temporary = folder + randomName();
+        descriptor_ = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                             exists ? 0600 : 0666);
+        if (descriptor_ >= 0) {
+            temporary_ = std::move(temporary);
+            break;
+        }
+        if (errno != EEXIST) break;
+    }
+    const int created = descriptor_ >= 0 ? 0 : errno;
+    if (guarded_ && descriptor_ >= 0) {
+        std::strncpy(gTemporary, temporary_.c_str(), sizeof gTemporary - 1);
+        gArmed = 1;
+    }
+    if (guarded_) ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    if (descriptor_ < 0) return fail(created);
+    if (exists) {
+        // The owner where the system allows (root may give any, others only
+        // a group of their own), then the permissions, which a change of
+        // owner may have cut.
+        if (::fchown(descriptor_, old.st_uid, old.st_gid) != 0)
+            static_cast<void>(::fchown(descriptor_, static_cast<uid_t>(-1), old.st_gid));
+        if (::fchmod(descriptor_, old.st_mode & 07777) != 0) return fail(errno);
+    }
+    return true;
+}
+
+bool ReplacingFile::write(std::string_view bytes) {
+    if (descriptor_ < 0) return fail(EBADF);
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(descriptor_, bytes.data(), bytes.size());
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return fail(errno);
+        }
+        if (written == 0) return fail(EIO);
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
+bool ReplacingFile::commit() {
+    if (descriptor_ < 0) return fail(EBADF);
+    if (::fsync(descriptor_) != 0) return fail(errno);
+    const int descriptor = std::exchange(descriptor_, -1);
+    if (::close(descriptor) != 0 && errno != EINTR) return fail(errno);
+    if (::rename(temporary_.c_str(), replaced_.c_str()) != 0) return fail(errno);
+    committed_ = true;
+    stopRemovingOnSignals();
+    // The rename is on disk once the folder is. The file is in place
+    // already, so a folder that cannot be synced is no failure of the save.
+    const std::string folder = folderOf(replaced_);
+    const int directory =
+        ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (directory >= 0) {
+        static_cast<void>(::fsync(directory));
+        ::close(directory);
+    }
+    return true;
+}
+
+void ReplacingFile::removeOnSignals() {
+    if (guarded_) return;
+    guarded_ = true;
+    gArmed = 0;
+    if (!temporary_.empty()) {
+        std::strncpy(gTemporary, temporary_.c_str(), sizeof gTemporary - 1);
+        gArmed = 1;
+    }
+    struct sigaction action {};
+    action.sa_handler = removeTemporaryAndStop;
+    sigemptyset(&action.sa_mask);
+    for (const int signal : kStopSignals) sigaddset(&action.sa_mask, signal);
+    for (std::size_t i = 0; i < kStopSignals.size(); ++i) {
+        gInstalled[i] = false;
+        if (::sigaction(kStopSignals[i], nullptr, &gReplaced[i]) != 0) continue;
+        // nohup and the like ask for the signal to be ignored.
+        if (gReplaced[i].sa_handler == SIG_IGN) continue;
+        gInstalled[i] = ::sigaction(kStopSignals[i], &action, nullptr) == 0;
+    }
+}
+
+void ReplacingFile::stopRemovingOnSignals() noexcept {
+    if (!guarded_) return;
+    guarded_ = false;
+    for (std::size_t i = 0; i < kStopSignals.size(); ++i)
+        if (gInstalled[i]) ::sigaction(kStopSignals[i], &gReplaced[i], nullptr);
+    gArmed = 0;
+}
+
+}  // namespace sheet::detail
