@@ -2,6 +2,7 @@
 // closing, Copy Sheet, printing, and undoing a clear or an open. Real
 // keystrokes and clicks on the offscreen platform; files and settings live in
 // a temporary folder.
+#include "full_disk.h"
 #include "main_window_harness.h"
 #include "measure/measure.h"
 #include "sheet/convert.h"
@@ -13,7 +14,10 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPrinter>
 #include <QProcess>
@@ -28,8 +32,12 @@
 #include <QTimer>
 #include <QUndoStack>
 
+#include <csignal>
 #include <memory>
+#include <optional>
 #include <sstream>
+
+#include <sys/resource.h>
 
 using Column = MeasureColumn;
 
@@ -283,17 +291,117 @@ private slots:
         QVERIFY(read(file).contains(",x,Millimetres,1:160\n"));
     }
 
+    void a_failed_save_says_why_and_keeps_the_file_data() {
+        QTest::addColumn<bool>("fullDisk");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("full disk") << true << "No space left on device";
+        QTest::newRow("write refused") << false << "File too large";
+    }
+
+    // A save that fails while writing the very file keeps that file as it
+    // was, says why, and keeps the sheet unsaved, so that Quit still asks.
     void a_failed_save_says_why_and_keeps_the_file() {
+        QFETCH(bool, fullDisk);
+        QFETCH(QString, reason);
+        std::optional<test_support::SmallDisk> disk;
+        QString file = path(QStringLiteral("kept.csv"));
+        if (fullDisk) {
+            std::string whyNot;
+            std::optional<test_support::SmallDisk> made =
+                test_support::SmallDisk::make(64 * 1024, whyNot);
+            if (!made) QSKIP(whyNot.c_str());
+            disk.emplace(std::move(*made));
+            file = QString::fromStdString((disk->folder() / "kept.csv").string());
+        }
         fillThreeLines();
-        const QString file = path(QStringLiteral("kept.csv"));
         QVERIFY(window->saveTo(file));
         const QByteArray saved = read(file);
-        typeInto(Column::MM, 1, QStringLiteral("7"));
-        QVERIFY(!window->saveTo(path(QStringLiteral("no/such/folder/x.csv"))));
-        QVERIFY(takeMessage().contains(QLatin1String("could not be saved")));
+        for (int line = 4; line < 40; ++line) {
+            if (line >= measures()->lineCount()) measures()->addLine();
+            typeInto(Column::Label, line, QStringLiteral("a note long enough to need room"));
+        }
+        // The file system refuses the write: full, or past the file size the
+        // process may write (a write failure without a disk of its own).
+        rlimit before{};
+        if (disk) {
+            disk->fill();
+        } else {
+            getrlimit(RLIMIT_FSIZE, &before);
+            rlimit small = before;
+            small.rlim_cur = static_cast<rlim_t>(saved.size());
+            std::signal(SIGXFSZ, SIG_IGN);
+            setrlimit(RLIMIT_FSIZE, &small);
+        }
+        QTest::keyClick(box(Column::Label, 39), Qt::Key_S, Qt::ControlModifier);
+        if (!disk) {
+            setrlimit(RLIMIT_FSIZE, &before);
+            std::signal(SIGXFSZ, SIG_DFL);
+        }
+        QCOMPARE(takeMessage(), QStringLiteral("kept.csv could not be saved: %1.").arg(reason));
         QCOMPARE(read(file), saved);
+        QCOMPARE(
+            QDir(QFileInfo(file).path())
+                .entryList(QStringList{QStringLiteral(".velmora-*")}, QDir::Hidden | QDir::Files),
+            QStringList());
         QCOMPARE(window->windowTitle(), "kept.csv[*] — Velmora");
         QVERIFY(window->isWindowModified());
+        bool asked = false;
+        answerWith(QMessageBox::Cancel, &asked);
+        QVERIFY(!window->close());
+        QVERIFY(asked);
+    }
+
+    // The window keeps what it cannot write as a number in a file: such a
+    // line is named and the file left as it was, rather than written so that
+    // it could never be opened again.
+    void a_line_that_is_not_a_number_is_not_saved_data() {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("fraction") << int(Column::Feet) << "3/4"
+                                  << "kept.csv could not be saved: line 2: Feet is '3/4', not a "
+                                     "number.";
+        QTest::newRow("unit") << int(Column::MM) << "25.4 mm"
+                              << "kept.csv could not be saved: line 2: Millimetres is '25.4 mm', "
+                                 "not a number.";
+        QTest::newRow("beyond a double")
+            << int(Column::NScaleI) << "1e309"
+            << "kept.csv could not be saved: line 2: Model inches is '1e309', too large to "
+               "convert.";
+    }
+
+    void a_line_that_is_not_a_number_is_not_saved() {
+        QFETCH(int, column);
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        const QString file = path(QStringLiteral("kept.csv"));
+        typeInto(Column::MM, 0, QStringLiteral("1000"));
+        QVERIFY(window->saveTo(file));
+        const QByteArray saved = read(file);
+        typeInto(static_cast<Column>(column), 1, typed);
+        QVERIFY(!window->save());
+        QCOMPARE(takeMessage(), message);
+        QCOMPARE(read(file), saved);
+        QVERIFY(window->isWindowModified());
+        // Cleared, the line is no obstacle.
+        QTest::keyClick(box(static_cast<Column>(column), 1), Qt::Key_Escape);
+        QVERIFY(window->save());
+        QVERIFY(!window->isWindowModified());
+    }
+
+    // What a file holds is quoted, never read as markup, and a huge cell
+    // makes no huge message.
+    void an_open_error_quotes_the_file_safely() {
+        const QString file = write(QStringLiteral("odd.csv"),
+                                   "Millimetres,<h1>big</h1>" + QByteArray(5 << 20, 'x') + "\n");
+        QVERIFY(!window->openFile(file));
+        auto* message = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        QVERIFY(message != nullptr);
+        QCOMPARE(message->textFormat(), Qt::PlainText);
+        QCOMPARE(message->text(), file + ":1: unknown column '<h1>big</h1>" + QString(48, u'x') +
+                                      "…'; expected Feet, Inches, Millimetres, Model "
+                                      "millimetres, Model inches, Information, Source, Scale");
+        message->close();
     }
 
     void a_decimal_comma_is_saved_as_a_point_and_read_back_as_a_comma() {
@@ -374,6 +482,101 @@ private slots:
         QCOMPARE(window->close(), closed);
         QVERIFY(asked);
         QCOMPARE(read(file).contains("1000"), saved);
+    }
+
+    // Typing "layout" in Save As means layout.csv, and the dialog asks about
+    // that file before anything replaces it.
+    void save_as_adds_csv_before_asking_to_replace_data() {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("replaced");
+        QTest::newRow("keep") << int(QMessageBox::No) << false;
+        QTest::newRow("replace") << int(QMessageBox::Yes) << true;
+    }
+
+    void save_as_adds_csv_before_asking_to_replace() {
+        QFETCH(int, answer);
+        QFETCH(bool, replaced);
+        const QString existing = write(QStringLiteral("layout.csv"), "keep me\n");
+        typeInto(Column::MM, 0, QStringLiteral("1000"));
+        QString question;
+        bool dialogStayed = false;
+        QTimer::singleShot(0, this, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            QVERIFY(dialog != nullptr);
+            dialog->setDirectory(directory->path());
+            // The question comes up inside the dialog's accept.
+            QTimer::singleShot(0, this, [&] {
+                auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                QVERIFY(box != nullptr);
+                question = box->text();
+                box->button(static_cast<QMessageBox::StandardButton>(answer))->click();
+                QTimer::singleShot(0, this, [&] {
+                    if (auto* still =
+                            qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+                        dialogStayed = true;
+                        still->reject();
+                    }
+                });
+            });
+            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            QVERIFY(name != nullptr);
+            name->setText(QStringLiteral("layout"));
+            QTest::keyClick(name, Qt::Key_Return);
+        });
+        window->saveAsAction->trigger();
+        QVERIFY2(question.contains(QLatin1String("layout.csv")), qPrintable(question));
+        QCOMPARE(dialogStayed, !replaced);
+        QCOMPARE(read(existing).contains("1000"), replaced);
+        QCOMPARE(window->filePath(), replaced ? existing : QString());
+        QCOMPARE(QFileInfo::exists(path(QStringLiteral("layout"))), false);
+    }
+
+    void opening_with_unsaved_changes_asks_data() {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("opens");
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("cancel") << int(QMessageBox::Cancel) << false << false;
+        QTest::newRow("discard") << int(QMessageBox::Discard) << true << false;
+        QTest::newRow("save") << int(QMessageBox::Save) << true << true;
+    }
+
+    // Open replaces the sheet: with a file and unsaved changes it asks first,
+    // as closing does; Cancel goes no further than the question.
+    void opening_with_unsaved_changes_asks() {
+        QFETCH(int, answer);
+        QFETCH(bool, opens);
+        QFETCH(bool, saved);
+        const QString file = path(QStringLiteral("asked.csv"));
+        QVERIFY(window->saveTo(file));
+        bool asked = false;
+        bool fileDialog = false;
+        const auto catchFileDialog = [&] {
+            QTimer::singleShot(0, this, [&] {
+                if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+                    fileDialog = true;
+                    dialog->reject();
+                }
+            });
+        };
+        // Nothing changed since the save: no question, straight to the dialog.
+        catchFileDialog();
+        window->openAction->trigger();
+        QVERIFY(fileDialog);
+
+        typeInto(Column::MM, 0, QStringLiteral("1000"));
+        fileDialog = false;
+        QTimer::singleShot(0, this, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QVERIFY(box != nullptr);
+            asked = box->text() == QLatin1String("Save the changes to asked.csv?");
+            catchFileDialog();
+            box->button(static_cast<QMessageBox::StandardButton>(answer))->click();
+        });
+        window->openAction->trigger();
+        QVERIFY(asked);
+        QCOMPARE(fileDialog, opens);
+        QCOMPARE(read(file).contains("1000"), saved);
+        QCOMPARE(box(Column::MM, 0)->text(), "1000");
     }
 
     // ------------------------------------------------------------ copy and print

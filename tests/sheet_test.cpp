@@ -541,6 +541,70 @@ TEST(WriteSheet, RoundTripGivesTheSameBytes) {
               read.sheet);
 }
 
+// A line the window holds that no reader would take back is named rather
+// than written: its typed text read in the user's notation is no number, or
+// converts beyond a double at the sheet's scale.
+struct UnwritableCase {
+    const char* name;
+    Line line;
+    double ratio;
+    const char* why;  // empty when the line is written
+};
+
+class UnwritableLineTest : public testing::TestWithParam<UnwritableCase> {};
+
+TEST_P(UnwritableLineTest, NamesTheLineAndWhatIsWrong) {
+    const measure::NumberFormat german{",", "."};
+    const Sheet typed{{line({"", "", "", "", "", "first"}), GetParam().line}, GetParam().ratio};
+    EXPECT_EQ(sheet::unwritableLine(typed, german), GetParam().why);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, UnwritableLineTest,
+    testing::Values(UnwritableCase{"a_number_in_the_users_notation",
+                                   line({"", "", "1.000,5", "", "", ""}, Column::MM), 160, ""},
+                    UnwritableCase{"a_fraction", line({"3/4", "", "", "", "", ""}, Column::Feet),
+                                   160, "line 2: Feet is '3/4', not a number"},
+                    UnwritableCase{"a_period_where_the_user_writes_a_comma",
+                                   line({"", "", "25.4", "", "", ""}, Column::MM), 160,
+                                   "line 2: Millimetres is '25.4', not a number"},
+                    UnwritableCase{"an_unreadable_partner",
+                                   line({"3", "1/2", "", "", "", ""}, Column::Feet), 160,
+                                   "line 2: Inches is '1/2', not a number"},
+                    UnwritableCase{"an_emptied_source_is_written_without_a_length",
+                                   line({"", "", "", "", "", ""}, Column::MM), 160, ""},
+                    UnwritableCase{"an_emptied_feet_beside_inches",
+                                   line({"", "6", "", "", "", ""}, Column::Feet), 160, ""},
+                    UnwritableCase{"infinite_as_typed",
+                                   line({"", "", "", "", "1e400", ""}, Column::NScaleI), 160,
+                                   "line 2: Model inches is '1e400', too large to convert"},
+                    UnwritableCase{"within_range_at_this_scale",
+                                   line({"", "", "", "1e304", "", ""}, Column::NScaleM), 160, ""},
+                    UnwritableCase{"beyond_a_double_at_this_scale",
+                                   line({"", "", "", "1e304", "", ""}, Column::NScaleM), 100000,
+                                   "line 2: Model millimetres is '1e304', too large to convert"}));
+
+TEST(WriteSheet, AnEmptiedSourceIsALineWithoutALength) {
+    const Sheet typed{{line({"", "", "", "", "", "kept note"}, Column::MM),
+                       line({"", "", "", "", "", ""}, Column::NScaleI)},
+                      160};
+    const std::string written = sheet::writeSheet(typed);
+    EXPECT_EQ(written, std::string(kHeader) + ",,,,,kept note,,1:160\n");
+    const Sheet read = readOk(written);
+    ASSERT_EQ(read.lines.size(), 1U);
+    EXPECT_EQ(read.lines[0].source, std::nullopt);
+    EXPECT_EQ(read.lines[0].note, "kept note");
+}
+
+TEST_F(SheetFileTest, ALineThatIsNotANumberIsNotSaved) {
+    const auto file = path("layout.csv");
+    spit(file, "old");
+    const Sheet typed{{line({"12 ft", "", "", "", "", ""}, Column::Feet)}, 160};
+    EXPECT_EQ(sheet::saveSheetFile(file.string(), typed), "line 1: Feet is '12 ft', not a number");
+    EXPECT_EQ(slurp(file), "old");
+    EXPECT_EQ(entries(), std::vector<std::string>{"layout.csv"});
+}
+
 // ---------------------------------------------------------------- numbers and scales
 
 struct PortableCase {
@@ -846,7 +910,16 @@ INSTANTIATE_TEST_SUITE_P(
         ConvertErrorCase{"late_unclosed_quote", lateRows("\"never\nclosed\n"),
                          "50002: a quoted field starts here and is never closed"},
         ConvertErrorCase{"late_invalid_byte", lateRows(",,,,,\xFF\n"),
-                         "50002: not UTF-8 (byte 0xFF); save the file as UTF-8"}));
+                         "50002: not UTF-8 (byte 0xFF); save the file as UTF-8"},
+        ConvertErrorCase{"late_unreadable_number", lateRows(",,\"1,5\",,,,,\n"),
+                         "50002: Millimetres is '1,5', not a number"},
+        ConvertErrorCase{"late_source_naming_an_empty_cell", lateRows("3,,,,,,Millimetres,\n"),
+                         "50002: 'Source' is 'Millimetres', but Millimetres is empty"},
+        ConvertErrorCase{"late_length_beyond_a_double", lateRows(",,,,1e306,,,\n"),
+                         "50002: Model inches is '1e306', too large to convert"},
+        ConvertErrorCase{"a_record_of_more_than_a_mebibyte",
+                         lateRows(",,,,,\"" + std::string(std::size_t{1} << 20, 'n') + "\"\n"),
+                         "50002: a record of more than 1 MiB starts here; is this a sheet file?"}));
 
 TEST_F(SheetFileTest, ConvertingAMissingInputFails) {
     const std::string missing = path("missing.csv").string();
@@ -871,6 +944,50 @@ TEST_F(SheetFileTest, ConvertsAPipeReadOnce) {
     EXPECT_EQ(result.status, 0) << result.error;
     EXPECT_EQ(stream.str(), sheet::writeSheet(readOk(bytes, 160)));
     EXPECT_EQ(readOk(bytes, 160).ratio, 87.1);
+}
+
+// Read once, a file whose scale comes late keeps the rows before it on disk
+// rather than in memory (here far more than the 4 MiB held in memory), and
+// converts them all at that scale; a fault among them is named at its own
+// row, before a later one.
+class PipeTest : public SheetFileTest {
+protected:
+    sheet::ConvertResult convertThroughAPipe(const std::string& bytes, std::string& out) {
+        const auto fifo = path("in.fifo");
+        EXPECT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+        std::thread writer([&] { spit(fifo, bytes); });
+        std::ostringstream stream;
+        const sheet::ConvertResult result =
+            sheet::convertFile(fifo.string(), std::nullopt, 160, stream);
+        writer.join();
+        out = stream.str();
+        return result;
+    }
+};
+
+TEST_F(PipeTest, RowsWaitingForALateScaleAllConvertAtIt) {
+    std::string bytes = "Millimetres,Information,Scale\n";
+    for (int i = 0; i < 400000; ++i) bytes += "304.8,waiting for the scale,\n";
+    bytes += "25.4,the scale,1:87.1\n";
+    std::string out;
+    const sheet::ConvertResult result = convertThroughAPipe(bytes, out);
+    ASSERT_EQ(result.status, 0) << result.error;
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 400002);
+    EXPECT_EQ(out.substr(kHeader.size(), 71),
+              "1.000,0.000,304.8,3.499,0.138,waiting for the scale,Millimetres,1:87.1\n");
+    EXPECT_TRUE(out.ends_with("0.000,1.000,25.4,0.292,0.011,the scale,Millimetres,1:87.1\n"));
+}
+
+TEST_F(PipeTest, AFaultWhileWaitingIsNamedAtItsRow) {
+    std::string bytes = "Model millimetres,Scale\n";
+    for (int i = 0; i < 1000; ++i) bytes += "1,\n";
+    bytes += "1e304,\n";          // line 1002: beyond a double at 1:100000
+    bytes += "1e304,1:100000\n";  // line 1003: the scale, and as far again
+    std::string out;
+    const sheet::ConvertResult result = convertThroughAPipe(bytes, out);
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.error, path("in.fifo").string() +
+                                ":1002: Model millimetres is '1e304', too large to convert");
 }
 
 }  // namespace

@@ -102,6 +102,11 @@ bool CsvReader::fill() {
     return got > 0;
 }
 
+CsvReader::Scan CsvReader::tooLong() {
+    return fail(line_, "a record of more than " + std::to_string(maxRecord_ >> 20) +
+                           " MiB starts here; is this a sheet file?");
+}
+
 CsvReader::Scan CsvReader::fail(std::size_t line, std::string message) {
     errorLine_ = line;
     error_ = std::move(message);
@@ -219,6 +224,8 @@ CsvReader::Scan CsvReader::scanRecord(std::vector<std::string_view>& cells, std:
         break;
     }
 
+    if (static_cast<std::size_t>(p - pos_) > maxRecord_) return tooLong();
+
     // The record is whole: unquote in place, and step over it.
     for (const std::size_t cell : escaped_) {
         char* const begin = pos_ + (cells[cell].data() - pos_);
@@ -252,8 +259,7 @@ CsvReader::Status CsvReader::next(std::vector<std::string_view>& cells, std::siz
                 return done_ = Status::Error;
             case Scan::NeedMore:
                 if (static_cast<std::size_t>(end_ - pos_) > maxRecord_) {
-                    fail(line_, "a record of more than " + std::to_string(maxRecord_ >> 20) +
-                                    " MiB starts here; is this a sheet file?");
+                    tooLong();
                     return done_ = Status::Error;
                 }
                 if (!fill() && readError_) {

@@ -38,8 +38,9 @@ public:
     explicit CsvReader(std::string_view bytes);
     // Reads an open file from its current position, in blocks of 1 MiB; the
     // file stays open and owned by the caller. A record longer than
-    // maxRecord bytes is an error, so that the reader holds at most about
-    // twice that (or a block, if more).
+    // maxRecord bytes (a whole number of MiB), its line break included, is
+    // an error, so that the reader holds at most about twice that (or a
+    // block, if more).
     explicit CsvReader(std::FILE* file, std::size_t maxRecord = kNoLimit);
 
     static constexpr std::size_t kNoLimit = static_cast<std::size_t>(-1);
@@ -73,6 +74,7 @@ private:
     Scan scanRecord(std::vector<std::string_view>& cells, std::size_t& count);
     bool fill();  // keeps the unread bytes and reads more behind them; false at the end
     Scan fail(std::size_t line, std::string message);
+    Scan tooLong();  // the record that starts at line_ passes maxRecord_
 
     std::FILE* file_ = nullptr;
     std::size_t maxRecord_ = kNoLimit;
