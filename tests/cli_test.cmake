@@ -180,6 +180,19 @@ if(EXISTS /dev/full)
         math(EXPR failures "${failures} + 1")
     endif()
 endif()
+# What cannot be read is refused, never converted to zeros.
+file(WRITE ${runtime_dir}/fraction.csv "Feet,Inches\n3,\"3/4\"\n")
+check(convert_not_a_number ARGS --convert ${runtime_dir}/fraction.csv DISPLAY none STATUS 2
+    STDOUT "^$" STDERR "one line" STDERR_HAS "fraction\\.csv:2: Inches is '3/4', not a number\n$")
+# A name that is not a regular file is left alone.
+file(MAKE_DIRECTORY ${runtime_dir}/folder.csv)
+check(convert_output_to_a_folder ARGS --convert ${runtime_dir}/list.csv
+    --output ${runtime_dir}/folder.csv DISPLAY none STATUS 2 STDOUT "^$" STDERR "one line"
+    STDERR_HAS "folder\\.csv: cannot be written \\(not a regular file \\(a folder\\)\\)\n$")
+if(NOT IS_DIRECTORY ${runtime_dir}/folder.csv)
+    message("FAIL convert_output_to_a_folder: the folder is gone")
+    math(EXPR failures "${failures} + 1")
+endif()
 check(convert_missing_input ARGS --convert ${runtime_dir}/missing.csv DISPLAY none STATUS 2
     STDOUT "^$" STDERR "one line" STDERR_HAS "missing\\.csv")
 check(convert_bad_scale ARGS --convert ${runtime_dir}/list.csv --scale 1:0 DISPLAY none STATUS 2

@@ -5,9 +5,9 @@
 #include "sheet/sheet.h"
 #include "toolkit/DeferredIcon.h"
 
+#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QGuiApplication>
-#include <QCommandLineParser>
 #include <QString>
 
 #include <array>
@@ -99,8 +99,8 @@ CommandLine readCommandLine() {
         "\n"
         "--convert reads the sheet file INPUT, converts every line from the box it was typed\n"
         "in, and writes the sheet file to --output or to standard output, without a window.\n"
-        "On an error it prints the file, the row and what is wrong, creates no output file\n"
-        "and exits with status 2."));
+        "A length that is not a number is an error, never a zero. On an error it prints the\n"
+        "file, the row and what is wrong, creates no output file and exits with status 2."));
     parser.addHelpOption();
     parser.addVersionOption();
     const QCommandLineOption convert(QStringLiteral("convert"),
@@ -113,7 +113,8 @@ CommandLine readCommandLine() {
         QStringLiteral("1:R"));
     const QCommandLineOption output(
         QStringLiteral("output"),
-        QStringLiteral("With --convert: write to <OUT> instead of standard output."),
+        QStringLiteral("With --convert: write to <OUT> instead of standard output; <OUT> "
+                       "is replaced only once the whole file is written."),
         QStringLiteral("OUT"));
     parser.addOptions({convert, scale, output});
     parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("A sheet file to open."),

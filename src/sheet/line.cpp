@@ -15,7 +15,7 @@ const std::string* Line::typedText(MeasureColumn column) const noexcept {
 Line lineOf(const std::array<std::string_view, kColumnCount>& texts,
             std::optional<MeasureColumn> source) {
     Line line;
-    line.source = detail::sourceOf({texts, source});
+    line.source = detail::sourceOf({texts, source, std::nullopt});
     if (line.source) {
         line.typed = texts[indexOf(*line.source)];
         if (isFeetOrInches(*line.source)) line.partner = texts[indexOf(partnerOf(*line.source))];

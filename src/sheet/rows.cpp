@@ -152,7 +152,8 @@ bool holdsLength(const RowView& row, MeasureColumn source) noexcept {
 
 std::optional<LengthProblem> checkLength(const RowView& row, MeasureColumn source,
                                          std::optional<double> ratio,
-                                         const measure::NumberFormat& format) {
+                                         const measure::NumberFormat& format,
+                                         RowView::Numbers* numbers) {
     using Kind = LengthProblem::Kind;
     std::optional<LengthProblem> problem;
     const auto read = [&](MeasureColumn column) -> double {
@@ -171,6 +172,7 @@ std::optional<LengthProblem> checkLength(const RowView& row, MeasureColumn sourc
     const bool sourceFilled = isFilled(row.text[indexOf(source)]);
     const double typed = sourceFilled ? read(source) : 0;
     if (!isFeetOrInches(source)) {
+        if (numbers != nullptr) *numbers = {typed, 0};
         if (problem || !ratio) return problem;
         const measure::LineValues values =
             source == MeasureColumn::MM        ? measure::lineFromMM(typed, *ratio)
@@ -184,6 +186,7 @@ std::optional<LengthProblem> checkLength(const RowView& row, MeasureColumn sourc
     }
     const MeasureColumn partner = partnerOf(source);
     const double other = read(partner);
+    if (numbers != nullptr) *numbers = {typed, other};
     if (problem || !ratio) return problem;
     const double feet = source == MeasureColumn::Feet ? typed : other;
     const double inches = source == MeasureColumn::Feet ? other : typed;
@@ -347,12 +350,15 @@ RowReader::Status RowReader::next(RowView& row) {
         scaleText_ = scaleText;
     }
 
+    row.numbers.reset();
     if (row.source) {
+        RowView::Numbers numbers{};
         if (const std::optional<LengthProblem> problem =
-                checkLength(row, *row.source, ratio(), kPlain)) {
+                checkLength(row, *row.source, ratio(), kPlain, &numbers)) {
             fail(line, describe(*problem, row));
             return Status::Error;
         }
+        row.numbers = numbers;
     }
     return Status::Line;
 }

@@ -27,6 +27,13 @@ namespace sheet::detail {
 struct RowView {
     std::array<std::string_view, kColumnCount> text;
     std::optional<MeasureColumn> source;
+    // The numbers of the source and of its partner (0 for none) when a reader
+    // has read them already, in the notation the row converts in, so that
+    // converting the row reads no text twice.
+    struct Numbers {
+        double source, partner;
+    };
+    std::optional<Numbers> numbers;
 };
 
 RowView viewOf(const Line& line) noexcept;
@@ -52,6 +59,7 @@ std::optional<measure::LineValues> convertRow(const RowView& row,
                                               const measure::NumberFormat& typedIn, Emit&& emit) {
     const auto text = [&row](MeasureColumn column) { return row.text[indexOf(column)]; };
     const auto read = [&](MeasureColumn column) {
+        if (row.numbers) return column == *source ? row.numbers->source : row.numbers->partner;
         return measure::readMeasure(text(column), typedIn);
     };
     std::optional<measure::LineValues> result;
@@ -121,10 +129,12 @@ struct LengthProblem {
 // and for feet or inches its partner's unless that holds only blanks (it
 // counts as 0), must be numbers in `format`, and every converted length at
 // 1:ratio, when a ratio is given, finite. Gives the first problem, looking
-// at the source before its partner.
+// at the source before its partner. Without a problem, gives the numbers
+// read in `numbers`, when that is not null.
 std::optional<LengthProblem> checkLength(const RowView& row, MeasureColumn source,
                                          std::optional<double> ratio,
-                                         const measure::NumberFormat& format);
+                                         const measure::NumberFormat& format,
+                                         RowView::Numbers* numbers = nullptr);
 
 // What the problem says of the row: "Millimetres is '3/4', not a number",
 // "Feet is '1e309', too large to convert".

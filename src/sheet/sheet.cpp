@@ -41,9 +41,8 @@ ReadResult readRows(CsvReader& csv, std::string_view fileName, double defaultRat
             const Line& line = sheet.lines[index];
             const detail::RowView view = detail::viewOf(line);
             if (const auto problem = detail::checkLength(view, *line.source, sheet.ratio, kPlain))
-                return {std::nullopt, detail::printable(fileName) + ':' +
-                                          std::to_string(fileLine) + ": " +
-                                          detail::describe(*problem, view)};
+                return {std::nullopt, detail::printable(fileName) + ':' + std::to_string(fileLine) +
+                                          ": " + detail::describe(*problem, view)};
         }
     }
     if (status == detail::RowReader::Status::Error) return {std::nullopt, rows.error()};

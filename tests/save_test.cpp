@@ -1,0 +1,429 @@
+// Saving a sheet through a replacing file: what a failed save must leave as
+// it was, and what a successful one must keep of the file it replaces.
+#include "sheet/save.h"
+#include "full_disk.h"
+#include "sheet/sheet.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <optional>
+#include <ostream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Not a sheet on purpose: whatever the target held must come back as it was.
+constexpr std::string_view kOldBytes = "Feet,Inches\r\nthe old file, byte for byte\n\x01\xff";
+
+bool isRoot() {
+    return ::geteuid() == 0;
+}
+
+// Big enough to overflow a full disk or a small file size limit.
+const sheet::Sheet& sample() {
+    static const sheet::Sheet lines = [] {
+        sheet::Sheet made{{}, 87};
+        for (int i = 1; i <= 200; ++i)
+            made.lines.push_back(
+                {MeasureColumn::MM, std::to_string(i * 25), "", "siding " + std::to_string(i)});
+        return made;
+    }();
+    return lines;
+}
+
+std::string slurp(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::string octal(unsigned mode) {
+    std::ostringstream out;
+    out << "0" << std::oct << mode;
+    return out.str();
+}
+
+std::vector<std::string> temporaries(const fs::path& folder) {
+    std::vector<std::string> found;
+    std::error_code error;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder, error))
+        if (entry.path().filename().string().starts_with(".velmora-"))
+            found.push_back(entry.path().filename().string());
+    return found;
+}
+
+// Where a row saves, what it expects there, and what it must undo.
+struct Place {
+    fs::path dir;
+    fs::path target;                // the path the sheet is saved to
+    fs::path written;               // the file that must get the new bytes
+    std::string oldBytes;           // what the replaced file held, if anything
+    std::vector<fs::path> folders;  // where no temporary may stay
+    std::string reason;             // when it depends on who runs the test
+    std::optional<std::size_t> room;
+    std::optional<test_support::SmallDisk> disk;
+    int fifoReader = -1;
+    mode_t umask = 022;
+    mode_t mode = 0644;
+    std::optional<std::pair<uid_t, gid_t>> owner;
+    std::vector<std::pair<fs::path, fs::path>> links;  // a link and what it names
+    std::vector<std::function<void()>> undo;
+
+    fs::path folder(const std::string& name) {
+        fs::create_directories(dir / name);
+        folders.push_back(dir / name);
+        return dir / name;
+    }
+    fs::path old(const fs::path& file, mode_t permissions = 0644) {
+        std::ofstream(file, std::ios::binary) << kOldBytes;
+        ::chmod(file.c_str(), permissions);
+        oldBytes = kOldBytes;
+        mode = permissions;
+        return file;
+    }
+    void link(const fs::path& at, const fs::path& to) {
+        fs::create_symlink(to, at);
+        links.emplace_back(at, to);
+    }
+    void restore() {
+        for (; !undo.empty(); undo.pop_back()) undo.back()();
+    }
+};
+
+// Gives why the row cannot run here, or an empty text.
+using Prepare = std::function<std::string(Place&)>;
+
+std::string failed(const char* what) {
+    return std::string(what) + ": " + std::strerror(errno);
+}
+
+// The old file on a small disk of its own.
+std::string onSmallDisk(Place& p) {
+    std::string whyNot;
+    auto disk = test_support::SmallDisk::make(64 * 1024, whyNot);
+    if (!disk) return whyNot;
+    p.disk.emplace(std::move(*disk));
+    p.target = p.old(p.disk->folder() / "layout.csv");
+    return {};
+}
+
+class Scratch : public testing::Test {
+protected:
+    void SetUp() override {
+        std::random_device seed;
+        place_.dir = fs::temp_directory_path() /
+                     ("velmora-save-test-" + std::to_string(seed()) + std::to_string(seed()));
+        fs::create_directories(place_.dir);
+        place_.target = place_.dir / "layout.csv";
+    }
+    void TearDown() override {
+        place_.restore();
+        if (place_.fifoReader >= 0) ::close(place_.fifoReader);
+        place_.disk.reset();
+        std::error_code ignored;
+        fs::remove_all(place_.dir, ignored);
+    }
+    void expectNoTemporaries() {
+        if (place_.folders.empty()) place_.folders.push_back(place_.target.parent_path());
+        for (const fs::path& folder : place_.folders)
+            EXPECT_EQ(temporaries(folder), std::vector<std::string>{}) << "in " << folder;
+    }
+    Place place_;
+};
+
+// Table rows print as their names in test listings.
+template <class Row>
+requires requires(const Row& row) {
+    row.name;
+}
+void PrintTo(const Row& row, std::ostream* out) {
+    *out << row.name;
+}
+
+template <class Row>
+std::string rowName(const testing::TestParamInfo<Row>& info) {
+    return info.param.name;
+}
+
+// ------------------------------------------------------------- failures
+
+struct Refusal {
+    const char* name;
+    Prepare prepare;
+    const char* reason;  // empty: the one prepare chose
+    fs::file_type kind;  // what the target still is afterwards
+};
+
+class Refused : public Scratch, public testing::WithParamInterface<Refusal> {};
+
+const Refusal kRefusals[] = {
+    {"FullDisk",
+     [](Place& p) -> std::string {
+         if (std::string whyNot = onSmallDisk(p); !whyNot.empty()) return whyNot;
+         p.disk->fill();
+         struct statvfs space {};
+         if (::statvfs(p.disk->folder().c_str(), &space) == 0)
+             p.room = space.f_bavail * space.f_frsize;
+         return {};
+     },
+     "No space left on device", fs::file_type::regular},
+    {"ReadOnlyFolder",
+     [](Place& p) -> std::string {
+         if (!isRoot()) {
+             p.target = p.old(p.folder("locked") / "layout.csv");
+             ::chmod(p.target.parent_path().c_str(), 0555);
+             p.undo.push_back([folder = p.target.parent_path()] { ::chmod(folder.c_str(), 0755); });
+             p.reason = "Permission denied";
+             return {};
+         }
+         // Root writes into any folder whatever its permissions: only a
+         // read-only mount stops it.
+         if (std::string whyNot = onSmallDisk(p); !whyNot.empty()) return whyNot;
+         const char* folder = p.disk->folder().c_str();
+         if (::mount(nullptr, folder, nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0)
+             return failed("the disk cannot be made read-only");
+         p.reason = "Read-only file system";
+         return {};
+     },
+     "", fs::file_type::regular},
+    {"Fifo",
+     [](Place& p) -> std::string {
+         if (::mkfifo(p.target.c_str(), 0644) != 0) return failed("no FIFO can be made here");
+         // With a reader already there, even a save that opened the FIFO
+         // would go on instead of waiting for one; what it wrote shows.
+         p.fifoReader = ::open(p.target.c_str(), O_RDONLY | O_NONBLOCK);
+         return {};
+     },
+     "not a regular file (a FIFO)", fs::file_type::fifo},
+    {"Device",
+     [](Place& p) -> std::string {
+         // The numbers of /dev/null, made in the test's own folder.
+         if (::mknod(p.target.c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0)
+             return failed("no device can be made here");
+         return {};
+     },
+     "not a regular file (a device)", fs::file_type::character},
+    {"Socket",
+     [](Place& p) -> std::string {
+         sockaddr_un address{};
+         address.sun_family = AF_UNIX;
+         if (p.target.string().size() >= sizeof address.sun_path) return "the path is too long";
+         std::strcpy(address.sun_path, p.target.c_str());
+         const int socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
+         const bool bound =
+             ::bind(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+         const std::string why = std::strerror(errno);
+         ::close(socket);
+         return bound ? std::string() : "no socket can be made here: " + why;
+     },
+     "not a regular file (a socket)", fs::file_type::socket},
+    {"Folder",
+     [](Place& p) -> std::string {
+         p.target = p.folder("layout.csv");
+         std::ofstream(p.target / "inside.csv") << kOldBytes;
+         p.folders.push_back(p.dir);
+         return {};
+     },
+     "not a regular file (a folder)", fs::file_type::directory},
+    {"UnwritableFile",
+     [](Place& p) -> std::string {
+         if (isRoot()) return "root may write any file";
+         p.old(p.target, 0444);
+         return {};
+     },
+     "Permission denied", fs::file_type::regular},
+    {"LoopOfLinks",
+     [](Place& p) -> std::string {
+         fs::create_symlink("other.csv", p.target);
+         fs::create_symlink("layout.csv", p.dir / "other.csv");
+         return {};
+     },
+     "Too many levels of symbolic links", fs::file_type::symlink},
+    {"WriteStoppedHalfWay",
+     [](Place& p) -> std::string {
+         p.old(p.target);
+         // Past the limit a write fails with EFBIG instead of the process
+         // being stopped by SIGXFSZ.
+         rlimit before{};
+         struct sigaction ignore {};
+         struct sigaction previous {};
+         ignore.sa_handler = SIG_IGN;
+         if (::getrlimit(RLIMIT_FSIZE, &before) != 0 ||
+             ::sigaction(SIGXFSZ, &ignore, &previous) != 0)
+             return failed("no file size limit here");
+         p.undo.push_back([previous] { ::sigaction(SIGXFSZ, &previous, nullptr); });
+         rlimit small = before;
+         small.rlim_cur = 1024;
+         if (::setrlimit(RLIMIT_FSIZE, &small) != 0)
+             return failed("the file size limit cannot be lowered");
+         p.undo.push_back([before] { ::setrlimit(RLIMIT_FSIZE, &before); });
+         p.room = small.rlim_cur;
+         return {};
+     },
+     "File too large", fs::file_type::regular},
+};
+
+TEST_P(Refused, LeavesTheTargetAsItWasAndSaysWhy) {
+    const Refusal& row = GetParam();
+    if (std::string why = row.prepare(place_); !why.empty()) GTEST_SKIP() << why;
+    const std::string bytes = sheet::writeSheet(sample());
+    if (place_.room) {
+        ASSERT_LT(*place_.room, bytes.size()) << "the new sheet must not fit";
+    }
+
+    const std::string result = sheet::saveSheetFile(place_.target.string(), sample());
+    place_.restore();
+
+    EXPECT_EQ(result, *row.reason != '\0' ? row.reason : place_.reason);
+    EXPECT_EQ(fs::symlink_status(place_.target).type(), row.kind);
+    if (!place_.oldBytes.empty()) {
+        EXPECT_EQ(slurp(place_.target), place_.oldBytes);
+    }
+    if (row.kind == fs::file_type::directory) {
+        EXPECT_EQ(slurp(place_.target / "inside.csv"), kOldBytes);
+    }
+    if (place_.fifoReader >= 0) {
+        char byte = 0;
+        EXPECT_LE(::read(place_.fifoReader, &byte, 1), 0) << "something went into the FIFO";
+    }
+    expectNoTemporaries();
+}
+
+INSTANTIATE_TEST_SUITE_P(Save, Refused, testing::ValuesIn(kRefusals), rowName<Refusal>);
+
+// ------------------------------------------------------------- successes
+
+struct Kept {
+    const char* name;
+    Prepare prepare;
+};
+
+class Replaced : public Scratch, public testing::WithParamInterface<Kept> {};
+
+// A file of the test's own folder, its name nameLength bytes long.
+Prepare existing(std::size_t nameLength, mode_t mode) {
+    return [=](Place& p) -> std::string {
+        const std::string name = std::string(nameLength - 4, 'n') + ".csv";
+        p.target = p.written = p.old(p.dir / name, mode);
+        return fs::exists(p.target) ? "" : "the file system takes no such name";
+    };
+}
+
+// A file the save makes, under a umask.
+Prepare created(mode_t mask, mode_t mode) {
+    return [=](Place& p) -> std::string {
+        p.target = p.written = p.dir / "new.csv";
+        p.umask = mask;
+        p.mode = mode;
+        return {};
+    };
+}
+
+const Kept kKept[] = {
+    {"LinkToAFileInAnotherFolder",
+     [](Place& p) -> std::string {
+         p.written = p.old(p.folder("b") / "layout.csv");
+         p.link(p.target = p.folder("a") / "link.csv", p.written);
+         return {};
+     }},
+    {"ChainOfTwoLinks",
+     [](Place& p) -> std::string {
+         p.written = p.old(p.folder("c") / "layout.csv");
+         p.link(p.folder("b") / "second.csv", p.written);
+         p.link(p.target = p.folder("a") / "first.csv", p.dir / "b" / "second.csv");
+         return {};
+     }},
+    {"RelativeLink",
+     [](Place& p) -> std::string {
+         p.written = p.old(p.folder("b") / "layout.csv");
+         p.link(p.target = p.folder("a") / "link.csv", "../b/layout.csv");
+         return {};
+     }},
+    {"DanglingLink",
+     [](Place& p) -> std::string {
+         p.written = p.folder("b") / "new.csv";
+         p.link(p.target = p.folder("a") / "link.csv", "../b/new.csv");
+         return {};
+     }},
+    {"PrivateFile", existing(10, 0600)},
+    {"GroupReadableFile", existing(10, 0640)},
+    {"ExecutableFile", existing(10, 0755)},
+    {"OwnerAndGroup",
+     [](Place& p) -> std::string {
+         if (!isRoot()) return "only root gives a file to another user";
+         p.written = p.old(p.target, 0640);
+         if (::chown(p.target.c_str(), 1234, 1234) != 0) return failed("no chown");
+         p.owner = {1234, 1234};
+         return {};
+     }},
+    {"NewFileUmask022", created(022, 0644)},
+    {"NewFileUmask027", created(027, 0640)},
+    {"NewFileUmask077", created(077, 0600)},
+    {"NameOf245Bytes", existing(245, 0644)},
+    {"NameOf255Bytes", existing(255, 0644)},
+};
+
+TEST_P(Replaced, WritesTheNewBytesAndKeepsWhatTheOldFileHad) {
+    const Kept& row = GetParam();
+    if (std::string why = row.prepare(place_); !why.empty()) GTEST_SKIP() << why;
+
+    const mode_t before = ::umask(place_.umask);
+    const std::string result = sheet::saveSheetFile(place_.target.string(), sample());
+    ::umask(before);
+
+    EXPECT_EQ(result, "");
+    EXPECT_EQ(fs::symlink_status(place_.written).type(), fs::file_type::regular);
+    EXPECT_EQ(slurp(place_.written), sheet::writeSheet(sample()));
+    struct stat info {};
+    ASSERT_EQ(::stat(place_.written.c_str(), &info), 0);
+    EXPECT_EQ(octal(info.st_mode & 07777), octal(place_.mode));
+    if (place_.owner) {
+        EXPECT_EQ(info.st_uid, place_.owner->first);
+        EXPECT_EQ(info.st_gid, place_.owner->second);
+    }
+    for (const auto& [link, names] : place_.links) {
+        EXPECT_TRUE(fs::is_symlink(link)) << link << " is no longer a link";
+        EXPECT_EQ(fs::read_symlink(link), names);
+    }
+    expectNoTemporaries();
+}
+
+INSTANTIATE_TEST_SUITE_P(Save, Replaced, testing::ValuesIn(kKept), rowName<Kept>);
+
+TEST_F(Scratch, AnUncommittedFileLeavesTheOldOneAndNoTemporary) {
+    const fs::path target = place_.old(place_.dir / "layout.csv");
+    {
+        sheet::detail::ReplacingFile file(target.string());
+        ASSERT_TRUE(file.open()) << file.reason();
+        ASSERT_TRUE(file.write(sheet::writeSheet(sample()))) << file.reason();
+        // Until commit() the new bytes are beside the target, under a short name.
+        const std::vector<std::string> found = temporaries(place_.dir);
+        ASSERT_EQ(found.size(), 1u);
+        EXPECT_EQ(found[0].size(), std::string_view(".velmora-").size() + 8) << found[0];
+        EXPECT_EQ(slurp(target), kOldBytes);
+    }
+    EXPECT_EQ(slurp(target), kOldBytes);
+    EXPECT_EQ(temporaries(place_.dir), std::vector<std::string>{});
+}
+
+}  // namespace
