@@ -20,7 +20,6 @@
 #include <fstream>
 #include <iterator>
 #include <ostream>
-#include <regex>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -31,6 +30,23 @@
 extern char** environ;
 
 namespace {
+
+// "Velmora 1.2.3\n": the name, three dotted numbers, one line.
+bool isVersionLine(std::string_view text) {
+    if (!text.starts_with("Velmora ") || !text.ends_with('\n')) return false;
+    text = text.substr(8, text.size() - 9);
+    int numbers = 0;
+    for (;;) {
+        std::size_t digits = 0;
+        while (digits < text.size() && text[digits] >= '0' && text[digits] <= '9') ++digits;
+        if (digits == 0) return false;
+        ++numbers;
+        text.remove_prefix(digits);
+        if (text.empty()) return numbers == 3;
+        if (text.front() != '.') return false;
+        text.remove_prefix(1);
+    }
+}
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
@@ -443,7 +459,7 @@ TEST_P(QuietStart, SucceedsWithNothingOnStandardError) {
         const std::string line(kInchLine);
         EXPECT_EQ(out, std::string(kHeader) + "\n" + line + "\n" + line + "\n");
     } else if (command.arguments.front() == "--version") {
-        EXPECT_TRUE(std::regex_match(out, std::regex("Velmora [0-9]+\\.[0-9]+\\.[0-9]+\n"))) << out;
+        EXPECT_TRUE(isVersionLine(out)) << out;
     } else {
         EXPECT_NE(out.find("--convert <INPUT>"), std::string::npos) << out;
     }

@@ -4,9 +4,10 @@
 //
 // reads a sheet file, converts every line from its source and writes the
 // sheet file again (all eight columns, as writeSheet writes them) to OUT or
-// to standard output. It streams: whatever the length of the file, it holds
-// one row at a time and buffers of a few MiB, and the window's bound of
-// kMaxLines lines does not apply.
+// to standard output. It streams: whatever it reads, it holds one row at a
+// time and buffers of a few MiB (a record longer than 1 MiB is an error),
+// and the window's bound of kMaxLines lines does not apply. Its rules for
+// what a file may hold are readSheet's: a length is a number or an error.
 #pragma once
 
 #include <optional>
@@ -26,12 +27,14 @@ struct ConvertResult {
 
 // Converts the sheet file at inputPath at the scale the file gives, or at
 // 1:defaultRatio when no row gives one (defaultRatio from measure::kMinRatio
-// to measure::kMaxRatio: the --scale argument, or the scale in force).
+// to measure::kMaxRatio: the program passes the --scale argument, or 160).
 //
-// With an outputPath, the result goes to a temporary file in the output's
-// directory, renamed over outputPath only once complete: on any error no
-// output file is created, an existing one is left untouched, and the
-// temporary is removed. (The input and the output may be the same file.)
+// With an outputPath, the result goes through detail::ReplacingFile
+// (save.h): a temporary file in the output's folder, renamed over outputPath
+// only once complete, so that on any error no output file is created, an
+// existing one is left untouched, and the temporary is removed, also when
+// SIGINT, SIGTERM or SIGHUP stops the process. (The input and the output may
+// be the same file.)
 //
 // Without one it goes to out, or to standard output when no stream is given
 // (written with stdio, so that a program that uses this needs no C++
@@ -42,8 +45,10 @@ struct ConvertResult {
 // late out has received the lines before the faulty row, and no more.
 //
 // When the file has a Scale column and cannot be read twice, the rows before
-// the first row that gives a scale are held until it comes (Velmora writes the
-// scale on every row, so that is none).
+// the first row that gives a scale wait until it comes (Velmora writes the
+// scale on every row, so that is none): their bytes are kept, up to 4 MiB in
+// memory and beyond that in an unnamed temporary file, and read again once
+// the scale is known.
 ConvertResult convertFile(const std::string& inputPath,
                           const std::optional<std::string>& outputPath, double defaultRatio,
                           std::ostream& out);
