@@ -172,7 +172,7 @@ std::optional<LengthProblem> checkLength(const RowView& row, MeasureColumn sourc
     const bool sourceFilled = isFilled(row.text[indexOf(source)]);
     const double typed = sourceFilled ? read(source) : 0;
     if (!isFeetOrInches(source)) {
-        if (numbers != nullptr) *numbers = {typed, 0};
+        if (numbers != nullptr) *numbers = {typed, 0, std::nullopt, 0};
         if (problem || !ratio) return problem;
         const measure::LineValues values =
             source == MeasureColumn::MM        ? measure::lineFromMM(typed, *ratio)
@@ -181,20 +181,28 @@ std::optional<LengthProblem> checkLength(const RowView& row, MeasureColumn sourc
         if (!std::isfinite(values.feet) || !std::isfinite(values.inches) ||
             !std::isfinite(values.mm) || !std::isfinite(values.nScaleM) ||
             !std::isfinite(values.nScaleI))
-            problem = LengthProblem{Kind::TooLarge, source};
-        return problem;
+            return LengthProblem{Kind::TooLarge, source};
+        if (numbers != nullptr) {
+            numbers->converted = values;
+            numbers->ratio = *ratio;
+        }
+        return std::nullopt;
     }
     const MeasureColumn partner = partnerOf(source);
     const double other = read(partner);
-    if (numbers != nullptr) *numbers = {typed, other};
+    if (numbers != nullptr) *numbers = {typed, other, std::nullopt, 0};
     if (problem || !ratio) return problem;
     const double feet = source == MeasureColumn::Feet ? typed : other;
     const double inches = source == MeasureColumn::Feet ? other : typed;
     const measure::LineValues values = measure::lineFromFeetInches(feet, inches, *ratio);
     if (!std::isfinite(values.mm) || !std::isfinite(values.nScaleM) ||
         !std::isfinite(values.nScaleI))
-        problem = LengthProblem{Kind::TooLarge, sourceFilled ? source : partner};
-    return problem;
+        return LengthProblem{Kind::TooLarge, sourceFilled ? source : partner};
+    if (numbers != nullptr) {
+        numbers->converted = values;
+        numbers->ratio = *ratio;
+    }
+    return std::nullopt;
 }
 
 std::string describe(const LengthProblem& problem, const RowView& row) {

@@ -28,10 +28,13 @@ struct RowView {
     std::array<std::string_view, kColumnCount> text;
     std::optional<MeasureColumn> source;
     // The numbers of the source and of its partner (0 for none) when a reader
-    // has read them already, in the notation the row converts in, so that
-    // converting the row reads no text twice.
+    // has read them already, in the notation the row converts in, and the
+    // line converted from them at 1:ratio when the reader knew the ratio, so
+    // that converting the row reads no text and converts no number twice.
     struct Numbers {
         double source, partner;
+        std::optional<measure::LineValues> converted;
+        double ratio;
     };
     std::optional<Numbers> numbers;
 };
@@ -62,13 +65,18 @@ std::optional<measure::LineValues> convertRow(const RowView& row,
         if (row.numbers) return column == *source ? row.numbers->source : row.numbers->partner;
         return measure::readMeasure(text(column), typedIn);
     };
+    const measure::LineValues* const converted =
+        row.numbers && row.numbers->converted && row.numbers->ratio == ratio
+            ? &*row.numbers->converted
+            : nullptr;
     std::optional<measure::LineValues> result;
     if (!source) {
         for (const MeasureColumn column : kNumericColumns) emit(column, std::string_view(), false);
     } else if (isFeetOrInches(*source)) {
-        const double inches = read(MeasureColumn::Inches);
         const measure::LineValues values =
-            measure::lineFromFeetInches(read(MeasureColumn::Feet), inches, ratio);
+            converted != nullptr ? *converted
+                                 : measure::lineFromFeetInches(read(MeasureColumn::Feet),
+                                                               read(MeasureColumn::Inches), ratio);
         // All written before any goes out: a text read back right after it was
         // written waits for the stores that wrote it.
         const std::string mm = measure::Round3Dec(values.mm);
@@ -83,7 +91,8 @@ std::optional<measure::LineValues> convertRow(const RowView& row,
     } else {
         const double typed = read(*source);
         const measure::LineValues values =
-            *source == MeasureColumn::MM        ? measure::lineFromMM(typed, ratio)
+            converted != nullptr                ? *converted
+            : *source == MeasureColumn::MM      ? measure::lineFromMM(typed, ratio)
             : *source == MeasureColumn::NScaleM ? measure::lineFromNScaleM(typed, ratio)
                                                 : measure::lineFromNScaleI(typed, ratio);
         const measure::FeetInchesText feetInches =
