@@ -124,6 +124,8 @@ check(missing_file ARGS ${runtime_dir}/missing.csv DISPLAY offscreen STATUS runn
 check(help_after_dashes ARGS -- --help DISPLAY offscreen STATUS running STDOUT "^$" STDERR any)
 check(scale_without_convert ARGS --scale 1:87.1 DISPLAY offscreen STATUS 1
     STDOUT "^$" STDERR "one line" STDERR_HAS "^Velmora: --scale needs --convert\\.\n$")
+check(output_without_convert ARGS --output out.csv DISPLAY offscreen STATUS 1
+    STDOUT "^$" STDERR "one line" STDERR_HAS "^Velmora: --output needs --convert\\.\n$")
 
 # --convert: a whole sheet file at once, without a display.
 set(header "Feet,Inches,Millimetres,Model millimetres,Model inches,Information,Source,Scale\n")

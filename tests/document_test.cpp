@@ -722,8 +722,26 @@ private slots:
         QVERIFY(window->isWindowModified());
     }
 
+    // After each step, Undo names it and Redo names the step it would redo.
     void the_edit_menu_names_what_it_undoes() {
         QVERIFY(!window->undoAction->isEnabled());
+        QCOMPARE(window->undoAction->text(), "Undo");
+        fillThreeLines();
+        window->clearAllAction->trigger();
+        QCOMPARE(window->undoAction->text(), "Undo Clear All");
+        window->undoAction->trigger();
+        QCOMPARE(window->redoAction->text(), "Redo Clear All");
+        QTest::keyClick(box(Column::MM, 0), Qt::Key_Escape);
+        QCOMPARE(window->undoAction->text(), "Undo Clear Line");
+        const QString file = write(QStringLiteral("named.csv"), "Millimetres\n25.4\n");
+        QVERIFY(window->openFile(file));
+        QCOMPARE(window->undoAction->text(), "Undo Open");
+        window->undoAction->trigger();
+        QCOMPARE(window->undoAction->text(), "Undo Clear Line");
+        QCOMPARE(window->redoAction->text(), "Redo Open");
+    }
+
+    void the_sheet_and_edit_menus_have_their_shortcuts() {
         QCOMPARE(window->undoAction->shortcut(), QKeySequence(QKeySequence::Undo));
         QCOMPARE(window->redoAction->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
         QCOMPARE(window->openAction->shortcut(), QKeySequence(QKeySequence::Open));

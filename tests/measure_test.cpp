@@ -330,51 +330,6 @@ TEST(Conversions, GiveTheMeasurePassedInBackUnchanged) {
 
 // ---------------------------------------------------------------- scales
 
-// One double operation, its result stored: whatever the test's own compiler
-// flags, no step is fused with the next.
-double once(double value) {
-    volatile double stored = value;
-    return stored;
-}
-
-// The steps of each conversion written out again, one rounded operation at a
-// time, with the ratio given.
-measure::LineValues referenceLine(int conversion, double value, double other, double ratio) {
-    measure::LineValues line{};
-    double t = 0;
-    switch (conversion) {
-        case 0:  // millimetres
-            line.mm = value;
-            t = once(value / 25.4);
-            line.nScaleI = once(t / ratio);
-            line.nScaleM = once(value / ratio);
-            break;
-        case 1:  // N scale millimetres
-            line.nScaleM = value;
-            line.nScaleI = once(value / 25.4);
-            line.mm = once(value * ratio);
-            t = once(line.mm / 25.4);
-            break;
-        case 2:  // N scale inches
-            line.nScaleI = value;
-            line.nScaleM = once(value * 25.4);
-            line.mm = once(line.nScaleM * ratio);
-            t = once(line.mm / 25.4);
-            break;
-        default:  // feet and inches
-            line.feet = value;
-            line.inches = other;
-            t = once(other + once(value * 12));
-            line.mm = once(t * 25.4);
-            line.nScaleI = once(t / ratio);
-            line.nScaleM = once(line.mm / ratio);
-            return line;
-    }
-    line.feet = std::trunc(once(t / 12));
-    line.inches = once(t - once(line.feet * 12));
-    return line;
-}
-
 measure::LineValues convert(int conversion, double value, double other, double ratio) {
     switch (conversion) {
         case 0:
@@ -411,7 +366,7 @@ void expectSameBits(const measure::LineValues& got, const measure::LineValues& w
 
 struct ConversionCase {
     const char* name;
-    int conversion;  // as in referenceLine
+    int conversion;  // 0 millimetres, 1 model millimetres, 2 model inches, 3 feet and inches
     double value;
     double other;
 };
@@ -434,30 +389,218 @@ constexpr ConversionCase kConversionCases[] = {
     {"feet_fused_multiply_add", 3, 0.7, 0.1},
 };
 
-class ConversionAtScale
-    : public testing::TestWithParam<std::tuple<measure::Scale, ConversionCase>> {};
+// One row per conversion: passing 160 is the same as passing no ratio.
+class DefaultRatio : public testing::TestWithParam<ConversionCase> {};
 
-TEST_P(ConversionAtScale, FollowsTheStepsWithTheRatio) {
-    const auto& [scale, row] = GetParam();
-    const auto got = convert(row.conversion, row.value, row.other, scale.ratio);
-    expectSameBits(got, referenceLine(row.conversion, row.value, row.other, scale.ratio));
-}
-
-TEST_P(ConversionAtScale, AtRatio160IsTheDefault) {
-    const auto& row = std::get<1>(GetParam());
+TEST_P(DefaultRatio, Is160) {
+    const auto& row = GetParam();
     expectSameBits(convert(row.conversion, row.value, row.other, 160),
                    convertAtDefault(row.conversion, row.value, row.other));
 }
 
-INSTANTIATE_TEST_SUITE_P(Presets, ConversionAtScale,
-                         testing::Combine(testing::ValuesIn(measure::kScales),
-                                          testing::ValuesIn(kConversionCases)),
-                         [](const auto& row) {
-                             std::string name(std::get<0>(row.param).name);
-                             for (char& c : name)
-                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-                             return name + "_" + std::get<1>(row.param).name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Table, DefaultRatio, testing::ValuesIn(kConversionCases),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+// The five numbers of a line at scales other than N, to the last bit: each
+// row worked out once, outside this program, by the steps measure.h gives
+// (IEEE doubles, round to nearest, one operation at a time), and written here
+// as exact hexadecimal constants.
+struct ScaledCase {
+    const char* name;
+    int conversion;  // as in ConversionCase
+    double value;
+    double other;
+    double ratio;
+    measure::LineValues expected;
+};
+
+class ConversionAtScale : public testing::TestWithParam<ScaledCase> {};
+
+TEST_P(ConversionAtScale, GivesTheWorkedOutBits) {
+    const auto& row = GetParam();
+    expectSameBits(convert(row.conversion, row.value, row.other, row.ratio), row.expected);
+}
+
+// At HO every length above; at Z, British O and G one of each conversion.
+constexpr ScaledCase kScaledCases[] = {
+    {"HO_mm_inch",
+     0,
+     25.4,
+     0.0,
+     87.1,
+     {0.0, 0x1.0000000000000p+0, 0x1.9666666666666p+4, 0x1.2a9e2054a5c4ap-2, 0x1.78361492f5201p-7}},
+    {"HO_mm_metre",
+     0,
+     1000.0,
+     0.0,
+     87.1,
+     {0x1.8000000000000p+1, 0x1.af5ebd7af5ec0p+1, 0x1.f400000000000p+9, 0x1.6f64d01783615p+3,
+      0x1.cedbbb948d545p-2}},
+    {"HO_mm_negative_inch",
+     0,
+     -25.4,
+     0.0,
+     87.1,
+     {-0.0, -0x1.0000000000000p+0, -0x1.9666666666666p+4, -0x1.2a9e2054a5c4ap-2,
+      -0x1.78361492f5201p-7}},
+    {"HO_mm_negative_long",
+     0,
+     -400.0,
+     0.0,
+     87.1,
+     {-0x1.0000000000000p+0, -0x1.dfbf7efdfbf80p+1, -0x1.9000000000000p+8, -0x1.25ea4012cf811p+2,
+      -0x1.724962dd3ddd1p-3}},
+    {"HO_nscale_mm_ten_feet",
+     1,
+     19.05,
+     0.0,
+     87.1,
+     {0x1.4000000000000p+2, 0x1.54cccccccccd0p+2, 0x1.9ed051eb851ebp+10, 0x1.30ccccccccccdp+4,
+      0x1.8000000000001p-1}},
+    {"HO_nscale_mm_twenty_metres",
+     1,
+     20000.0,
+     0.0,
+     87.1,
+     {0x1.6530000000000p+12, 0x1.56ad5ab570000p+1, 0x1.a94b000000000p+20, 0x1.3880000000000p+14,
+      0x1.89b366cd9b367p+9}},
+    {"HO_nscale_mm_remainder_near_a_foot",
+     1,
+     131.445,
+     0.0,
+     87.1,
+     {0x1.2800000000000p+5, 0x1.af851eb851e80p+2, 0x1.65c6e04189374p+13, 0x1.06e3d70a3d70ap+7,
+      0x1.4b33333333333p+2}},
+    {"HO_nscale_inch",
+     2,
+     1.0,
+     0.0,
+     87.1,
+     {0x1.c000000000000p+2, 0x1.8ccccccccccc0p+1, 0x1.148ae147ae147p+11, 0x1.9666666666666p+4,
+      0x1.0000000000000p+0}},
+    {"HO_nscale_inch_three_quarters",
+     2,
+     0.75,
+     0.0,
+     87.1,
+     {0x1.4000000000000p+2, 0x1.54cccccccccc0p+2, 0x1.9ed051eb851eap+10, 0x1.30cccccccccccp+4,
+      0x1.8000000000000p-1}},
+    {"HO_nscale_inch_negative",
+     2,
+     -0.15,
+     0.0,
+     87.1,
+     {-0x1.0000000000000p+0, -0x1.10a3d70a3d700p+0, -0x1.4bd9db22d0e55p+8, -0x1.e7ae147ae147ap+1,
+      -0x1.3333333333333p-3}},
+    {"HO_feet_ten",
+     3,
+     10.0,
+     0.0,
+     87.1,
+     {0x1.4000000000000p+3, 0.0, 0x1.7d00000000000p+11, 0x1.17f43e4f5b686p+5,
+      0x1.60b2b349c5ce1p+0}},
+    {"HO_feet_mixed",
+     3,
+     2.0,
+     30.0,
+     87.1,
+     {0x1.0000000000000p+1, 0x1.e000000000000p+4, 0x1.56e6666666666p+10, 0x1.f7ead68ed7bbdp+3,
+      0x1.3d6da15bfed31p-1}},
+    {"HO_feet_fused_multiply_add",
+     3,
+     0.7,
+     0.1,
+     87.1,
+     {0x1.6666666666666p-1, 0x1.999999999999ap-4, 0x1.afccccccccccbp+7, 0x1.3d480259f020ep+1,
+      0x1.8fb975dc24720p-4}},
+    {"Z_mm_metre",
+     0,
+     1000.0,
+     0.0,
+     220.0,
+     {0x1.8000000000000p+1, 0x1.af5ebd7af5ec0p+1, 0x1.f400000000000p+9, 0x1.22e8ba2e8ba2fp+2,
+      0x1.6e7fe88b4515dp-3}},
+    {"Z_nscale_mm_remainder_near_a_foot",
+     1,
+     131.445,
+     0.0,
+     220.0,
+     {0x1.7800000000000p+6, 0x1.5000000000000p+3, 0x1.c3d7999999999p+14, 0x1.06e3d70a3d70ap+7,
+      0x1.4b33333333333p+2}},
+    {"Z_nscale_inch_three_quarters",
+     2,
+     0.75,
+     0.0,
+     220.0,
+     {0x1.a000000000000p+3, 0x1.1fffffffffff0p+3, 0x1.05effffffffffp+12, 0x1.30cccccccccccp+4,
+      0x1.8000000000000p-1}},
+    {"Z_feet_mixed",
+     3,
+     2.0,
+     30.0,
+     220.0,
+     {0x1.0000000000000p+1, 0x1.e000000000000p+4, 0x1.56e6666666666p+10, 0x1.8f02caf02caf0p+2,
+      0x1.f6b0df6b0df6bp-3}},
+    {"British_O_mm_metre",
+     0,
+     1000.0,
+     0.0,
+     43.5,
+     {0x1.8000000000000p+1, 0x1.af5ebd7af5ec0p+1, 0x1.f400000000000p+9, 0x1.6fd0eb66fd0ebp+4,
+      0x1.cf63ee1cf63eep-1}},
+    {"British_O_nscale_mm_remainder_near_a_foot",
+     1,
+     131.445,
+     0.0,
+     43.5,
+     {0x1.2000000000000p+4, 0x1.23999999999a0p+3, 0x1.655db851eb852p+12, 0x1.06e3d70a3d70ap+7,
+      0x1.4b33333333333p+2}},
+    {"British_O_nscale_inch_three_quarters",
+     2,
+     0.75,
+     0.0,
+     43.5,
+     {0x1.0000000000000p+1, 0x1.13ffffffffffcp+3, 0x1.9e56666666665p+9, 0x1.30cccccccccccp+4,
+      0x1.8000000000000p-1}},
+    {"British_O_feet_mixed",
+     3,
+     2.0,
+     30.0,
+     43.5,
+     {0x1.0000000000000p+1, 0x1.e000000000000p+4, 0x1.56e6666666666p+10, 0x1.f87f1e0387f1dp+4,
+      0x1.3dcb08d3dcb09p+0}},
+    {"G_mm_metre",
+     0,
+     1000.0,
+     0.0,
+     22.5,
+     {0x1.8000000000000p+1, 0x1.af5ebd7af5ec0p+1, 0x1.f400000000000p+9, 0x1.638e38e38e38ep+5,
+      0x1.bff1aa7154700p+0}},
+    {"G_nscale_mm_remainder_near_a_foot",
+     1,
+     131.445,
+     0.0,
+     22.5,
+     {0x1.2000000000000p+3, 0x1.0e00000000000p+3, 0x1.71b0666666666p+11, 0x1.06e3d70a3d70ap+7,
+      0x1.4b33333333333p+2}},
+    {"G_nscale_inch_three_quarters",
+     2,
+     0.75,
+     0.0,
+     22.5,
+     {0x1.0000000000000p+0, 0x1.3800000000000p+2, 0x1.ac9ffffffffffp+8, 0x1.30cccccccccccp+4,
+      0x1.8000000000000p-1}},
+    {"G_feet_mixed",
+     3,
+     2.0,
+     30.0,
+     22.5,
+     {0x1.0000000000000p+1, 0x1.e000000000000p+4, 0x1.56e6666666666p+10, 0x1.e7ae147ae147ap+5,
+      0x1.3333333333333p+1}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, ConversionAtScale, testing::ValuesIn(kScaledCases),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST(Scales, NComesFirstAtTheDefaultRatio) {
     EXPECT_EQ(measure::kScales[0].name, "N");
@@ -571,7 +714,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct LineFeetInchesCase {
     const char* name;
-    int conversion;  // as in referenceLine, at ratio 160
+    int conversion;  // as in ConversionCase, at ratio 160
     double value;
     const char* feetText;
     const char* inchesText;

@@ -159,6 +159,9 @@ INSTANTIATE_TEST_SUITE_P(
                   "layout.csv:4: 3 cells, but the header names 2 columns"},
         ErrorCase{"row_line_with_crlf", "Feet\r\n1\r\n1,2\r\n",
                   "layout.csv:3: 2 cells, but the header names 1 columns"},
+        ErrorCase{"unknown_source", "Millimetres,Source\n25.4,Meters\n",
+                  "layout.csv:2: 'Source' is 'Meters'; expected one of Feet, Inches, "
+                  "Millimetres, Model millimetres, Model inches"},
         ErrorCase{"information_is_no_source", "Information,Source\nnote,Information\n",
                   "layout.csv:2: 'Source' is 'Information'; expected one of Feet, Inches, "
                   "Millimetres, Model millimetres, Model inches"},
@@ -229,12 +232,6 @@ INSTANTIATE_TEST_SUITE_P(
                   "layout.csv:2: 'Scale' is '" + std::string(59, 'a') +
                       "\xC3\xA9…'; expected "
                       "1:R with R a number from 1 to 100000, such as 1:160"}));
-
-TEST(ReadError, UnknownSourceSaysWhatItExpects) {
-    EXPECT_EQ(readError("Millimetres,Source\n25.4,Meters\n"),
-              "layout.csv:2: 'Source' is 'Meters'; expected one of Feet, Inches, Millimetres, "
-              "Model millimetres, Model inches");
-}
 
 // ---------------------------------------------------------------- the line bound
 
@@ -688,17 +685,20 @@ TEST(WriteScale, WritesTheShortestRatio) {
 
 // ---------------------------------------------------------------- csv
 
-TEST(CsvField, QuotesOnlyWhenItMust) {
+// A note is quoted (its quotes doubled) only when it holds a comma, a quote,
+// CR or LF, and reads back as it was.
+TEST(WriteSheet, QuotesANoteOnlyWhenItMust) {
     struct Row {
-        const char* field;
+        const char* note;
         const char* written;
     };
-    for (const Row row : {Row{"", ""}, Row{"plain text", "plain text"}, Row{" x ", " x "},
-                          Row{"a,b", "\"a,b\""}, Row{"say \"hi\"", "\"say \"\"hi\"\"\""},
-                          Row{"a\nb", "\"a\nb\""}, Row{"a\rb", "\"a\rb\""}}) {
-        std::string out;
-        sheet::appendCsvField(out, row.field);
-        EXPECT_EQ(out, row.written) << row.field;
+    for (const Row row : {Row{"plain text", "plain text"}, Row{" x ", " x "}, Row{"a,b", "\"a,b\""},
+                          Row{"say \"hi\"", "\"say \"\"hi\"\"\""}, Row{"a\nb", "\"a\nb\""},
+                          Row{"a\rb", "\"a\rb\""}}) {
+        const Sheet noted{{line({"", "", "", "", "", row.note})}, 160};
+        const std::string written = sheet::writeSheet(noted);
+        EXPECT_EQ(written, std::string(kHeader) + ",,,,," + row.written + ",,1:160\n") << row.note;
+        EXPECT_EQ(readOk(written).lines.at(0).note, row.note);
     }
 }
 

@@ -534,6 +534,10 @@ private slots:
 
     // ------------------------------------------------------------ fraction calculator
 
+    // The wiring of the calculator: both boxes read as the numbers their
+    // texts begin with, no result without a usable denominator, the quotient
+    // written with three decimals. (The arithmetic's own cases are the
+    // measure tests'.)
     void fraction_shows_the_quotient_data() {
         QTest::addColumn<QString>("numerator");
         QTest::addColumn<QString>("denominator");
@@ -541,36 +545,12 @@ private slots:
         QTest::newRow("three eighths") << "3"
                                        << "8"
                                        << "0.375";
-        QTest::newRow("five sixteenths to the even thousandth") << "5"
-                                                                << "16"
-                                                                << "0.312";
-        QTest::newRow("one third") << "1"
-                                   << "3"
-                                   << "0.333";
-        QTest::newRow("two thirds") << "2"
-                                    << "3"
-                                    << "0.667";
-        QTest::newRow("negative numerator") << "-1"
-                                            << "4"
-                                            << "-.250";
         QTest::newRow("empty denominator") << "1"
                                            << ""
                                            << "";
         QTest::newRow("zero denominator") << "1"
                                           << "0"
                                           << "";
-        QTest::newRow("denominator at the bound") << "1"
-                                                  << "0.001"
-                                                  << "";
-        QTest::newRow("denominator at the negative bound") << "1"
-                                                           << "-0.001"
-                                                           << "";
-        QTest::newRow("denominator inside the bound") << "1"
-                                                      << "-0.0005"
-                                                      << "";
-        QTest::newRow("denominator just past the bound") << "1"
-                                                         << "0.0011"
-                                                         << "909.091";
         QTest::newRow("unreadable denominator") << "1"
                                                 << "abc"
                                                 << "";
@@ -580,18 +560,6 @@ private slots:
         QTest::newRow("leading numbers of texts") << "3/4"
                                                   << "2.5mm"
                                                   << "1.200";
-        QTest::newRow("a comma stops the number") << "1,5"
-                                                  << "2"
-                                                  << "0.500";
-        QTest::newRow("blanks inside a number") << "1 2"
-                                                << "4"
-                                                << "3.000";
-        QTest::newRow("huge quotient") << "5000000"
-                                       << "1"
-                                       << "5000000.000";
-        QTest::newRow("overflowing quotient") << "1e308"
-                                              << "0.01"
-                                              << "inf";
     }
 
     void fraction_shows_the_quotient() {

@@ -15,8 +15,9 @@ unsigned char byteAt(const char* p) noexcept {
 }
 
 // Bytes that a field's scan steps over without a look: everything but the
-// delimiters, line breaks and the lead bytes of UTF-8 sequences; inside
-// quotes the quote stops the scan too.
+// delimiter, the line breaks and every byte from 0x80 up (each one part of a
+// UTF-8 sequence, which is checked whole); inside quotes the quote stops the
+// scan instead of the comma.
 constexpr std::array<bool, 256> plainBytes(bool quoted) {
     std::array<bool, 256> plain{};
     for (std::size_t byte = 0; byte < 0x80; ++byte) plain[byte] = true;
@@ -31,21 +32,14 @@ constexpr std::array<bool, 256> kPlain = plainBytes(false);
 constexpr std::array<bool, 256> kQuotedPlain = plainBytes(true);
 
 // Steps over the bytes that cannot end a field or need a look: the
-// delimiter (',' or, inside quotes, '"'), CR, LF and the lead bytes of UTF-8
-// sequences stop it.
+// delimiter (',' or, inside quotes, '"'), CR, LF and any byte from 0x80 up
+// stop it.
 template <bool quoted>
 char* scan(char* p, const char* end) noexcept {
     const std::array<bool, 256>& plain = quoted ? kQuotedPlain : kPlain;
     while (p < end && plain[byteAt(p)]) ++p;
     return p;
 }
-
-constexpr std::array<bool, 256> quoteBytes() {
-    std::array<bool, 256> quote{};
-    quote[','] = quote['"'] = quote['\r'] = quote['\n'] = true;
-    return quote;
-}
-constexpr std::array<bool, 256> kNeedsQuotes = quoteBytes();
 
 // A quoted field as it stands, from its opening quote to the comma or line
 // end after it, made its value in place: the quotes dropped, doubled ones
@@ -269,21 +263,6 @@ CsvReader::Status CsvReader::next(std::vector<std::string_view>& cells, std::siz
                 break;  // scanned again, with more bytes or knowing they are all in
         }
     }
-}
-
-void appendCsvField(std::string& out, std::string_view field) {
-    bool quote = false;
-    for (const char c : field) quote = quote || kNeedsQuotes[static_cast<unsigned char>(c)];
-    if (!quote) {
-        out.append(field);
-        return;
-    }
-    out += '"';
-    for (const char c : field) {
-        if (c == '"') out += '"';
-        out += c;
-    }
-    out += '"';
 }
 
 }  // namespace sheet

@@ -1,5 +1,6 @@
 // Comma-separated values as the sheet file holds them: reading records one at
-// a time from a file or from bytes in memory, and writing fields.
+// a time from a file or from bytes in memory. (The sheet writer, rows.h,
+// quotes the fields it writes.)
 //
 // The reader follows RFC 4180 and is lenient where spreadsheets are:
 //  - A record ends at LF, CRLF or a lone CR outside quotes; the last record
@@ -92,9 +93,5 @@ private:
     std::string error_;
     std::vector<std::size_t> escaped_;  // the cells of this record to unquote
 };
-
-// Appends a field as a record holds it: quoted (with its quotes doubled) when
-// it holds a comma, a quote, CR or LF, as it stands otherwise.
-void appendCsvField(std::string& out, std::string_view field);
 
 }  // namespace sheet

@@ -61,7 +61,7 @@ constexpr double valueIn(const measure::LineValues& values, MeasureColumn column
 
 namespace sheet {
 
-// The most lines a sheet holds: a line's index is a 16-bit signed integer.
+// The most lines a sheet holds, 32,767 (a line's index is an int).
 inline constexpr int kMaxLines = 32767;
 // The lines of a new sheet.
 inline constexpr int kStartLines = 6;

@@ -67,7 +67,8 @@ constexpr std::array<bool, 256> quoteBytes() {
 }
 constexpr std::array<bool, 256> kNeedsQuotes = quoteBytes();
 
-// Whether a field is quoted in the file, as appendCsvField quotes it.
+// Whether a field is quoted in the file: when it holds a comma, a quote, CR
+// or LF.
 bool needsQuotes(std::string_view field) noexcept {
     bool quote = false;
     for (const char c : field) quote |= kNeedsQuotes[static_cast<unsigned char>(c)];
