@@ -15,6 +15,7 @@ int main(int argc, char* argv[]) {
     if (app::needsNoDisplay(argc, argv)) return app::runWithoutWindow(argc, argv);
     QApplication application(argc, argv);
     app::describe();
+    app::installTranslations();
     const app::CommandLine command = app::readCommandLine();
     if (command.exitStatus) return *command.exitStatus;
     toolkit::useApplicationStyle();

@@ -147,9 +147,16 @@ TEST(SheetModel, ReadsTypedNumbersInTheUsersLocale) {
     model.type(0, Column::MM, "25,4");
     model.type(1, Column::Feet, "1.016");    // a thousand and sixteen feet
     model.type(2, Column::NScaleM, "25.4");  // a group separator in the wrong place
-    EXPECT_EQ(shownTexts(model, 0), (Texts{"0.000", "1.000", "25,4", "0.159", "0.006", ""}));
-    EXPECT_EQ(model.shown(1)[Column::MM], "309676.800");
-    EXPECT_EQ(model.shown(2)[Column::MM], "0.000");
+    // Results are written as the user writes numbers, with a decimal comma.
+    EXPECT_EQ(shownTexts(model, 0), (Texts{"0,000", "1,000", "25,4", "0,159", "0,006", ""}));
+    EXPECT_EQ(model.shown(1)[Column::MM], "309676,800");
+    EXPECT_EQ(model.shown(2)[Column::MM], "0,000");
+    // So a result that becomes the partner of what is typed next reads back
+    // as the same number: 3,370 inches beside 2 feet, not 3370.
+    model.type(3, Column::MM, "1000");
+    EXPECT_EQ(model.shown(3)[Column::Inches], "3,370");
+    model.type(3, Column::Feet, "2");
+    EXPECT_EQ(model.shown(3)[Column::MM], "695,198");
     // Saved in the plain notation, whatever the locale.
     EXPECT_NE(sheet::writeSheet(model.sheet(), model.numberFormat())
                   .find("\n0.000,1.000,25.4,0.159,0.006,,Millimetres,1:160\n"),
@@ -329,7 +336,7 @@ TEST_F(DocumentTest, OpenedNumbersAreTypedAsTheLocaleTypesThem) {
     EXPECT_EQ(german.model().shown(0)[Column::Feet], "1,5");
     EXPECT_EQ(german.model().shown(0)[Column::Inches], "2,25");
     EXPECT_EQ(german.model().shown(1)[Column::MM], "25,4");
-    EXPECT_EQ(german.model().shown(1)[Column::Inches], "1.000");
+    EXPECT_EQ(german.model().shown(1)[Column::Inches], "1,000");
     ASSERT_EQ(german.saveTo(qpath("plain.csv")), QString());
     EXPECT_NE(slurp(path("plain.csv")).find("1.5,2.25,"), std::string::npos);
 }

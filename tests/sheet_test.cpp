@@ -24,6 +24,8 @@
 namespace {
 
 using Column = MeasureColumn;
+using Kind = sheet::Fault::Kind;
+using sheet::Dialect;
 using sheet::Line;
 using sheet::Sheet;
 
@@ -108,12 +110,23 @@ struct ErrorCase {
     const char* name;
     std::string bytes;
     std::string error;
+    Kind kind;
 };
 
 class ReadErrorTest : public testing::TestWithParam<ErrorCase> {};
 
 TEST_P(ReadErrorTest, NamesTheFileTheLineAndTheFault) {
     EXPECT_EQ(readError(GetParam().bytes), GetParam().error);
+}
+
+// A caller that words messages in the user's language gets the fault as a
+// value, and its English words are the message.
+TEST_P(ReadErrorTest, GivesTheFaultAsAValueThatSaysTheSame) {
+    const sheet::ReadResult result = sheet::readSheet(GetParam().bytes, "layout.csv", 160);
+    ASSERT_TRUE(result.fault.has_value());
+    EXPECT_EQ(result.fault->kind, GetParam().kind);
+    EXPECT_EQ(result.fault->file, "layout.csv");
+    EXPECT_EQ(sheet::englishMessage(*result.fault), GetParam().error);
 }
 
 constexpr const char* kEmpty =
@@ -123,115 +136,182 @@ constexpr const char* kEmpty =
 INSTANTIATE_TEST_SUITE_P(
     Table, ReadErrorTest,
     testing::Values(
-        ErrorCase{"empty_file", "", kEmpty},
-        ErrorCase{"only_a_byte_order_mark", "\xEF\xBB\xBF", kEmpty},
+        ErrorCase{"empty_file", "", kEmpty, Kind::EmptyFile},
+        ErrorCase{"only_a_byte_order_mark", "\xEF\xBB\xBF", kEmpty, Kind::EmptyFile},
         ErrorCase{"unknown_column", "Feet,Meters\n1,2\n",
                   "layout.csv:1: unknown column 'Meters'; expected Feet, Inches, Millimetres, "
-                  "Model millimetres, Model inches, Information, Source, Scale"},
+                  "Model millimetres, Model inches, Information, Source, Scale",
+                  Kind::UnknownColumn},
         ErrorCase{"column_without_a_name", "Feet,,Inches\n",
                   "layout.csv:1: column 2 has no name; expected Feet, Inches, Millimetres, "
-                  "Model millimetres, Model inches, Information, Source, Scale"},
+                  "Model millimetres, Model inches, Information, Source, Scale",
+                  Kind::UnnamedColumn},
         ErrorCase{"duplicate_column_in_another_case", "Feet,Inches,FEET\n",
-                  "layout.csv:1: column 'Feet' appears twice (columns 1 and 3)"},
+                  "layout.csv:1: column 'Feet' appears twice (columns 1 and 3)", Kind::ColumnTwice},
         ErrorCase{"lone_latin1_byte", "Information\nfine\nCaf\xE9\n",
-                  "layout.csv:3: not UTF-8 (byte 0xE9 followed by 0x0A); save the file as UTF-8"},
+                  "layout.csv:3: not UTF-8 (byte 0xE9 followed by 0x0A); save the file as UTF-8",
+                  Kind::NotUtf8Before},
         ErrorCase{"invalid_byte_at_the_end", "Information\n\xC3",
-                  "layout.csv:2: not UTF-8 (byte 0xC3 at the end); save the file as UTF-8"},
+                  "layout.csv:2: not UTF-8 (byte 0xC3 at the end); save the file as UTF-8",
+                  Kind::NotUtf8AtEnd},
         ErrorCase{"overlong_slash", "Information\n\xC0\xAF\n",
-                  "layout.csv:2: not UTF-8 (byte 0xC0); save the file as UTF-8"},
+                  "layout.csv:2: not UTF-8 (byte 0xC0); save the file as UTF-8", Kind::NotUtf8},
         ErrorCase{"surrogate", "Information\nx\xED\xA0\x80y\n",
-                  "layout.csv:2: not UTF-8 (byte 0xED followed by 0xA0); save the file as UTF-8"},
+                  "layout.csv:2: not UTF-8 (byte 0xED followed by 0xA0); save the file as UTF-8",
+                  Kind::NotUtf8Before},
         ErrorCase{"above_the_last_code_point", "Information\n\xF4\x90\x80\x80\n",
-                  "layout.csv:2: not UTF-8 (byte 0xF4 followed by 0x90); save the file as UTF-8"},
+                  "layout.csv:2: not UTF-8 (byte 0xF4 followed by 0x90); save the file as UTF-8",
+                  Kind::NotUtf8Before},
         ErrorCase{"invalid_byte_in_the_header", "Feet,\xFF\n",
-                  "layout.csv:1: not UTF-8 (byte 0xFF); save the file as UTF-8"},
+                  "layout.csv:1: not UTF-8 (byte 0xFF); save the file as UTF-8", Kind::NotUtf8},
         ErrorCase{"invalid_byte_on_the_third_line_of_a_quoted_field",
                   "Information\n\"one\ntwo\nthr\x80\"\n",
-                  "layout.csv:4: not UTF-8 (byte 0x80); save the file as UTF-8"},
+                  "layout.csv:4: not UTF-8 (byte 0x80); save the file as UTF-8", Kind::NotUtf8},
         ErrorCase{"unclosed_quote", "Information\nfine\n\"starts here\nand goes on\n",
-                  "layout.csv:3: a quoted field starts here and is never closed"},
+                  "layout.csv:3: a quoted field starts here and is never closed",
+                  Kind::UnclosedQuote},
         ErrorCase{"unclosed_quote_after_a_doubled_one", "Information\n\"say \"\"hi\"\"\n",
-                  "layout.csv:2: a quoted field starts here and is never closed"},
+                  "layout.csv:2: a quoted field starts here and is never closed",
+                  Kind::UnclosedQuote},
         ErrorCase{"more_cells_than_the_header", "Feet,Inches\n1,2\n1,2,3\n",
-                  "layout.csv:3: 3 cells, but the header names 2 columns"},
+                  "layout.csv:3: 3 cells, but the header names 2 columns", Kind::TooManyCells},
         ErrorCase{"row_line_counts_breaks_inside_quotes",
                   "Information,Feet\n\"a\nb\",1\n\"c\r\nd\",1,2\n",
-                  "layout.csv:4: 3 cells, but the header names 2 columns"},
+                  "layout.csv:4: 3 cells, but the header names 2 columns", Kind::TooManyCells},
         ErrorCase{"row_line_with_crlf", "Feet\r\n1\r\n1,2\r\n",
-                  "layout.csv:3: 2 cells, but the header names 1 columns"},
+                  "layout.csv:3: 2 cells, but the header names 1 columns", Kind::TooManyCells},
         ErrorCase{"unknown_source", "Millimetres,Source\n25.4,Meters\n",
                   "layout.csv:2: 'Source' is 'Meters'; expected one of Feet, Inches, "
-                  "Millimetres, Model millimetres, Model inches"},
+                  "Millimetres, Model millimetres, Model inches",
+                  Kind::UnknownSource},
         ErrorCase{"information_is_no_source", "Information,Source\nnote,Information\n",
                   "layout.csv:2: 'Source' is 'Information'; expected one of Feet, Inches, "
-                  "Millimetres, Model millimetres, Model inches"},
+                  "Millimetres, Model millimetres, Model inches",
+                  Kind::UnknownSource},
         ErrorCase{"two_scales", "Millimetres,Scale\n1,1:160\n2,\n3,1:87.1\n",
                   "layout.csv:4: 'Scale' is 1:87.1 here but 1:160 on line 2; a sheet has one "
-                  "scale"},
+                  "scale",
+                  Kind::TwoScales},
         ErrorCase{"ratio_below_one", "Scale\n1:0.5\n",
                   "layout.csv:2: 'Scale' is '1:0.5'; expected 1:R with R a number from 1 to "
-                  "100000, such as 1:160"},
+                  "100000, such as 1:160",
+                  Kind::BadScale},
         ErrorCase{"ratio_above_100000", "Scale\n1:100001\n",
                   "layout.csv:2: 'Scale' is '1:100001'; expected 1:R with R a number from 1 "
-                  "to 100000, such as 1:160"},
+                  "to 100000, such as 1:160",
+                  Kind::BadScale},
         ErrorCase{"scale_by_name", "Scale\nHO\n",
                   "layout.csv:2: 'Scale' is 'HO'; expected 1:R with R a number from 1 to "
-                  "100000, such as 1:160"},
+                  "100000, such as 1:160",
+                  Kind::BadScale},
         ErrorCase{"ratio_with_a_decimal_comma", "Scale\n\"1:87,1\"\n",
                   "layout.csv:2: 'Scale' is '1:87,1'; expected 1:R with R a number from 1 to "
-                  "100000, such as 1:160"},
+                  "100000, such as 1:160",
+                  Kind::BadScale},
         // A length is a number or an error, never a silent 0.
         ErrorCase{"group_separator", "Millimetres\n\"1,000\"\n",
-                  "layout.csv:2: Millimetres is '1,000', not a number"},
+                  "layout.csv:2: Millimetres is '1,000', not a number", Kind::NotANumber},
         ErrorCase{"decimal_comma", "Millimetres\n\"25,4\"\n",
-                  "layout.csv:2: Millimetres is '25,4', not a number"},
-        ErrorCase{"fraction", "Feet,Inches\n1,3/4\n",
-                  "layout.csv:2: Inches is '3/4', not a number"},
+                  "layout.csv:2: Millimetres is '25,4', not a number", Kind::NotANumber},
+        ErrorCase{"fraction", "Feet,Inches\n1,3/4\n", "layout.csv:2: Inches is '3/4', not a number",
+                  Kind::NotANumber},
         ErrorCase{"underscore_in_digits", "Millimetres\n1_000\n",
-                  "layout.csv:2: Millimetres is '1_000', not a number"},
-        ErrorCase{"nan", "Model inches\nnan\n",
-                  "layout.csv:2: Model inches is 'nan', not a number"},
-        ErrorCase{"inf", "Model inches\ninf\n",
-                  "layout.csv:2: Model inches is 'inf', not a number"},
+                  "layout.csv:2: Millimetres is '1_000', not a number", Kind::NotANumber},
+        ErrorCase{"nan", "Model inches\nnan\n", "layout.csv:2: Model inches is 'nan', not a number",
+                  Kind::NotANumber},
+        ErrorCase{"inf", "Model inches\ninf\n", "layout.csv:2: Model inches is 'inf', not a number",
+                  Kind::NotANumber},
         ErrorCase{"unit_after_the_number", "Feet\n12 ft\n",
-                  "layout.csv:2: Feet is '12 ft', not a number"},
-        ErrorCase{"lone_sign", "Feet,Source\n-,Feet\n", "layout.csv:2: Feet is '-', not a number"},
+                  "layout.csv:2: Feet is '12 ft', not a number", Kind::NotANumber},
+        ErrorCase{"lone_sign", "Feet,Source\n-,Feet\n", "layout.csv:2: Feet is '-', not a number",
+                  Kind::NotANumber},
         ErrorCase{"unreadable_partner", "Feet,Inches,Source\n3,abc,Feet\n",
-                  "layout.csv:2: Inches is 'abc', not a number"},
+                  "layout.csv:2: Inches is 'abc', not a number", Kind::NotANumber},
         ErrorCase{"named_source_empty", "Feet,Millimetres,Source\n3,,Millimetres\n",
-                  "layout.csv:2: 'Source' is 'Millimetres', but Millimetres is empty"},
+                  "layout.csv:2: 'Source' is 'Millimetres', but Millimetres is empty",
+                  Kind::SourceEmpty},
         ErrorCase{"named_feet_with_both_empty", "Feet,Inches,Source\n ,,inches\n",
-                  "layout.csv:2: 'Source' is 'Inches', but Feet and Inches are empty"},
+                  "layout.csv:2: 'Source' is 'Inches', but Feet and Inches are empty",
+                  Kind::FeetAndInchesEmpty},
         ErrorCase{"beyond_a_double", "Feet\n1e309\n",
-                  "layout.csv:2: Feet is '1e309', too large to convert"},
+                  "layout.csv:2: Feet is '1e309', too large to convert", Kind::TooLarge},
         ErrorCase{"converts_beyond_a_double", "Feet\n1e306\n",
-                  "layout.csv:2: Feet is '1e306', too large to convert"},
+                  "layout.csv:2: Feet is '1e306', too large to convert", Kind::TooLarge},
         ErrorCase{"beyond_a_double_only_at_the_files_scale",
                   "Model millimetres,Scale\n1e304,\n1e304,1:100000\n",
-                  "layout.csv:2: Model millimetres is '1e304', too large to convert"},
+                  "layout.csv:2: Model millimetres is '1e304', too large to convert",
+                  Kind::TooLarge},
         ErrorCase{"partner_beyond_a_double", "Feet,Inches,Source\n1,-1e309,Feet\n",
-                  "layout.csv:2: Inches is '-1e309', too large to convert"},
+                  "layout.csv:2: Inches is '-1e309', too large to convert", Kind::TooLarge},
         // What a message quotes can neither take over a terminal nor fill a
         // window.
         ErrorCase{"control_characters_escaped", "Millimetres\n\"\x1b]0;owned\x07\x7f\"\n",
-                  "layout.csv:2: Millimetres is '\\x1b]0;owned\\x07\\x7f', not a number"},
+                  "layout.csv:2: Millimetres is '\\x1b]0;owned\\x07\\x7f', not a number",
+                  Kind::NotANumber},
         ErrorCase{"c1_control_escaped",
                   "Source\n\xC2\x9B"
                   "31m\n",
                   "layout.csv:2: 'Source' is '\\u009b31m'; expected one of Feet, Inches, "
-                  "Millimetres, Model millimetres, Model inches"},
+                  "Millimetres, Model millimetres, Model inches",
+                  Kind::UnknownSource},
         ErrorCase{"nul_escaped", std::string("Feet,Sca\0le\n", 12),
                   "layout.csv:1: unknown column 'Sca\\x00le'; expected Feet, Inches, Millimetres, "
-                  "Model millimetres, Model inches, Information, Source, Scale"},
+                  "Model millimetres, Model inches, Information, Source, Scale",
+                  Kind::UnknownColumn},
         ErrorCase{"long_cell_cut_after_60_characters",
                   "Millimetres\n" + std::string(10 << 20, '7') + "x\n",
                   "layout.csv:2: Millimetres is '777777777777777777777777777777777777777777777777"
-                  "777777777777…', not a number"},
+                  "777777777777…', not a number",
+                  Kind::NotANumber},
         ErrorCase{"cut_after_60_characters_not_bytes",
                   "Scale\n" + std::string(59, 'a') + "\xC3\xA9\xC3\xA9\n",
                   "layout.csv:2: 'Scale' is '" + std::string(59, 'a') +
                       "\xC3\xA9…'; expected "
-                      "1:R with R a number from 1 to 100000, such as 1:160"}));
+                      "1:R with R a number from 1 to 100000, such as 1:160",
+                  Kind::BadScale},
+        // A list of numbers without the header that names its column.
+        ErrorCase{"header_of_numbers", "1000\n2000\n",
+                  "layout.csv:1: the first row must name the columns (such as Millimetres); this "
+                  "one starts with the number 1000",
+                  Kind::HeaderOfNumbers},
+        ErrorCase{"header_of_numbers_with_blanks_and_a_sign", " -2.5 ,3\n",
+                  "layout.csv:1: the first row must name the columns (such as Millimetres); this "
+                  "one starts with the number -2.5",
+                  Kind::HeaderOfNumbers},
+        ErrorCase{"header_of_numbers_with_decimal_commas", "25,4;1000\n",
+                  "layout.csv:1: the first row must name the columns (such as Millimetres); this "
+                  "one starts with the number 25,4",
+                  Kind::HeaderOfNumbers},
+        ErrorCase{"header_of_numbers_between_tabs", "1000\t25.4\n",
+                  "layout.csv:1: the first row must name the columns (such as Millimetres); this "
+                  "one starts with the number 1000",
+                  Kind::HeaderOfNumbers},
+        // Semicolons and tabs separate cells as commas do, and their faults
+        // read the same.
+        ErrorCase{"unknown_column_in_a_semicolon_file", "Feet;Meters\n1;2\n",
+                  "layout.csv:1: unknown column 'Meters'; expected Feet, Inches, Millimetres, "
+                  "Model millimetres, Model inches, Information, Source, Scale",
+                  Kind::UnknownColumn},
+        ErrorCase{"unknown_names_split_at_semicolons", "Meters;Yards\n",
+                  "layout.csv:1: unknown column 'Meters'; expected Feet, Inches, Millimetres, "
+                  "Model millimetres, Model inches, Information, Source, Scale",
+                  Kind::UnknownColumn},
+        ErrorCase{"column_twice_by_another_name", "mm,Millimetres\n",
+                  "layout.csv:1: column 'Millimetres' appears twice (columns 1 and 2)",
+                  Kind::ColumnTwice},
+        ErrorCase{"more_cells_than_the_header_between_tabs", "Feet\tInches\n1\t2\t3\n",
+                  "layout.csv:2: 3 cells, but the header names 2 columns", Kind::TooManyCells},
+        ErrorCase{"two_decimal_commas", "Millimetres;Information\n25,4,1;x\n",
+                  "layout.csv:2: Millimetres is '25,4,1', not a number", Kind::NotANumber},
+        ErrorCase{"group_period_beside_a_decimal_comma", "Millimetres;Information\n1.000,5;x\n",
+                  "layout.csv:2: Millimetres is '1.000,5', not a number", Kind::NotANumber},
+        ErrorCase{"ratio_with_a_decimal_comma_below_one", "Millimetres;Scale\n1;1:0,5\n",
+                  "layout.csv:2: 'Scale' is '1:0,5'; expected 1:R with R a number from 1 to "
+                  "100000, such as 1:160",
+                  Kind::BadScale},
+        ErrorCase{"source_named_by_another_name_empty", "Feet,Millimetres,Source\n3,,mm\n",
+                  "layout.csv:2: 'Source' is 'Millimetres', but Millimetres is empty",
+                  Kind::SourceEmpty}));
 
 // ---------------------------------------------------------------- the line bound
 
@@ -398,6 +478,405 @@ TEST(ReadSheet, AFileInErrorGivesNoSheetEvenWhenTheFaultIsLate) {
               "scale");
 }
 
+// ---------------------------------------------------------------- dialects
+
+}  // namespace
+
+// Found by GoogleTest beside the type it prints.
+namespace sheet {
+void PrintTo(const Dialect& dialect, std::ostream* out) {
+    *out << "{'"
+         << (dialect.separator == '\t' ? std::string("\\t") : std::string(1, dialect.separator))
+         << "', " << (dialect.decimalComma ? "decimal comma" : "period") << "}";
+}
+}  // namespace sheet
+
+namespace {
+
+constexpr Dialect kComma{',', false};
+constexpr Dialect kSemicolonComma{';', true};
+constexpr Dialect kSemicolonPeriod{';', false};
+constexpr Dialect kTabComma{'\t', true};
+constexpr Dialect kTabPeriod{'\t', false};
+
+struct DialectCase {
+    const char* name;
+    std::string bytes;
+    Dialect dialect;
+    double ratio;
+    std::vector<ShownRow> lines;
+};
+
+class DialectTest : public testing::TestWithParam<DialectCase> {};
+
+TEST_P(DialectTest, ReadsTheCellsAndNumbersOfItsDialect) {
+    const sheet::ReadResult result = sheet::readSheet(GetParam().bytes, "layout.csv", 160);
+    ASSERT_TRUE(result.sheet.has_value()) << result.error;
+    EXPECT_EQ(result.dialect, GetParam().dialect);
+    EXPECT_EQ(result.sheet->ratio, GetParam().ratio);
+    EXPECT_EQ(shownLines(*result.sheet), GetParam().lines);
+}
+
+// Saved back in its dialect, the file reads as the same sheet in the same
+// dialect, and saves as the same bytes again.
+TEST_P(DialectTest, SavedInItsDialectReadsTheSame) {
+    const sheet::ReadResult first = sheet::readSheet(GetParam().bytes, "layout.csv", 160);
+    ASSERT_TRUE(first.sheet.has_value()) << first.error;
+    const std::string written = sheet::writeSheet(*first.sheet, {}, first.dialect);
+    const sheet::ReadResult second = sheet::readSheet(written, "layout.csv", 160);
+    ASSERT_TRUE(second.sheet.has_value()) << second.error;
+    EXPECT_EQ(second.dialect, first.dialect);
+    EXPECT_EQ(second.sheet, first.sheet);
+    EXPECT_EQ(sheet::writeSheet(*second.sheet, {}, second.dialect), written);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, DialectTest,
+    testing::Values(
+        DialectCase{"comma",
+                    "Millimetres,Information\n25.4,a;b\n",
+                    kComma,
+                    160,
+                    {shownRow({"0.000", "1.000", "25.4", "0.159", "0.006", "a;b"}, Column::MM)}},
+        DialectCase{"a_single_name_is_a_comma_file",
+                    "Information\na;b\tc\n",
+                    kComma,
+                    160,
+                    {shownRow({"", "", "", "", "", "a;b\tc"})}},
+        // A line holds the plain notation, whatever the file's.
+        DialectCase{"semicolon_with_a_decimal_comma",
+                    "Millimetres;Information\n25,4;a,b\n",
+                    kSemicolonComma,
+                    160,
+                    {shownRow({"0.000", "1.000", "25.4", "0.159", "0.006", "a,b"}, Column::MM)}},
+        DialectCase{"semicolon_with_a_period",
+                    "Millimetres;Information\n25.4;x\n",
+                    kSemicolonPeriod,
+                    160,
+                    {shownRow({"0.000", "1.000", "25.4", "0.159", "0.006", "x"}, Column::MM)}},
+        DialectCase{"semicolon_a_decimal_comma_wins_over_an_earlier_period",
+                    "Millimetres;Model millimetres\n25.4;\n;1,5\n",
+                    kSemicolonComma,
+                    160,
+                    {shownRow({"0.000", "1.000", "25.4", "0.159", "0.006", ""}, Column::MM),
+                     shownRow({"0.000", "9.449", "240.000", "1.5", "0.059", ""}, Column::NScaleM)}},
+        DialectCase{"semicolon_whole_numbers_take_a_decimal_comma",
+                    "Feet;Inches\n1;8\n",
+                    kSemicolonComma,
+                    160,
+                    {shownRow({"1", "8", "508.000", "3.175", "0.125", ""}, Column::Feet)}},
+        DialectCase{"quoted_names_and_cells_between_semicolons",
+                    "\"Feet\";\"Information\"\n\"2\";\"a;b\"\n",
+                    kSemicolonComma,
+                    160,
+                    {shownRow({"2", "", "609.600", "3.810", "0.150", "a;b"}, Column::Feet)}},
+        DialectCase{"semicolon_one_scale_written_both_ways",
+                    "Millimetres;Scale\n1000;1:87,1\n1000;1:87.1\n",
+                    kSemicolonComma,
+                    87.1,
+                    {shownRow({"3.000", "3.370", "1000", "11.481", "0.452", ""}, Column::MM),
+                     shownRow({"3.000", "3.370", "1000", "11.481", "0.452", ""}, Column::MM)}},
+        DialectCase{"tab_with_a_decimal_comma",
+                    "Feet\tInches\n1\t8,5\n",
+                    kTabComma,
+                    160,
+                    {shownRow({"1", "8.5", "520.700", "3.254", "0.128", ""}, Column::Feet)}},
+        DialectCase{"tab_with_a_period",
+                    "Feet\tInches\n1\t8.5\n",
+                    kTabPeriod,
+                    160,
+                    {shownRow({"1", "8.5", "520.700", "3.254", "0.128", ""}, Column::Feet)}},
+        DialectCase{"tab_whole_numbers_take_a_period",
+                    "Feet\tInches\n1\t8\n",
+                    kTabPeriod,
+                    160,
+                    {shownRow({"1", "8", "508.000", "3.175", "0.125", ""}, Column::Feet)}},
+        DialectCase{"tab_decimal_comma_shown_by_the_scale",
+                    "Millimetres\tScale\n1000\t1:87,1\n",
+                    kTabComma,
+                    87.1,
+                    {shownRow({"3.000", "3.370", "1000", "11.481", "0.452", ""}, Column::MM)}},
+        DialectCase{"tab_decimal_comma_shown_by_a_converted_cell",
+                    "Millimetres\tModel millimetres\tSource\n1000\t6,250\tMillimetres\n",
+                    kTabComma,
+                    160,
+                    {shownRow({"3.000", "3.370", "1000", "6.250", "0.246", ""}, Column::MM)}},
+        // What the window's Copy Sheet puts on the clipboard, pasted into a
+        // file, where the decimal sign is a comma: every box filled, so the
+        // feet and inches are the source.
+        DialectCase{
+            "copy_sheet_under_a_decimal_comma",
+            "Feet\tInches\tmilimeters\tHO 1:87.1 milimeters\tHO 1:87.1 inches\tInformation\n"
+            "0,000\t1,000\t25,4\t0,292\t0,011\tx\n",
+            kTabComma,
+            160,
+            {shownRow({"0.000", "1.000", "25.400", "0.159", "0.006", "x"}, Column::Feet)}}));
+
+// A German spreadsheet's export: a byte-order mark, CRLF, semicolons,
+// decimal commas and German names. It opens, converts, and saves as the
+// file Velmora writes in that dialect.
+TEST(Dialect, AGermanExportOpensConvertsAndSavesInItsDialect) {
+    const std::string exported =
+        "\xEF\xBB\xBF"
+        "Fuß;Zoll;Millimeter;Modell-Millimeter;Modell-Zoll;Bemerkung;Quelle;Maßstab\r\n"
+        ";;304,8;;;Bahnsteig;Millimeter;1:87,1\r\n"
+        "1;8,5;;;;\"Brücke; lang\";;1:87,1\r\n"
+        ";;;;0,5;;Modell-Zoll;1:87,1\r\n";
+    const sheet::ReadResult read = sheet::readSheet(exported, "Gleisplan.csv", 160);
+    ASSERT_TRUE(read.sheet.has_value()) << read.error;
+    EXPECT_EQ(read.dialect, kSemicolonComma);
+    EXPECT_EQ(read.sheet->ratio, 87.1);
+    const std::vector<ShownRow> expected = {
+        shownRow({"1.000", "0.000", "304.8", "3.499", "0.138", "Bahnsteig"}, Column::MM),
+        shownRow({"1", "8.5", "520.700", "5.978", "0.235", "Brücke; lang"}, Column::Feet),
+        shownRow({"3.000", "7.550", "1106.170", "12.700", "0.5", ""}, Column::NScaleI),
+    };
+    EXPECT_EQ(shownLines(*read.sheet), expected);
+
+    const std::string saved = sheet::writeSheet(*read.sheet, {}, read.dialect);
+    EXPECT_EQ(saved,
+              "Feet;Inches;Millimetres;Model millimetres;Model inches;Information;Source;Scale\n"
+              "1,000;0,000;304,8;3,499;0,138;Bahnsteig;Millimetres;1:87,1\n"
+              "1;8,5;520,700;5,978;0,235;\"Brücke; lang\";Feet;1:87,1\n"
+              "3,000;7,550;1106,170;12,700;0,5;;Model inches;1:87,1\n");
+    const sheet::ReadResult again = sheet::readSheet(saved, "Gleisplan.csv", 160);
+    ASSERT_TRUE(again.sheet.has_value()) << again.error;
+    EXPECT_EQ(again.sheet, read.sheet);
+    EXPECT_EQ(again.dialect, read.dialect);
+}
+
+// The bytes Velmora writes in each dialect: the separator between cells, a
+// cell quoted only when it holds that separator (or a quote or a line
+// break), and with a decimal comma every number written with it.
+struct WriteDialectCase {
+    const char* name;
+    Dialect dialect;
+    std::string bytes;
+    Dialect readBack;
+};
+
+class WriteDialectTest : public testing::TestWithParam<WriteDialectCase> {};
+
+TEST_P(WriteDialectTest, WritesTheSeparatorAndTheDecimalSign) {
+    const Sheet typed{{line({"", "", "25.4", "", "", "a,b"}, Column::MM),
+                       line({"1", "8.5", "", "", "", "c;d"}, Column::Feet),
+                       line({"", "", "", "", "-0.5", "e\tf"}, Column::NScaleI)},
+                      87.1};
+    const std::string written = sheet::writeSheet(typed, {}, GetParam().dialect);
+    EXPECT_EQ(written, GetParam().bytes);
+    const sheet::ReadResult read = sheet::readSheet(written, "layout.csv", 160);
+    ASSERT_TRUE(read.sheet.has_value()) << read.error;
+    EXPECT_EQ(read.dialect, GetParam().readBack);
+    EXPECT_EQ(read.sheet, typed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, WriteDialectTest,
+    testing::Values(
+        WriteDialectCase{
+            "comma", kComma,
+            "Feet,Inches,Millimetres,Model millimetres,Model inches,Information,Source,Scale\n"
+            "0.000,1.000,25.4,0.292,0.011,\"a,b\",Millimetres,1:87.1\n"
+            "1,8.5,520.700,5.978,0.235,c;d,Feet,1:87.1\n"
+            "-3.000,-7.550,-1106.170,-12.700,-0.5,e\tf,Model inches,1:87.1\n",
+            kComma},
+        // A comma cannot be the decimal sign beside commas between cells.
+        WriteDialectCase{
+            "comma_takes_no_decimal_comma",
+            {',', true},
+            "Feet,Inches,Millimetres,Model millimetres,Model inches,Information,Source,Scale\n"
+            "0.000,1.000,25.4,0.292,0.011,\"a,b\",Millimetres,1:87.1\n"
+            "1,8.5,520.700,5.978,0.235,c;d,Feet,1:87.1\n"
+            "-3.000,-7.550,-1106.170,-12.700,-0.5,e\tf,Model inches,1:87.1\n",
+            kComma},
+        WriteDialectCase{
+            "semicolon_with_a_decimal_comma", kSemicolonComma,
+            "Feet;Inches;Millimetres;Model millimetres;Model inches;Information;Source;Scale\n"
+            "0,000;1,000;25,4;0,292;0,011;a,b;Millimetres;1:87,1\n"
+            "1;8,5;520,700;5,978;0,235;\"c;d\";Feet;1:87,1\n"
+            "-3,000;-7,550;-1106,170;-12,700;-0,5;e\tf;Model inches;1:87,1\n",
+            kSemicolonComma},
+        WriteDialectCase{
+            "semicolon_with_a_period", kSemicolonPeriod,
+            "Feet;Inches;Millimetres;Model millimetres;Model inches;Information;Source;Scale\n"
+            "0.000;1.000;25.4;0.292;0.011;a,b;Millimetres;1:87.1\n"
+            "1;8.5;520.700;5.978;0.235;\"c;d\";Feet;1:87.1\n"
+            "-3.000;-7.550;-1106.170;-12.700;-0.5;e\tf;Model inches;1:87.1\n",
+            kSemicolonPeriod},
+        WriteDialectCase{
+            "tab_with_a_decimal_comma", kTabComma,
+            "Feet\tInches\tMillimetres\tModel millimetres\tModel "
+            "inches\tInformation\tSource\tScale\n"
+            "0,000\t1,000\t25,4\t0,292\t0,011\ta,b\tMillimetres\t1:87,1\n"
+            "1\t8,5\t520,700\t5,978\t0,235\tc;d\tFeet\t1:87,1\n"
+            "-3,000\t-7,550\t-1106,170\t-12,700\t-0,5\t\"e\tf\"\tModel inches\t1:87,1\n",
+            kTabComma},
+        WriteDialectCase{
+            "tab_with_a_period", kTabPeriod,
+            "Feet\tInches\tMillimetres\tModel millimetres\tModel "
+            "inches\tInformation\tSource\tScale\n"
+            "0.000\t1.000\t25.4\t0.292\t0.011\ta,b\tMillimetres\t1:87.1\n"
+            "1\t8.5\t520.700\t5.978\t0.235\tc;d\tFeet\t1:87.1\n"
+            "-3.000\t-7.550\t-1106.170\t-12.700\t-0.5\t\"e\tf\"\tModel inches\t1:87.1\n",
+            kTabPeriod}));
+
+// Typed under a decimal comma, a length is written with the dialect's sign,
+// whatever the user's groups.
+TEST(WriteSheet, TypedTextsTakeTheDialectsDecimalSign) {
+    const measure::NumberFormat german{",", "."};
+    const Sheet typed{{line({"", "", "1.016,5", "", "", ""}, Column::MM),
+                       line({"", "", "", "0,0", "", ""}, Column::NScaleM)},
+                      160};
+    EXPECT_EQ(sheet::writeSheet(typed, german, kSemicolonComma),
+              "Feet;Inches;Millimetres;Model millimetres;Model inches;Information;Source;Scale\n"
+              "3,000;4,020;1016,5;6,353;0,250;;Millimetres;1:160\n"
+              "0,000;0,000;0,000;0;0,000;;Model millimetres;1:160\n");
+    EXPECT_EQ(sheet::writeSheet(typed, german),
+              std::string(kHeader) + "3.000,4.020,1016.5,6.353,0.250,,Millimetres,1:160\n" +
+                  "0.000,0.000,0.000,0,0.000,,Model millimetres,1:160\n");
+}
+
+// ---------------------------------------------------------------- column names
+
+// Which of Velmora's columns the reader takes a header's name for, told by
+// what a cell of "1:87.1" under it becomes: a length column finds it is no
+// number and names itself, the note keeps it, Source refuses it, and Scale
+// reads it.
+std::string columnTakenFor(const std::string& name) {
+    const sheet::ReadResult read = sheet::readSheet(name + "\n1:87.1\n", "layout.csv", 160);
+    if (read.fault && read.fault->kind == Kind::NotANumber) return read.fault->args.at(0);
+    if (read.fault && read.fault->kind == Kind::UnknownSource) return "Source";
+    if (read.sheet && read.sheet->ratio == 87.1) return "Scale";
+    if (read.sheet && read.sheet->lines.at(0).note == "1:87.1") return "Information";
+    return read.error;
+}
+
+struct ColumnNameCase {
+    const char* name;
+    std::string header;
+    std::string column;  // as Velmora writes it
+};
+
+class ColumnNameTest : public testing::TestWithParam<ColumnNameCase> {};
+
+// A Source cell takes the names of the length's columns that a header takes.
+TEST_P(ColumnNameTest, NamesTheColumnInTheHeaderAndTheSourceInASourceCell) {
+    const std::string& column = GetParam().column;
+    EXPECT_EQ(columnTakenFor(GetParam().header), column);
+    for (const Column length : kNumericColumns) {
+        if (sheet::columnName(length) != column) continue;
+        const Sheet read =
+            readOk("Feet,Inches,Millimetres,Model millimetres,Model inches,Source\n1,2,3,4,5,\"" +
+                   GetParam().header + "\"\n");
+        ASSERT_EQ(read.lines.size(), 1U);
+        EXPECT_EQ(read.lines[0].source, length) << "as a Source cell";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ColumnNameTest,
+    testing::Values(
+        ColumnNameCase{"feet", "Feet", "Feet"},
+        ColumnNameCase{"feet_in_capitals_with_blanks", " FEET\t", "Feet"},
+        ColumnNameCase{"ft", "ft", "Feet"}, ColumnNameCase{"german_feet", "Fuß", "Feet"},
+        ColumnNameCase{"german_feet_without_eszett", "FUSS", "Feet"},
+        ColumnNameCase{"french_feet", "Pieds", "Feet"},
+        ColumnNameCase{"inches", "inches", "Inches"}, ColumnNameCase{"in", "in", "Inches"},
+        ColumnNameCase{"german_inches", "Zoll", "Inches"},
+        ColumnNameCase{"french_inches", "Pouces", "Inches"},
+        ColumnNameCase{"millimetres", "Millimetres", "Millimetres"},
+        ColumnNameCase{"american_millimeters", "Millimeters", "Millimetres"},
+        ColumnNameCase{"mm", "MM", "Millimetres"},
+        ColumnNameCase{"german_millimetres", "Millimeter", "Millimetres"},
+        ColumnNameCase{"french_millimetres", "Millimètres", "Millimetres"},
+        ColumnNameCase{"french_millimetres_in_capitals", "MILLIMÈTRES", "Millimetres"},
+        ColumnNameCase{"copy_sheet_millimetres", "milimeters", "Millimetres"},
+        ColumnNameCase{"model_millimetres", "model Millimetres", "Model millimetres"},
+        ColumnNameCase{"american_model_millimeters", "Model millimeters", "Model millimetres"},
+        ColumnNameCase{"model_mm", "Model mm", "Model millimetres"},
+        ColumnNameCase{"german_model_millimetres", "Modell-Millimeter", "Model millimetres"},
+        ColumnNameCase{"french_model_millimetres", "Millimètres modèle", "Model millimetres"},
+        ColumnNameCase{"copy_sheet_n_scale_millimetres", "NScale milimeters", "Model millimetres"},
+        ColumnNameCase{"copy_sheet_preset_millimetres", "HO 1:87.1 milimeters",
+                       "Model millimetres"},
+        ColumnNameCase{"copy_sheet_custom_ratio_millimetres", "1:87 milimeters",
+                       "Model millimetres"},
+        ColumnNameCase{"scale_title_before_millimeters", "Z 1:220 Millimeters",
+                       "Model millimetres"},
+        ColumnNameCase{"model_inches", "Model inches", "Model inches"},
+        ColumnNameCase{"model_in", "model in", "Model inches"},
+        ColumnNameCase{"german_model_inches", "Modell-Zoll", "Model inches"},
+        ColumnNameCase{"french_model_inches", "Pouces modèle", "Model inches"},
+        ColumnNameCase{"copy_sheet_n_scale_inches", "NScale inches", "Model inches"},
+        ColumnNameCase{"copy_sheet_preset_inches", "HO 1:87.1 inches", "Model inches"},
+        ColumnNameCase{"copy_sheet_custom_ratio_inches", "1:87 inches", "Model inches"},
+        ColumnNameCase{"information", "Information", "Information"},
+        ColumnNameCase{"german_remark", "Bemerkung", "Information"},
+        ColumnNameCase{"french_remark", "Remarque", "Information"},
+        ColumnNameCase{"source", "Source", "Source"},
+        ColumnNameCase{"german_source", "Quelle", "Source"},
+        ColumnNameCase{"scale", "Scale", "Scale"},
+        ColumnNameCase{"german_scale", "Maßstab", "Scale"},
+        ColumnNameCase{"german_scale_without_eszett", "Massstab", "Scale"},
+        ColumnNameCase{"french_scale", "Échelle", "Scale"},
+        ColumnNameCase{"french_scale_in_small_letters", "échelle", "Scale"},
+        ColumnNameCase{"french_scale_without_accent", "Echelle", "Scale"},
+        ColumnNameCase{
+            "an_unknown_name_stays_unknown", "Meters",
+            "layout.csv:1: unknown column 'Meters'; expected Feet, Inches, Millimetres, Model "
+            "millimetres, Model inches, Information, Source, Scale"}));
+
+// ---------------------------------------------------------------- faults in English
+
+struct FaultWordsCase {
+    const char* name;
+    sheet::Fault fault;
+    const char* message;
+};
+
+class FaultWordsTest : public testing::TestWithParam<FaultWordsCase> {};
+
+TEST_P(FaultWordsTest, SaysTheFaultInEnglish) {
+    EXPECT_EQ(sheet::englishMessage(GetParam().fault), GetParam().message);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, FaultWordsTest,
+    testing::Values(
+        FaultWordsCase{"standard_output_names_no_file",
+                       {Kind::StandardOutputNotWritten, "", 0, {}},
+                       "standard output: cannot be written"},
+        FaultWordsCase{"output_names_its_file_without_a_line",
+                       {Kind::CannotBeWritten, "out.csv", 0, {"Permission denied"}},
+                       "out.csv: cannot be written (Permission denied)"},
+        FaultWordsCase{"a_file_of_no_name",
+                       {Kind::CannotBeOpened, "", 0, {"No such file or directory"}},
+                       ": cannot be opened (No such file or directory)"},
+        FaultWordsCase{"spool_not_made",
+                       {Kind::SpoolNotMade, "in.csv", 0, {"No space left on device"}},
+                       "a temporary file for the rows before the first scale cannot be made (No "
+                       "space left on device)"},
+        FaultWordsCase{"spool_not_kept",
+                       {Kind::SpoolNotKept, "", 0, {"Input/output error"}},
+                       "the rows before the first scale cannot be kept (Input/output error)"},
+        FaultWordsCase{
+            "cannot_be_read", {Kind::CannotBeRead, "in.csv", 3, {}}, "in.csv:3: cannot be read"},
+        FaultWordsCase{"record_too_long",
+                       {Kind::RecordTooLong, "in.csv", 7, {"1"}},
+                       "in.csv:7: a record of more than 1 MiB starts here; is this a sheet file?"},
+        FaultWordsCase{"too_many_lines",
+                       {Kind::TooManyLines, "layout.csv", 32769, {"32767"}},
+                       "layout.csv:32769: more than 32767 lines; a sheet holds at most 32767"},
+        FaultWordsCase{"a_missing_arg_reads_empty",
+                       {Kind::NotANumber, "a.csv", 2, {"Feet"}},
+                       "a.csv:2: Feet is , not a number"}));
+
+TEST_F(LineBoundTest, TheFaultOfOneLineTooManyNamesTheBound) {
+    const sheet::ReadResult result =
+        sheet::readSheet(fileOf(sheet::kMaxLines + 1), "layout.csv", 160);
+    EXPECT_EQ(result.fault, (sheet::Fault{Kind::TooManyLines, "layout.csv", 32769, {"32767"}}));
+}
+
 // ---------------------------------------------------------------- files and blocks
 
 class SheetFileTest : public testing::Test {
@@ -450,6 +929,8 @@ TEST_F(SheetFileTest, AMissingFileSaysSo) {
     const sheet::ReadResult result = sheet::readSheetFile(missing, 160);
     EXPECT_FALSE(result.sheet.has_value());
     EXPECT_EQ(result.error, missing + ": cannot be opened (No such file or directory)");
+    EXPECT_EQ(result.fault,
+              (sheet::Fault{Kind::CannotBeOpened, missing, 0, {"No such file or directory"}}));
 }
 
 TEST_F(SheetFileTest, SavingReplacesTheFileAndLeavesNoTemporary) {
@@ -635,6 +1116,7 @@ INSTANTIATE_TEST_SUITE_P(
                     PortableCase{"french_group_typed_as_a_space", "1 016", kFrench, "1016"},
                     PortableCase{"shortest_text_of_the_double", "0,1", kGerman, "0.1"},
                     PortableCase{"negative_zero_keeps_its_sign", "-0,0", kGerman, "-0"},
+                    PortableCase{"zero_with_a_decimal_comma", "0,0", kGerman, "0"},
                     PortableCase{"unreadable_stays", "12 ft", kGerman, "12 ft"},
                     PortableCase{"empty_stays", "", kGerman, ""},
                     PortableCase{"period_unreadable_in_german_reads_zero", "1.5", kGerman, "0"},
@@ -848,10 +1330,72 @@ TEST_F(ConvertFileTest, TheInputMayBeTheOutput) {
     EXPECT_EQ(entries(), std::vector<std::string>{"layout.csv"});
 }
 
+// The batch conversion writes in the input's dialect: its separator, and
+// its decimal sign, which in a file separated by semicolons or tabs may show
+// only on a late row. Read once (a pipe), the rows wait for it.
+struct ConvertDialectCase {
+    const char* name;
+    std::string input;
+    std::string output;
+};
+
+class ConvertDialectTest : public SheetFileTest,
+                           public testing::WithParamInterface<ConvertDialectCase> {};
+
+TEST_P(ConvertDialectTest, WritesInTheInputsDialect) {
+    const auto input = path("in.csv");
+    const auto output = path("out.csv");
+    spit(input, GetParam().input);
+    sheet::ConvertResult result = sheet::convertFile(input.string(), output.string(), 160);
+    ASSERT_EQ(result.status, 0) << result.error;
+    EXPECT_EQ(slurp(output), GetParam().output) << "to a file";
+
+    std::ostringstream stream;
+    result = sheet::convertFile(input.string(), std::nullopt, 160, stream);
+    ASSERT_EQ(result.status, 0) << result.error;
+    EXPECT_EQ(stream.str(), GetParam().output) << "to a stream";
+
+    const auto fifo = path("in.fifo");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    std::thread writer([&] { spit(fifo, GetParam().input); });
+    std::ostringstream piped;
+    result = sheet::convertFile(fifo.string(), std::nullopt, 160, piped);
+    writer.join();
+    ASSERT_EQ(result.status, 0) << result.error;
+    EXPECT_EQ(piped.str(), GetParam().output) << "from a pipe";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ConvertDialectTest,
+    testing::Values(
+        ConvertDialectCase{
+            "comma_as_ever", "Millimetres\n25.4\n",
+            std::string(kHeader) + "0.000,1.000,25.4,0.159,0.006,,Millimetres,1:160\n"},
+        ConvertDialectCase{
+            "semicolon_with_a_decimal_comma", "Millimetres;Information\n25,4;a,b\n",
+            "Feet;Inches;Millimetres;Model millimetres;Model inches;Information;Source;Scale\n"
+            "0,000;1,000;25,4;0,159;0,006;a,b;Millimetres;1:160\n"},
+        ConvertDialectCase{
+            "a_period_typed_in_a_decimal_comma_file", "Millimetres;Information\n25.4;x\n1,5;y\n",
+            "Feet;Inches;Millimetres;Model millimetres;Model inches;Information;Source;Scale\n"
+            "0,000;1,000;25,4;0,159;0,006;x;Millimetres;1:160\n"
+            "0,000;0,059;1,5;0,009;0,000;y;Millimetres;1:160\n"},
+        ConvertDialectCase{"tab_with_a_period", "Millimetres\tInformation\n25.4\tx\n",
+                           "Feet\tInches\tMillimetres\tModel millimetres\tModel "
+                           "inches\tInformation\tSource\tScale\n"
+                           "0.000\t1.000\t25.4\t0.159\t0.006\tx\tMillimetres\t1:160\n"},
+        ConvertDialectCase{"tab_whose_decimal_comma_shows_late",
+                           "Millimetres\tInformation\tScale\n1000\tfirst\t1:160\n25,4\tlate\t\n",
+                           "Feet\tInches\tMillimetres\tModel millimetres\tModel "
+                           "inches\tInformation\tSource\tScale\n"
+                           "3,000\t3,370\t1000\t6,250\t0,246\tfirst\tMillimetres\t1:160\n"
+                           "0,000\t1,000\t25,4\t0,159\t0,006\tlate\tMillimetres\t1:160\n"}));
+
 struct ConvertErrorCase {
     const char* name;
     std::string bytes;
     const char* error;  // after "<input>:"
+    Kind kind;
 };
 
 class ConvertErrorTest : public SheetFileTest,
@@ -889,6 +1433,9 @@ TEST_P(ConvertErrorTest, FailsWithStatus2AndLeavesTheOutputAlone) {
     EXPECT_EQ(result.status, 2);
     EXPECT_EQ(result.error, expected);
     EXPECT_EQ(stream.str(), "") << "a regular file is checked before anything is written";
+    ASSERT_TRUE(result.fault.has_value());
+    EXPECT_EQ(result.fault->kind, GetParam().kind);
+    EXPECT_EQ(sheet::englishMessage(*result.fault), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -896,30 +1443,37 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         ConvertErrorCase{"unknown_column", "Meters\n1\n",
                          "1: unknown column 'Meters'; expected Feet, Inches, Millimetres, Model "
-                         "millimetres, Model inches, Information, Source, Scale"},
+                         "millimetres, Model inches, Information, Source, Scale",
+                         Kind::UnknownColumn},
         ConvertErrorCase{"empty", "",
                          "1: the file is empty; its first row must name the columns (Feet, "
                          "Inches, Millimetres, Model millimetres, Model inches, Information, "
-                         "Source, Scale)"},
+                         "Source, Scale)",
+                         Kind::EmptyFile},
         ConvertErrorCase{"late_second_scale", lateRows(",,1,,,,,1:87.1\n"),
                          "50002: 'Scale' is 1:87.1 here but 1:160 on line 2; a sheet has one "
-                         "scale"},
+                         "scale",
+                         Kind::TwoScales},
         ConvertErrorCase{"late_bad_source", lateRows("1,,,,,,Yards,\n"),
                          "50002: 'Source' is 'Yards'; expected one of Feet, Inches, "
-                         "Millimetres, Model millimetres, Model inches"},
+                         "Millimetres, Model millimetres, Model inches",
+                         Kind::UnknownSource},
         ConvertErrorCase{"late_unclosed_quote", lateRows("\"never\nclosed\n"),
-                         "50002: a quoted field starts here and is never closed"},
+                         "50002: a quoted field starts here and is never closed",
+                         Kind::UnclosedQuote},
         ConvertErrorCase{"late_invalid_byte", lateRows(",,,,,\xFF\n"),
-                         "50002: not UTF-8 (byte 0xFF); save the file as UTF-8"},
+                         "50002: not UTF-8 (byte 0xFF); save the file as UTF-8", Kind::NotUtf8},
         ConvertErrorCase{"late_unreadable_number", lateRows(",,\"1,5\",,,,,\n"),
-                         "50002: Millimetres is '1,5', not a number"},
+                         "50002: Millimetres is '1,5', not a number", Kind::NotANumber},
         ConvertErrorCase{"late_source_naming_an_empty_cell", lateRows("3,,,,,,Millimetres,\n"),
-                         "50002: 'Source' is 'Millimetres', but Millimetres is empty"},
+                         "50002: 'Source' is 'Millimetres', but Millimetres is empty",
+                         Kind::SourceEmpty},
         ConvertErrorCase{"late_length_beyond_a_double", lateRows(",,,,1e306,,,\n"),
-                         "50002: Model inches is '1e306', too large to convert"},
+                         "50002: Model inches is '1e306', too large to convert", Kind::TooLarge},
         ConvertErrorCase{"a_record_of_more_than_a_mebibyte",
                          lateRows(",,,,,\"" + std::string(std::size_t{1} << 20, 'n') + "\"\n"),
-                         "50002: a record of more than 1 MiB starts here; is this a sheet file?"}));
+                         "50002: a record of more than 1 MiB starts here; is this a sheet file?",
+                         Kind::RecordTooLong}));
 
 TEST_F(SheetFileTest, ConvertingAMissingInputFails) {
     const std::string missing = path("missing.csv").string();
@@ -927,7 +1481,20 @@ TEST_F(SheetFileTest, ConvertingAMissingInputFails) {
     const sheet::ConvertResult result = sheet::convertFile(missing, output.string(), 160);
     EXPECT_EQ(result.status, 2);
     EXPECT_EQ(result.error, missing + ": cannot be opened (No such file or directory)");
+    EXPECT_EQ(result.fault,
+              (sheet::Fault{Kind::CannotBeOpened, missing, 0, {"No such file or directory"}}));
     EXPECT_TRUE(entries().empty());
+}
+
+TEST_F(SheetFileTest, ConvertingIntoAMissingFolderFails) {
+    const auto input = path("in.csv");
+    spit(input, "Millimetres\n25.4\n");
+    const std::string output = (dir_ / "no" / "out.csv").string();
+    const sheet::ConvertResult result = sheet::convertFile(input.string(), output, 160);
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.error, output + ": cannot be written (No such file or directory)");
+    EXPECT_EQ(result.fault,
+              (sheet::Fault{Kind::CannotBeWritten, output, 0, {"No such file or directory"}}));
 }
 
 // A pipe is read once: rows before the first that gives a scale wait for it,

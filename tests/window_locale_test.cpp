@@ -1,8 +1,19 @@
-// The window under the user's own locale: numbers are typed with the locale's
-// separators and always written back with a period.
+// The window under the user's own locale: numbers are typed with the
+// locale's separators and results written with its decimal sign, and the
+// words are the locale's language (German and French; English otherwise).
+#include "app/application.h"
+#include "window/MainWindow.h"
 #include "window/frmMeasure.h"
 
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <QAction>
 #include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTest>
 
 #include <memory>
@@ -28,6 +39,8 @@ private:
     }
 
 private slots:
+    void initTestCase() { app::installTranslations(); }
+
     void init() {
         window = std::make_unique<frmMeasure>();
         window->show();
@@ -74,16 +87,71 @@ private slots:
         QFETCH(QString, nScaleM);
         typeInto(window->txtMM[0], typed);
         QCOMPARE(window->txtMM[0]->text(), typed);
-        QCOMPARE(window->txtInches[0]->text(), inches);
-        QCOMPARE(window->txtNScaleM[0]->text(), nScaleM);
+        // Results are written with this locale's decimal sign.
+        QCOMPARE(window->txtInches[0]->text(), local(inches));
+        QCOMPARE(window->txtNScaleM[0]->text(), local(nScaleM));
     }
 
     void fraction_always_reads_a_period() {
         typeInto(window->txtNumerator, QStringLiteral("1.5"));
         typeInto(window->txtDenominator, QStringLiteral("2"));
-        QCOMPARE(window->txtDecimal->text(), "0.750");
+        QCOMPARE(window->txtDecimal->text(), local("0.750"));
         typeInto(window->txtNumerator, QStringLiteral("1,5"));
-        QCOMPARE(window->txtDecimal->text(), "0.500");
+        QCOMPARE(window->txtDecimal->text(), local("0.500"));
+    }
+
+    // The captions, menus, accessible names and status bar in the locale's
+    // language; under C and English exactly as they always stand.
+    void speaks_the_locales_language() {
+        struct Words {
+            const char *feet, *millimetres, *sheetMenu, *accessible, *ho, *status;
+        };
+        const QLocale::Language language = QLocale::system().language();
+        const Words words =
+            language == QLocale::German
+                ? Words{"Fuß",
+                        "Millimeter",
+                        "&Tabelle",
+                        "Millimeter, Zeile 1",
+                        "H0 1:87,1",
+                        "Maßstab N 1:160. Zeile 1: 3 ft 3 3/8 in; Modell 1/4 in (auf 1/64 Zoll)"}
+            : language == QLocale::French
+                ? Words{"Pieds",
+                        "millimètres",
+                        "&Feuille",
+                        "Millimètres, ligne 1",
+                        "HO 1:87,1",
+                        "Échelle N 1:160. Ligne 1 : 3 ft 3 3/8 in ; modèle 1/4 in (au 1/64 in "
+                        "près)"}
+                : Words{"Feet",
+                        "milimeters",
+                        "&Sheet",
+                        "Millimetres, line 1",
+                        "HO 1:87.1",
+                        "Scale N 1:160. Line 1: 3 ft 3 3/8 in; model 1/4 in (nearest 1/64 in)"};
+        QTemporaryDir folder;
+        QSettings settings(folder.filePath(QStringLiteral("velmora.conf")), QSettings::IniFormat);
+        MainWindow main(settings);
+        main.show();
+        QVERIFY(QTest::qWaitForWindowActive(&main));
+        frmMeasure* measures = main.measures();
+        QCOMPARE(measures->lblFeet->text(), QString::fromUtf8(words.feet));
+        QCOMPARE(measures->lblMM->text(), QString::fromUtf8(words.millimetres));
+        QCOMPARE(main.menuBar()->actions().at(0)->text(), QString::fromUtf8(words.sheetMenu));
+        QCOMPARE(measures->box(MeasureColumn::MM, 0)->accessibleName(),
+                 QString::fromUtf8(words.accessible));
+        bool named = false;
+        for (QAction* action : main.menuBar()->actions().at(2)->menu()->actions())
+            named = named || action->text() == QString::fromUtf8(words.ho);
+        QVERIFY2(named, words.ho);
+        QLineEdit* mm = measures->box(MeasureColumn::MM, 0);
+        typeInto(mm, QStringLiteral("1000"));
+        QCOMPARE(main.statusText(), QString::fromUtf8(words.status));
+    }
+
+private:
+    static QString local(QString plain) {
+        return plain.replace(u'.', QLocale::system().decimalPoint());
     }
 };
 

@@ -37,8 +37,14 @@ double readLeading(const QLineEdit* box) {
         std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
 }
 
+// A result as the window writes it: three decimals after the decimal sign
+// of the locale the test runs in.
+QString written(const std::string& plain) {
+    return QString::fromStdString(plain).replace(u'.', QLocale::system().decimalPoint());
+}
+
 QString written(double value) {
-    return QString::fromStdString(measure::Round3Dec(value));
+    return written(measure::Round3Dec(value));
 }
 
 // Everything a line shows: six texts and which numeric box is highlighted.
@@ -156,8 +162,8 @@ private:
         for (MeasureColumn column : kNumericColumns) {
             if (column == *source || (isFeetOrInches(*source) && isFeetOrInches(column))) continue;
             const QString expected =
-                column == MeasureColumn::Feet     ? QString::fromStdString(feetInches.feet)
-                : column == MeasureColumn::Inches ? QString::fromStdString(feetInches.inches)
+                column == MeasureColumn::Feet     ? written(feetInches.feet)
+                : column == MeasureColumn::Inches ? written(feetInches.inches)
                                                   : written(valueIn(values, column));
             QVERIFY2(textIn(column) == expected,
                      qPrintable(QStringLiteral("line %1 column %2 shows \"%3\", not \"%4\"; %5")

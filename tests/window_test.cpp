@@ -223,9 +223,12 @@ private slots:
     void comma_locale_reads_a_decimal_comma() {
         open(QLocale(QLocale::German, QLocale::Germany));
         typeInto(Column::MM, 0, QStringLiteral("25,4"));
-        QCOMPARE(lineTexts(0), (QStringList{"0.000", "1.000", "25,4", "0.159", "0.006"}));
+        // Results are written with the comma too, so that they read back.
+        QCOMPARE(lineTexts(0), (QStringList{"0,000", "1,000", "25,4", "0,159", "0,006"}));
         typeInto(Column::MM, 1, QStringLiteral("1.016"));  // a group separator, not a point
-        QCOMPARE(box(Column::NScaleM, 1)->text(), "6.350");
+        QCOMPARE(box(Column::NScaleM, 1)->text(), "6,350");
+        typeInto(Column::MM, 2, QStringLiteral("-80"));
+        QCOMPARE(box(Column::NScaleM, 2)->text(), "-,500");
     }
 
     // ------------------------------------------------------------ clearing

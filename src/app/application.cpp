@@ -8,7 +8,10 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QString>
+#include <QTranslator>
 
 #include <array>
 #include <cstdio>
@@ -49,6 +52,7 @@ int runWithoutWindow(int argc, char* argv[]) {
     if (converts) {
         QCoreApplication application(argc, argv);
         describe();
+        installTranslations();
         command = readCommandLine();
     } else {
         qputenv("QT_QPA_PLATFORM", "minimal");
@@ -59,9 +63,24 @@ int runWithoutWindow(int argc, char* argv[]) {
         });
         QGuiApplication application(argc, argv);
         describe();
+        installTranslations();
         command = readCommandLine();
     }
     return command->exitStatus.value_or(0);
+}
+
+void installTranslations() {
+    QCoreApplication* const application = QCoreApplication::instance();
+    const QLocale locale = QLocale::system();
+    const auto install = [&](const QString& name, const QString& folder) {
+        auto* translator = new QTranslator(application);
+        if (translator->load(locale, name, QStringLiteral("_"), folder))
+            QCoreApplication::installTranslator(translator);
+        else
+            delete translator;
+    };
+    install(QStringLiteral("velmora"), QStringLiteral(":/i18n"));
+    install(QStringLiteral("qtbase"), QLibraryInfo::path(QLibraryInfo::TranslationsPath));
 }
 
 QIcon icon() {
@@ -92,7 +111,8 @@ void describe() {
 
 CommandLine readCommandLine() {
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
+    parser.setApplicationDescription(QCoreApplication::translate(
+        "CommandLine",
         "Converts lengths between prototype feet, inches and millimetres and N scale (1:160)\n"
         "millimetres and inches, or any other model scale. Opens the sheet file FILE when\n"
         "one is given.\n"
@@ -103,22 +123,26 @@ CommandLine readCommandLine() {
         "file, the row and what is wrong, creates no output file and exits with status 2."));
     parser.addHelpOption();
     parser.addVersionOption();
-    const QCommandLineOption convert(QStringLiteral("convert"),
-                                     QStringLiteral("Convert the sheet file <INPUT>."),
-                                     QStringLiteral("INPUT"));
+    const QCommandLineOption convert(
+        QStringLiteral("convert"),
+        QCoreApplication::translate("CommandLine", "Convert the sheet file <INPUT>."),
+        QCoreApplication::translate("CommandLine", "INPUT"));
     const QCommandLineOption scale(
         QStringLiteral("scale"),
-        QStringLiteral("With --convert: the scale 1:<R> for a file that gives none "
-                       "(1:160 by default); a file's own scale wins."),
-        QStringLiteral("1:R"));
+        QCoreApplication::translate("CommandLine",
+                                    "With --convert: the scale 1:<R> for a file that gives none "
+                                    "(1:160 by default); a file's own scale wins."),
+        QCoreApplication::translate("CommandLine", "1:R"));
     const QCommandLineOption output(
         QStringLiteral("output"),
-        QStringLiteral("With --convert: write to <OUT> instead of standard output; <OUT> "
-                       "is replaced only once the whole file is written."),
-        QStringLiteral("OUT"));
+        QCoreApplication::translate("CommandLine",
+                                    "With --convert: write to <OUT> instead of standard output; "
+                                    "<OUT> is replaced only once the whole file is written."),
+        QCoreApplication::translate("CommandLine", "OUT"));
     parser.addOptions({convert, scale, output});
-    parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("A sheet file to open."),
-                                 QStringLiteral("[FILE]"));
+    parser.addPositionalArgument(
+        QStringLiteral("FILE"), QCoreApplication::translate("CommandLine", "A sheet file to open."),
+        QCoreApplication::translate("CommandLine", "[FILE]"));
     parser.process(QCoreApplication::arguments());
 
     const auto fail = [](const QString& message, int status) {
@@ -131,12 +155,15 @@ CommandLine readCommandLine() {
     const QStringList files = parser.positionalArguments();
     const int allowedFiles = parser.isSet(convert) ? 0 : 1;
     if (files.size() > allowedFiles)
-        return fail(QStringLiteral("Unexpected argument '%1'.").arg(files.at(allowedFiles)), 1);
+        return fail(QCoreApplication::translate("CommandLine", "Unexpected argument '%1'.")
+                        .arg(files.at(allowedFiles)),
+                    1);
     if (!parser.isSet(convert)) {
         for (const QCommandLineOption* needsConvert : {&scale, &output})
             if (parser.isSet(*needsConvert))
-                return fail(
-                    QStringLiteral("--%1 needs --convert.").arg(needsConvert->names().first()), 1);
+                return fail(QCoreApplication::translate("CommandLine", "--%1 needs --convert.")
+                                .arg(needsConvert->names().first()),
+                            1);
         return {std::nullopt, files.value(0)};
     }
 
@@ -144,8 +171,9 @@ CommandLine readCommandLine() {
     if (parser.isSet(scale)) {
         const std::optional<double> parsed = sheet::parseScale(parser.value(scale).toStdString());
         if (!parsed)
-            return fail(QStringLiteral("--scale '%1' is not a scale; expected 1:R with R from 1 "
-                                       "to 100000.")
+            return fail(QCoreApplication::translate(
+                            "CommandLine",
+                            "--scale '%1' is not a scale; expected 1:R with R from 1 to 100000.")
                             .arg(parser.value(scale)),
                         sheet::kConvertFailed);
         ratio = *parsed;

@@ -30,6 +30,13 @@ QIcon icon();
 // icon too.
 void describe();
 
+// Installs the program's words and Qt's own (its file, print and message
+// dialogs) in the user's language, as the locale's environment names it
+// (LANGUAGE, LC_ALL, LC_MESSAGES, LANG), when there are translations for it;
+// under the C and English locales nothing is installed and every text stays
+// as it is. Call it once the application object exists.
+void installTranslations();
+
 // What the command line asks of the program.
 struct CommandLine {
     // Set when the program ends here with this status.

@@ -32,8 +32,12 @@ struct FileCloser {
 };
 using File = std::unique_ptr<std::FILE, FileCloser>;
 
-ConvertResult failed(std::string error) {
-    return {kConvertFailed, std::move(error)};
+ConvertResult failed(Fault fault) {
+    ConvertResult result;
+    result.status = kConvertFailed;
+    result.error = englishMessage(fault);
+    result.fault = std::move(fault);
+    return result;
 }
 
 // Standard output as a stream buffer over stdio's stdout.
@@ -67,9 +71,9 @@ public:
         stream_.flush();
         return stream_.good();
     }
-    std::string error() const {
-        if (file_ == nullptr) return "standard output: cannot be written";
-        return detail::printable(name_) + ": cannot be written (" + file_->reason() + ")";
+    Fault error() const {
+        if (file_ == nullptr) return {Fault::Kind::StandardOutputNotWritten, {}, 0, {}};
+        return {Fault::Kind::CannotBeWritten, detail::printable(name_), 0, {file_->reason()}};
     }
 
 private:
@@ -79,13 +83,14 @@ private:
 };
 
 // The bytes of a file that can be read only once (a pipe), from its start,
-// kept while the scale its rows convert at is not yet known: in memory up to
-// kSpoolInMemory, and beyond that in an unnamed temporary file, so that a
-// long wait costs disk rather than memory.
+// kept while the scale its rows convert at, or the decimal sign they are
+// written with, is not yet known: in memory up to kSpoolInMemory, and beyond
+// that in an unnamed temporary file, so that a long wait costs disk rather
+// than memory.
 class Spool {
 public:
     void append(std::string_view bytes) {
-        if (!error_.empty()) return;
+        if (error_) return;
         if (!file_ && memory_.size() + bytes.size() <= kSpoolInMemory) {
             memory_.append(bytes);
             return;
@@ -94,8 +99,7 @@ public:
             errno = 0;
             file_.reset(std::tmpfile());
             if (!file_) {
-                error_ = "a temporary file for the rows before the first scale cannot be made (" +
-                         detail::reason(errno) + ")";
+                error_ = Fault{Fault::Kind::SpoolNotMade, {}, 0, {detail::reason(errno)}};
                 return;
             }
             put(memory_);
@@ -107,56 +111,58 @@ public:
     // The bytes kept, as a file read from their start; null, with error()
     // set, when they could not be kept.
     std::FILE* reopen() {
-        if (!error_.empty()) return nullptr;
+        if (error_) return nullptr;
         if (file_) {
             if (std::fflush(file_.get()) != 0) fail();
             std::rewind(file_.get());
-            return error_.empty() ? file_.get() : nullptr;
+            return error_ ? nullptr : file_.get();
         }
         memoryFile_.reset(fmemopen(memory_.data(), memory_.size(), "rb"));
         if (!memoryFile_) fail();
         return memoryFile_.get();
     }
-    const std::string& error() const noexcept { return error_; }
+    const Fault& error() const noexcept { return *error_; }
 
 private:
     void put(std::string_view bytes) {
         if (std::fwrite(bytes.data(), 1, bytes.size(), file_.get()) != bytes.size()) fail();
     }
     void fail() {
-        if (error_.empty())
-            error_ = "the rows before the first scale cannot be kept (" +
-                     detail::reason(errno != 0 ? errno : EIO) + ")";
+        if (!error_)
+            error_ =
+                Fault{Fault::Kind::SpoolNotKept, {}, 0, {detail::reason(errno != 0 ? errno : EIO)}};
     }
 
     std::string memory_;
     File file_;
     File memoryFile_;
-    std::string error_;
+    std::optional<Fault> error_;
 };
 
 // Reads the rows from the start of the file without converting them: to the
 // end when the ratio is known, which checks every row at it, and otherwise
-// only until the ratio is known. Gives the error found, if any, and the
-// ratio.
+// only until the ratio and the dialect are known. Gives the error found, if
+// any, the ratio and the dialect.
 struct Scan {
-    std::string error;
+    std::optional<Fault> error;
     std::optional<double> ratio;
+    Dialect dialect;
 };
 Scan scan(std::FILE* input, const std::string& name, double defaultRatio,
           std::optional<double> known) {
     CsvReader csv(input, kMaxRecord);
     detail::RowReader rows(csv, name, kNoBound, defaultRatio);
     if (known) rows.setRatio(*known);
-    if (!rows.readHeader()) return {rows.error(), std::nullopt};
+    if (!rows.readHeader()) return {rows.fault(), std::nullopt, {}};
     detail::RowView row;
     for (;;) {
-        if (!known && rows.ratio()) return {{}, rows.ratio()};
+        if (!known && rows.ratio() && rows.dialectSettled())
+            return {std::nullopt, rows.ratio(), rows.dialect()};
         switch (rows.next(row)) {
             case detail::RowReader::Status::Error:
-                return {rows.error(), std::nullopt};
+                return {rows.fault(), std::nullopt, {}};
             case detail::RowReader::Status::End:
-                return {{}, rows.ratio().value_or(defaultRatio)};
+                return {std::nullopt, rows.ratio().value_or(defaultRatio), rows.dialect()};
             case detail::RowReader::Status::Line:
                 break;
         }
@@ -171,26 +177,31 @@ ConvertResult convertFile(const std::string& inputPath,
     errno = 0;
     const File input(std::fopen(inputPath.c_str(), "rb"));
     if (!input)
-        return failed(detail::printable(inputPath) + ": cannot be opened (" +
-                      detail::reason(errno) + ")");
+        return failed({Fault::Kind::CannotBeOpened,
+                       detail::printable(inputPath),
+                       0,
+                       {detail::reason(errno)}});
     struct stat inputKind {};
     const bool rereadable =
         ::fstat(::fileno(input.get()), &inputKind) == 0 && S_ISREG(inputKind.st_mode);
 
-    // The ratio must be known before the first line converts. A file that
-    // can be read twice is read first up to the row that tells it (the first
-    // row, in a file Velmora wrote); and when the lines go to the stream, to
-    // its end as well, so that an error anywhere keeps the stream from
-    // receiving anything.
+    // The ratio must be known before the first line converts, and the
+    // decimal sign of the output (that of the input) before the first line
+    // goes out. A file that can be read twice is read first up to the row
+    // that tells both (the first row, in a file Velmora wrote); and when the
+    // lines go to the stream, to its end as well, so that an error anywhere
+    // keeps the stream from receiving anything.
     std::optional<double> ratio;
+    Dialect dialect;
     if (rereadable) {
         const Scan found = scan(input.get(), inputPath, defaultRatio, std::nullopt);
-        if (!found.error.empty()) return failed(found.error);
+        if (found.error) return failed(*found.error);
         ratio = found.ratio;
+        dialect = found.dialect;
         if (!outputPath) {
             std::rewind(input.get());
             const Scan checked = scan(input.get(), inputPath, defaultRatio, ratio);
-            if (!checked.error.empty()) return failed(checked.error);
+            if (checked.error) return failed(*checked.error);
         }
         std::rewind(input.get());
     }
@@ -202,22 +213,24 @@ ConvertResult convertFile(const std::string& inputPath,
     if (!rereadable) csv.copyBlocksTo([&spool](std::string_view bytes) { spool.append(bytes); });
     detail::RowReader rows(csv, inputPath, kNoBound, defaultRatio);
     if (ratio) rows.setRatio(*ratio);
-    if (!rows.readHeader()) return failed(rows.error());
+    if (!rows.readHeader()) return failed(rows.fault());
 
     std::optional<ReplacingFile> file;
     if (outputPath) {
         file.emplace(*outputPath);
         file->removeOnSignals();
         if (!file->open())
-            return failed(detail::printable(*outputPath) + ": cannot be written (" +
-                          file->reason() + ")");
+            return failed({Fault::Kind::CannotBeWritten,
+                           detail::printable(*outputPath),
+                           0,
+                           {file->reason()}});
     }
     Output output(file ? &*file : nullptr, outputPath.value_or(std::string()), out);
 
     // One row at a time: converted and appended to the buffer, which goes
     // out whenever it holds kFlushAt bytes.
     detail::TextBuffer buffer(kFlushAt + (std::size_t{1} << 16));
-    detail::RowWriter::appendHeader(buffer);
+    detail::RowWriter::appendHeader(buffer, rows.dialect().separator);
     std::optional<detail::RowWriter> writer;
     const auto append = [&](const detail::RowView& row) {
         writer->append(buffer, row);
@@ -226,13 +239,13 @@ ConvertResult convertFile(const std::string& inputPath,
         buffer.clear();
         return written;
     };
-    std::size_t waiting = 0;  // rows read before the ratio was known
+    std::size_t waiting = 0;  // rows read before the ratio and the dialect were known
     // Starts the conversion at the ratio now known, with the rows that waited
     // for it. Gives the error, if any.
-    const auto start = [&](double known) -> std::string {
+    const auto start = [&](double known) -> std::optional<Fault> {
         csv.copyBlocksTo(nullptr);
-        writer.emplace(known);
-        if (waiting == 0) return {};
+        writer.emplace(known, ratio ? dialect : rows.dialect());
+        if (waiting == 0) return std::nullopt;
         std::FILE* const kept = spool.reopen();
         if (kept == nullptr) return spool.error();
         CsvReader keptCsv(kept, kMaxRecord);
@@ -241,37 +254,44 @@ ConvertResult convertFile(const std::string& inputPath,
         keptRows.readHeader();
         detail::RowView row;
         for (; waiting > 0; --waiting) {
-            if (keptRows.next(row) != detail::RowReader::Status::Line) return keptRows.error();
+            if (keptRows.next(row) != detail::RowReader::Status::Line) return keptRows.fault();
             if (!append(row)) return output.error();
         }
-        return {};
+        return std::nullopt;
+    };
+    // Read once, a file's rows wait until both the ratio and the decimal sign
+    // are known; read twice, the first reading found both.
+    const auto knownRatio = [&]() -> std::optional<double> {
+        if (!ratio && !rows.dialectSettled()) return std::nullopt;
+        return rows.ratio();
     };
 
-    std::string error;
-    if (const std::optional<double> known = rows.ratio()) error = start(*known);
+    std::optional<Fault> error;
+    if (const std::optional<double> known = knownRatio()) error = start(*known);
     detail::RowView row;
     detail::RowReader::Status status = detail::RowReader::Status::Line;
-    while (error.empty() && (status = rows.next(row)) == detail::RowReader::Status::Line) {
+    while (!error && (status = rows.next(row)) == detail::RowReader::Status::Line) {
         if (!writer) {
-            const std::optional<double> known = rows.ratio();
+            const std::optional<double> known = knownRatio();
             if (!known) {
                 ++waiting;
                 continue;
             }
-            if (error = start(*known); !error.empty()) break;
+            if (error = start(*known); error) break;
         }
         if (!append(row)) error = output.error();
     }
-    if (error.empty() && status == detail::RowReader::Status::Error) {
+    if (!error && status == detail::RowReader::Status::Error) {
         // The rows still waiting come before the faulty one: when the scale
-        // was found, they are checked (and converted) first.
-        if (!writer && rows.scale()) error = start(*rows.scale());
-        if (error.empty()) error = rows.error();
+        // was found (or there is no Scale column to give one), they are
+        // checked (and converted) first.
+        if (!writer && rows.ratio()) error = start(*rows.ratio());
+        if (!error) error = rows.fault();
     }
-    if (error.empty() && !writer) error = start(defaultRatio);
-    if (!error.empty()) {
+    if (!error && !writer) error = start(rows.ratio().value_or(defaultRatio));
+    if (error) {
         if (!file) output.write(buffer.view());  // what a stream read once gets before the error
-        return failed(std::move(error));
+        return failed(std::move(*error));
     }
     if (!output.write(buffer.view()) || !output.finish()) return failed(output.error());
     return {};

@@ -3,12 +3,15 @@
 //   velmora --convert INPUT.csv [--scale 1:R] [--output OUT.csv]
 //
 // reads a sheet file, converts every line from its source and writes the
-// sheet file again (all eight columns, as writeSheet writes them) to OUT or
-// to standard output. It streams: whatever it reads, it holds one row at a
+// sheet file again (all eight columns, as writeSheet writes them, in the
+// input's dialect: its separator and its decimal sign) to OUT or to
+// standard output. It streams: whatever it reads, it holds one row at a
 // time and buffers of a few MiB (a record longer than 1 MiB is an error),
 // and the window's bound of kMaxLines lines does not apply. Its rules for
 // what a file may hold are readSheet's: a length is a number or an error.
 #pragma once
+
+#include "sheet/fault.h"
 
 #include <optional>
 #include <ostream>
@@ -23,6 +26,8 @@ inline constexpr int kConvertFailed = 2;
 struct ConvertResult {
     int status = 0;     // 0, or kConvertFailed
     std::string error;  // as readSheet's errors ("layout.csv:14: ..."), empty on success
+    // The same as a value (englishMessage gives error); none on success.
+    std::optional<Fault> fault;
 };
 
 // Converts the sheet file at inputPath at the scale the file gives, or at
@@ -48,7 +53,9 @@ struct ConvertResult {
 // the first row that gives a scale wait until it comes (Velmora writes the
 // scale on every row, so that is none): their bytes are kept, up to 4 MiB in
 // memory and beyond that in an unnamed temporary file, and read again once
-// the scale is known.
+// the scale is known. Rows of a file separated by semicolons or tabs wait
+// likewise for the first number that shows a decimal comma, or the end, to
+// know the decimal sign of the output (detail::RowReader::dialect).
 ConvertResult convertFile(const std::string& inputPath,
                           const std::optional<std::string>& outputPath, double defaultRatio,
                           std::ostream& out);

@@ -1,5 +1,6 @@
 #include "sheet/csv.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <string>
@@ -16,27 +17,23 @@ unsigned char byteAt(const char* p) noexcept {
 
 // Bytes that a field's scan steps over without a look: everything but the
 // delimiter, the line breaks and every byte from 0x80 up (each one part of a
-// UTF-8 sequence, which is checked whole); inside quotes the quote stops the
-// scan instead of the comma.
-constexpr std::array<bool, 256> plainBytes(bool quoted) {
+// UTF-8 sequence, which is checked whole); inside quotes the quote is the
+// delimiter, outside it the separator.
+constexpr std::array<bool, 256> plainBytes(char delimiter) {
     std::array<bool, 256> plain{};
     for (std::size_t byte = 0; byte < 0x80; ++byte) plain[byte] = true;
     plain['\n'] = plain['\r'] = false;
-    if (quoted)
-        plain['"'] = false;
-    else
-        plain[','] = false;
+    plain[static_cast<unsigned char>(delimiter)] = false;
     return plain;
 }
-constexpr std::array<bool, 256> kPlain = plainBytes(false);
-constexpr std::array<bool, 256> kQuotedPlain = plainBytes(true);
+constexpr std::array<bool, 256> kCommaPlain = plainBytes(',');
+constexpr std::array<bool, 256> kSemicolonPlain = plainBytes(';');
+constexpr std::array<bool, 256> kTabPlain = plainBytes('\t');
+constexpr std::array<bool, 256> kQuotedPlain = plainBytes('"');
 
 // Steps over the bytes that cannot end a field or need a look: the
-// delimiter (',' or, inside quotes, '"'), CR, LF and any byte from 0x80 up
-// stop it.
-template <bool quoted>
-char* scan(char* p, const char* end) noexcept {
-    const std::array<bool, 256>& plain = quoted ? kQuotedPlain : kPlain;
+// delimiter, CR, LF and any byte from 0x80 up stop it.
+char* scan(const std::array<bool, 256>& plain, char* p, const char* end) noexcept {
     while (p < end && plain[byteAt(p)]) ++p;
     return p;
 }
@@ -63,6 +60,26 @@ std::string_view unquote(char* begin, const char* end) noexcept {
     return {begin, static_cast<std::size_t>(out - begin)};
 }
 
+// The same, copied out rather than made in place.
+std::string unquoted(std::string_view field) {
+    std::string value;
+    std::size_t in = 1;
+    while (in < field.size()) {
+        if (field[in] == '"') {
+            if (in + 1 < field.size() && field[in + 1] == '"') {
+                value += '"';
+                in += 2;
+                continue;
+            }
+            ++in;
+            break;
+        }
+        value += field[in++];
+    }
+    value.append(field.substr(std::min(in, field.size())));
+    return value;
+}
+
 std::string hexByte(unsigned char byte) {
     constexpr char kDigits[] = "0123456789ABCDEF";
     return {'0', 'x', kDigits[byte >> 4], kDigits[byte & 0xF]};
@@ -70,14 +87,58 @@ std::string hexByte(unsigned char byte) {
 
 }  // namespace
 
-CsvReader::CsvReader(std::string_view bytes) : buffer_(bytes.begin(), bytes.end()), eof_(true) {
+CsvReader::CsvReader(std::string_view bytes)
+    : plain_(&kCommaPlain), buffer_(bytes.begin(), bytes.end()), eof_(true) {
     pos_ = buffer_.data();
     end_ = pos_ + buffer_.size();
 }
 
 CsvReader::CsvReader(std::FILE* file, std::size_t maxRecord)
-    : file_(file), maxRecord_(maxRecord), buffer_(kBlock) {
+    : file_(file), maxRecord_(maxRecord), plain_(&kCommaPlain), buffer_(kBlock) {
     pos_ = end_ = buffer_.data();
+}
+
+void CsvReader::setSeparator(char separator) noexcept {
+    separator_ = separator == ';' || separator == '\t' ? separator : ',';
+    plain_ = separator_ == ';' ? &kSemicolonPlain : separator_ == '\t' ? &kTabPlain : &kCommaPlain;
+}
+
+void CsvReader::start() {
+    if (started_) return;
+    started_ = true;
+    while (end_ - pos_ < 3 && fill()) continue;
+    if (end_ - pos_ >= 3 && std::memcmp(pos_, "\xEF\xBB\xBF", 3) == 0) pos_ += 3;
+}
+
+bool CsvReader::peekFirst(char separator, std::vector<std::string>& cells) {
+    cells.clear();
+    if (took_ || done_ != Status::Record) return false;
+    start();
+    const char kept = separator_;
+    setSeparator(separator);
+    std::vector<std::string_view> views;
+    std::size_t count = 0;
+    Scan found = Scan::Error;
+    for (;;) {
+        if (pos_ == end_ && !fill() && pos_ == end_) break;  // no record, or unreadable
+        found = scanRecord(views, count, false);
+        if (found != Scan::NeedMore) break;
+        if (static_cast<std::size_t>(end_ - pos_) > maxRecord_ || (!fill() && readError_)) {
+            found = Scan::Error;
+            break;
+        }
+    }
+    setSeparator(kept);
+    // Whatever went wrong is found again, and told, when the record is read.
+    errorLine_ = 0;
+    error_.clear();
+    fault_ = {};
+    if (found != Scan::Complete) return false;
+    for (std::size_t cell = 0; cell < count; ++cell) {
+        const bool escaped = std::find(escaped_.begin(), escaped_.end(), cell) != escaped_.end();
+        cells.push_back(escaped ? unquoted(views[cell]) : std::string(views[cell]));
+    }
+    return true;
 }
 
 bool CsvReader::fill() {
@@ -97,20 +158,21 @@ bool CsvReader::fill() {
 }
 
 CsvReader::Scan CsvReader::tooLong() {
-    return fail(line_, "a record of more than " + std::to_string(maxRecord_ >> 20) +
-                           " MiB starts here; is this a sheet file?");
+    return fail(line_, Fault::Kind::RecordTooLong, {std::to_string(maxRecord_ >> 20)});
 }
 
-CsvReader::Scan CsvReader::fail(std::size_t line, std::string message) {
+CsvReader::Scan CsvReader::fail(std::size_t line, Fault::Kind kind, std::vector<std::string> args) {
     errorLine_ = line;
-    error_ = std::move(message);
+    fault_ = {kind, {}, line, std::move(args)};
+    error_ = englishWhat(fault_);
     return Scan::Error;
 }
 
 // Finds the record that starts at pos_, its fields and its line breaks, and
 // checks its UTF-8, without changing a byte: NeedMore when it runs past the
 // bytes read so far, to be scanned again from its start once more are in.
-CsvReader::Scan CsvReader::scanRecord(std::vector<std::string_view>& cells, std::size_t& count) {
+CsvReader::Scan CsvReader::scanRecord(std::vector<std::string_view>& cells, std::size_t& count,
+                                      bool take) {
     char* p = pos_;
     std::size_t line = line_;
     count = 0;
@@ -132,18 +194,14 @@ CsvReader::Scan CsvReader::scanRecord(std::vector<std::string_view>& cells, std:
             if (lead == 0xF0) low = 0x90;   // overlong
             if (lead == 0xF4) high = 0x8F;  // above U+10FFFF
         }
-        const std::string advice = "; save the file as UTF-8";
-        if (length == 0) return fail(line, "not UTF-8 (byte " + hexByte(lead) + ")" + advice);
+        if (length == 0) return fail(line, Fault::Kind::NotUtf8, {hexByte(lead)});
         const auto available = static_cast<std::size_t>(end_ - p);
         if (available < length && !eof_) return Scan::NeedMore;
         for (std::size_t i = 1; i < length; ++i) {
-            if (i >= available)
-                return fail(line, "not UTF-8 (byte " + hexByte(lead) + " at the end)" + advice);
+            if (i >= available) return fail(line, Fault::Kind::NotUtf8AtEnd, {hexByte(lead)});
             const unsigned char byte = byteAt(p + i);
-            if (byte < (i == 1 ? low : 0x80) || byte > (i == 1 ? high : 0xBF)) {
-                return fail(line, "not UTF-8 (byte " + hexByte(lead) + " followed by " +
-                                      hexByte(byte) + ")" + advice);
-            }
+            if (byte < (i == 1 ? low : 0x80) || byte > (i == 1 ? high : 0xBF))
+                return fail(line, Fault::Kind::NotUtf8Before, {hexByte(lead), hexByte(byte)});
         }
         p += length;
         return Scan::Complete;
@@ -158,10 +216,10 @@ CsvReader::Scan CsvReader::scanRecord(std::vector<std::string_view>& cells, std:
             const std::size_t startLine = line;
             ++p;
             while (closing == nullptr) {
-                p = scan<true>(p, end_);
+                p = scan(kQuotedPlain, p, end_);
                 if (p == end_) {
                     if (!eof_) return Scan::NeedMore;
-                    return fail(startLine, "a quoted field starts here and is never closed");
+                    return fail(startLine, Fault::Kind::UnclosedQuote);
                 }
                 if (*p == '"') {
                     if (p + 1 == end_ && !eof_) return Scan::NeedMore;
@@ -184,13 +242,13 @@ CsvReader::Scan CsvReader::scanRecord(std::vector<std::string_view>& cells, std:
         const char* const rest = p;
         bool endOfRecord = false;
         for (;;) {
-            p = scan<false>(p, end_);
+            p = scan(*plain_, p, end_);
             if (p == end_) {
                 if (!eof_) return Scan::NeedMore;
                 endOfRecord = true;
                 break;
             }
-            if (*p == ',') break;
+            if (*p == separator_) break;
             if (*p == '\n' || *p == '\r') {
                 if (*p == '\r' && p + 1 == end_ && !eof_) return Scan::NeedMore;
                 endOfRecord = true;
@@ -208,7 +266,7 @@ CsvReader::Scan CsvReader::scanRecord(std::vector<std::string_view>& cells, std:
         }
         ++count;
         if (!endOfRecord) {
-            ++p;  // the comma
+            ++p;  // the separator
             continue;
         }
         if (p < end_) {
@@ -219,6 +277,7 @@ CsvReader::Scan CsvReader::scanRecord(std::vector<std::string_view>& cells, std:
     }
 
     if (static_cast<std::size_t>(p - pos_) > maxRecord_) return tooLong();
+    if (!take) return Scan::Complete;
 
     // The record is whole: unquote in place, and step over it.
     for (const std::size_t cell : escaped_) {
@@ -234,19 +293,16 @@ CsvReader::Scan CsvReader::scanRecord(std::vector<std::string_view>& cells, std:
 CsvReader::Status CsvReader::next(std::vector<std::string_view>& cells, std::size_t& count) {
     count = 0;
     if (done_ != Status::Record) return done_;
-    if (!started_) {
-        started_ = true;
-        while (end_ - pos_ < 3 && fill()) continue;
-        if (end_ - pos_ >= 3 && std::memcmp(pos_, "\xEF\xBB\xBF", 3) == 0) pos_ += 3;
-    }
+    start();
     if (pos_ == end_ && !fill() && pos_ == end_) {
         if (!readError_) return done_ = Status::End;
-        fail(line_, "cannot be read");
+        fail(line_, Fault::Kind::CannotBeRead);
         return done_ = Status::Error;
     }
     for (;;) {
-        switch (scanRecord(cells, count)) {
+        switch (scanRecord(cells, count, true)) {
             case Scan::Complete:
+                took_ = true;
                 return Status::Record;
             case Scan::Error:
                 count = 0;
@@ -257,7 +313,7 @@ CsvReader::Status CsvReader::next(std::vector<std::string_view>& cells, std::siz
                     return done_ = Status::Error;
                 }
                 if (!fill() && readError_) {
-                    fail(line_, "cannot be read");
+                    fail(line_, Fault::Kind::CannotBeRead);
                     return done_ = Status::Error;
                 }
                 break;  // scanned again, with more bytes or knowing they are all in

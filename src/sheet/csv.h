@@ -2,6 +2,10 @@
 // a time from a file or from bytes in memory. (The sheet writer, rows.h,
 // quotes the fields it writes.)
 //
+// The cells are separated by a comma, or by the separator the reader is set
+// to (';' or a tab, as spreadsheets that write a decimal comma do); quotes
+// work the same with any of them. Below, "comma" means the separator.
+//
 // The reader follows RFC 4180 and is lenient where spreadsheets are:
 //  - A record ends at LF, CRLF or a lone CR outside quotes; the last record
 //    may end without one. An empty physical line is a record of one empty
@@ -23,6 +27,9 @@
 // nothing but the fields that held doubled quotes, which are unquoted where they stand.
 #pragma once
 
+#include "sheet/fault.h"
+
+#include <array>
 #include <cstddef>
 #include <cstdio>
 #include <functional>
@@ -46,6 +53,18 @@ public:
 
     static constexpr std::size_t kNoLimit = static_cast<std::size_t>(-1);
 
+    // The separator of the cells: ',' (the default), ';' or '\t'; any other
+    // is taken as ','. Set before the first record is read.
+    void setSeparator(char separator) noexcept;
+    char separator() const noexcept { return separator_; }
+
+    // The cells of the first record as the separator given would split them,
+    // unquoted, without reading it: next() gives it still, with the
+    // separator set then. So a caller can try each separator on the header
+    // before it chooses. False (cells empty) when there is no record, it is
+    // not well formed, or a record was read already.
+    bool peekFirst(char separator, std::vector<std::string>& cells);
+
     // Hands each block read from the file from now on to `copy`, as read;
     // none stops it. The blocks, one after the other, are the file's bytes.
     void copyBlocksTo(std::function<void(std::string_view)> copy) { copy_ = std::move(copy); }
@@ -66,19 +85,29 @@ public:
     // The line the last record given started on.
     std::size_t recordLine() const noexcept { return recordLine_; }
     // After Error: the line of the fault and what is wrong, e.g. "not UTF-8
-    // (byte 0xE9)" or "a quoted field starts here and is never closed".
+    // (byte 0xE9)" or "a quoted field starts here and is never closed", as
+    // words and as a fault (its line errorLine(), its file left empty for
+    // the caller, who knows the file's name, to fill in).
     std::size_t errorLine() const noexcept { return errorLine_; }
     const std::string& error() const noexcept { return error_; }
+    const Fault& fault() const noexcept { return fault_; }
 
 private:
     enum class Scan { Complete, NeedMore, Error };
-    Scan scanRecord(std::vector<std::string_view>& cells, std::size_t& count);
-    bool fill();  // keeps the unread bytes and reads more behind them; false at the end
-    Scan fail(std::size_t line, std::string message);
+    // With take, the record is read (unquoted in place and stepped over);
+    // without, it is only found, and the buffer is left as it was.
+    Scan scanRecord(std::vector<std::string_view>& cells, std::size_t& count, bool take);
+    void start();  // steps over a byte-order mark, once
+    bool fill();   // keeps the unread bytes and reads more behind them; false at the end
+    Scan fail(std::size_t line, Fault::Kind kind, std::vector<std::string> args = {});
     Scan tooLong();  // the record that starts at line_ passes maxRecord_
 
     std::FILE* file_ = nullptr;
     std::size_t maxRecord_ = kNoLimit;
+    char separator_ = ',';
+    // The bytes an unquoted field's scan steps over: all but the separator,
+    // the line breaks and those from 0x80 up.
+    const std::array<bool, 256>* plain_;
     std::function<void(std::string_view)> copy_;
     std::vector<char> buffer_;
     char* pos_ = nullptr;
@@ -86,11 +115,13 @@ private:
     bool eof_ = false;
     bool readError_ = false;
     bool started_ = false;
+    bool took_ = false;             // a record was read
     Status done_ = Status::Record;  // End or Error once reached
     std::size_t line_ = 1;
     std::size_t recordLine_ = 1;
     std::size_t errorLine_ = 0;
     std::string error_;
+    Fault fault_;
     std::vector<std::size_t> escaped_;  // the cells of this record to unquote
 };
 

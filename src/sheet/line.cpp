@@ -24,12 +24,25 @@ Line lineOf(const std::array<std::string_view, kColumnCount>& texts,
     return line;
 }
 
+std::string localDecimal(std::string_view written, const measure::NumberFormat& local) {
+    std::string text(written);
+    if (local.decimal.empty() || local.decimal == ".") return text;
+    if (const std::size_t point = text.find('.'); point != std::string::npos)
+        text.replace(point, 1, local.decimal);
+    return text;
+}
+
 ShownLine showLine(const Line& line, double ratio, const measure::NumberFormat& typedIn) {
     ShownLine shown;
-    shown.values = detail::convertRow(detail::viewOf(line), line.source, ratio, typedIn,
-                                      [&shown](MeasureColumn column, std::string_view text, bool) {
-                                          shown.text[indexOf(column)] = text;
-                                      });
+    const bool plain = typedIn.decimal.empty() || typedIn.decimal == ".";
+    shown.values = detail::convertRow(
+        detail::viewOf(line), line.source, ratio, typedIn,
+        [&](MeasureColumn column, std::string_view text, bool typed) {
+            // What the window writes reads back as the same number where the
+            // user types: with their decimal sign.
+            shown.text[indexOf(column)] =
+                typed || plain ? std::string(text) : localDecimal(text, typedIn);
+        });
     return shown;
 }
 

@@ -107,7 +107,13 @@ struct ShownLine {
 // The line as its boxes show it at the scale 1:ratio, its typed numbers read
 // in `typedIn`: the typed texts as they stand, every other numeric box the
 // converted length (Round3Dec; feet and inches as writeFeetInches writes
-// them), or empty for a line without a source.
+// them) with typedIn's decimal sign in place of the period ("3,000",
+// "-,500"), so that it reads back as the same number, or empty for a line
+// without a source.
 ShownLine showLine(const Line& line, double ratio, const measure::NumberFormat& typedIn = {});
+
+// A number written with a period ("3.370", "-.500", "inf") as `local` writes
+// it: the period replaced by local's decimal sign.
+std::string localDecimal(std::string_view written, const measure::NumberFormat& local);
 
 }  // namespace sheet

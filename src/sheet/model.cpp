@@ -1,9 +1,58 @@
 #include "sheet/model.h"
 
 #include <algorithm>
+#include <array>
+#include <cstddef>
+#include <stdexcept>
 #include <utility>
 
 namespace sheet {
+namespace {
+
+bool holdsText(std::string_view text) noexcept {
+    return text.find_first_not_of(" \t\r\n\v\f") != std::string_view::npos;
+}
+
+// A spreadsheet's or Copy Sheet's row of column headings: every cell that
+// lands in a column holds text, and none of those in numeric columns (there
+// is one at least) is a number.
+bool isHeading(const std::vector<std::string_view>& cells, MeasureColumn column,
+               const measure::NumberFormat& format) {
+    bool numeric = false;
+    for (std::size_t at = indexOf(column), i = 0; at < kColumnCount && i < cells.size();
+         ++at, ++i) {
+        if (!holdsText(cells[i])) return false;
+        if (at == indexOf(MeasureColumn::Label)) continue;
+        if (measure::readNumber(cells[i], format)) return false;
+        numeric = true;
+    }
+    return numeric;
+}
+
+}  // namespace
+
+PastedRows splitPasted(std::string_view text) {
+    PastedRows rows;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        const std::size_t next = end == std::string_view::npos ? text.size() : end + 1;
+        if (end == std::string_view::npos)
+            end = text.size();
+        else if (end > start && text[end - 1] == '\r')
+            --end;
+        std::vector<std::string_view>& cells = rows.emplace_back();
+        const std::string_view row = text.substr(start, end - start);
+        for (std::size_t cell = 0;;) {
+            const std::size_t tab = row.find('\t', cell);
+            cells.push_back(row.substr(cell, tab - cell));
+            if (tab == std::string_view::npos) break;
+            cell = tab + 1;
+        }
+        start = next;
+    }
+    return rows;
+}
 
 SheetModel::SheetModel(measure::NumberFormat typedIn, int maxLines)
     : typedIn_(std::move(typedIn)), maxLines_(std::clamp(maxLines, kStartLines, kMaxLines)) {
@@ -36,26 +85,77 @@ void SheetModel::changed(int first, int end) {
 }
 
 void SheetModel::type(int index, MeasureColumn column, std::string_view text) {
-    Line& changing = sheet_.lines.at(static_cast<std::size_t>(index));
-    if (column == MeasureColumn::Label) {
-        changing.note = text;
-    } else {
-        if (isFeetOrInches(column)) {
-            // The partner keeps the text the line showed: typed, converted,
-            // or nothing on a line without a length.
-            const MeasureColumn partner = partnerOf(column);
-            if (const std::string* typed = changing.typedText(partner))
-                changing.partner = *typed;
-            else
-                changing.partner = changing.source ? shown(index)[partner] : std::string();
-        } else {
-            changing.partner.clear();
-        }
-        changing.typed = text;
-        changing.source = column;
-    }
+    typeInto(sheet_.lines.at(static_cast<std::size_t>(index)), index, column, text);
     forget(index);
     changed(index, index + 1);
+}
+
+void SheetModel::typeInto(Line& changing, int index, MeasureColumn column,
+                          std::string_view text) const {
+    if (column == MeasureColumn::Label) {
+        changing.note = text;
+        return;
+    }
+    if (isFeetOrInches(column)) {
+        // The partner keeps the text the line showed: typed, converted, or
+        // nothing on a line without a length (a line past the last has none).
+        const MeasureColumn partner = partnerOf(column);
+        if (const std::string* typed = changing.typedText(partner))
+            changing.partner = *typed;
+        else
+            changing.partner = changing.source ? shown(index)[partner] : std::string();
+    } else {
+        changing.partner.clear();
+    }
+    changing.typed = text;
+    changing.source = column;
+}
+
+SheetModel::Pasted SheetModel::pasted(int first, MeasureColumn column,
+                                      std::string_view text) const {
+    const PastedRows rows = splitPasted(text);
+    const bool cells =
+        std::any_of(rows.begin(), rows.end(), [](const auto& row) { return row.size() > 1; });
+    const std::size_t heading =
+        cells && !rows.empty() && isHeading(rows.front(), column, typedIn_) ? 1 : 0;
+    const std::size_t wanted = rows.size() - heading;
+    const std::size_t room = static_cast<std::size_t>(std::max(0, maxLines_ - first));
+    Pasted result;
+    result.lines.resize(std::min(wanted, room));
+    result.leftOut = static_cast<int>(wanted - result.lines.size());
+    for (std::size_t i = 0; i < result.lines.size(); ++i) {
+        const int index = first + static_cast<int>(i);
+        Line& line = result.lines[i];
+        if (index < lineCount()) line = this->line(index);
+        const std::vector<std::string_view>& row = rows[heading + i];
+        if (cells)
+            pasteRow(line, index, column, row);
+        else
+            typeInto(line, index, column, row.front());
+    }
+    return result;
+}
+
+void SheetModel::pasteRow(Line& changing, int index, MeasureColumn column,
+                          const std::vector<std::string_view>& cells) const {
+    const std::size_t start = indexOf(column);
+    const std::size_t end = std::min(kColumnCount, start + cells.size());
+    const auto reached = [start, end](MeasureColumn which) {
+        return indexOf(which) >= start && indexOf(which) < end;
+    };
+    std::array<std::string_view, kColumnCount> texts{};
+    std::copy_n(cells.begin(), end - start, texts.begin() + static_cast<std::ptrdiff_t>(start));
+    if (start < indexOf(MeasureColumn::Label)) {
+        const Line row = lineOf(texts);
+        if (row.source && isFeetOrInches(*row.source) && !reached(partnerOf(*row.source))) {
+            typeInto(changing, index, *row.source, row.typed);
+        } else {
+            changing.source = row.source;
+            changing.typed = row.typed;
+            changing.partner = row.partner;
+        }
+    }
+    if (reached(MeasureColumn::Label)) changing.note = texts[indexOf(MeasureColumn::Label)];
 }
 
 void SheetModel::swapLine(int index, Line& other) {
@@ -72,6 +172,16 @@ void SheetModel::swapLines(std::vector<Line>& other) {
     if (lineCount() > previousCount)
         for (Watcher* watcher : watchers_) watcher->linesAdded(previousCount);
     changed(0, lineCount());
+}
+
+void SheetModel::swapLinesFrom(int first, std::vector<Line>& other) {
+    const int end = first + static_cast<int>(other.size());
+    if (first < 0 || end > maxLines_) throw std::out_of_range("lines past the sheet's bound");
+    if (end > lineCount()) addLines(end - lineCount());
+    std::swap_ranges(other.begin(), other.end(),
+                     sheet_.lines.begin() + static_cast<std::ptrdiff_t>(first));
+    forget(-1);
+    changed(first, end);
 }
 
 bool SheetModel::clearLine(int index) {

@@ -18,6 +18,13 @@
 
 namespace sheet {
 
+// Text pasted into a box as rows of cells: a row for each line of the text,
+// which LF or CRLF ends (the end of the last line starts no row of its own),
+// and a cell for each stretch of the row between tabs. The cells point into
+// `text`.
+using PastedRows = std::vector<std::vector<std::string_view>>;
+PastedRows splitPasted(std::string_view text);
+
 class SheetModel {
 public:
     // Told of every change once it is made, in the order the watchers began
@@ -70,6 +77,26 @@ public:
     // partner's text as the line showed it), Label takes the note.
     void type(int line, MeasureColumn column, std::string_view text);
 
+    // What pasting `text` into `column` of line `first` makes of that line
+    // and those below it: one line per row of the text (splitPasted), lines
+    // past the last starting blank, and the rows that would go past
+    // maxLines() left out.
+    //
+    // Text without a tab is a column: each row is typed into the column, as
+    // type() does. Tab-separated rows fill the column and those to its right
+    // (cells past Label are dropped), as a file row without a Source does:
+    // the line's source is the first pasted numeric cell that holds more
+    // than blanks, and none when each is blank; Label takes its cell as the
+    // note. A line keeps what its row's cells do not reach, and feet or
+    // inches pasted without the partner keep the partner as typing does. A
+    // first row whose cells all hold text, none in a numeric column a number,
+    // is a heading (Copy Sheet writes one) and makes no line.
+    struct Pasted {
+        std::vector<Line> lines;
+        int leftOut = 0;
+    };
+    Pasted pasted(int first, MeasureColumn column, std::string_view text) const;
+
     // Swaps the line with `other`: the line becomes what other held, other
     // what the line held. Undo and redo of a clear are this swap.
     void swapLine(int line, Line& other);
@@ -77,6 +104,9 @@ public:
     // lines to the count it had (lines are never removed), and other what the
     // sheet held. More lines than the sheet had are added.
     void swapLines(std::vector<Line>& other);
+    // The same for the lines from `first` on, as many as other holds; blank
+    // lines are appended as needed. The lines must fit under maxLines().
+    void swapLinesFrom(int first, std::vector<Line>& other);
     // Blanks the line; false when it was blank already.
     bool clearLine(int line);
     // Blanks every line; false when each was blank already.
@@ -95,6 +125,12 @@ public:
 private:
     void changed(int first, int end);
     void forget(int line) const;
+    // Types `text` into `column` of `changing`, which is line `index` as it
+    // stands or a blank line past the last.
+    void typeInto(Line& changing, int index, MeasureColumn column, std::string_view text) const;
+    // Pastes one tab-separated row into `column` of `changing`, as typeInto.
+    void pasteRow(Line& changing, int index, MeasureColumn column,
+                  const std::vector<std::string_view>& cells) const;
 
     Sheet sheet_;
     measure::NumberFormat typedIn_;

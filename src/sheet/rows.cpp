@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <compare>
 #include <cstring>
 #include <filesystem>
 #include <random>
@@ -18,13 +19,54 @@ constexpr std::string_view kFieldNames[] = {
     "Feet",         "Inches",      "Millimetres", "Model millimetres",
     "Model inches", "Information", "Source",      "Scale"};
 
-constexpr std::string_view kExpectedFields =
-    "Feet, Inches, Millimetres, Model millimetres, Model inches, Information, Source, Scale";
-constexpr std::string_view kExpectedSources =
-    "Feet, Inches, Millimetres, Model millimetres, Model inches";
+// Other names a column goes by, in lower case: American spellings, short
+// forms, German and French names, and the headings the window's Copy Sheet
+// writes, so that a sheet from a spreadsheet in any of these opens as it is.
+struct Alias {
+    std::string_view name;
+    std::size_t field;  // as in kFieldNames
+};
+constexpr Alias kAliases[] = {
+    {"ft", 0},
+    {"fuß", 0},
+    {"fuss", 0},
+    {"pieds", 0},
+    {"in", 1},
+    {"zoll", 1},
+    {"pouces", 1},
+    {"millimeters", 2},
+    {"milimeters", 2},
+    {"mm", 2},
+    {"millimeter", 2},
+    {"millimètres", 2},
+    {"model millimeters", 3},
+    {"model mm", 3},
+    {"modell-millimeter", 3},
+    {"millimètres modèle", 3},
+    {"model in", 4},
+    {"modell-zoll", 4},
+    {"pouces modèle", 4},
+    {"bemerkung", 5},
+    {"remarque", 5},
+    {"quelle", 6},
+    {"maßstab", 7},
+    {"massstab", 7},
+    {"échelle", 7},
+    {"echelle", 7},
+};
 
-// Numbers in a file are in the plain notation.
+// The model's columns as Copy Sheet heads them: the scale's title before the
+// unit ("NScale milimeters", "HO 1:87.1 inches", "1:87 milimeters"). The
+// prototype's headings are the units alone.
+constexpr std::string_view kModelMillimetresEnding[] = {" milimeters", " millimeters"};
+constexpr std::string_view kModelInchesEnding = " inches";
+
+constexpr std::size_t kModelMillimetres = 3, kModelInches = 4;
+
+// Numbers in a file are in the plain notation, and where the file may take
+// a decimal comma, in that one as well.
 const measure::NumberFormat kPlain;
+const measure::NumberFormat kDecimalComma{",", ""};
 
 bool isBlank(char c) noexcept {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
@@ -48,10 +90,47 @@ bool sameName(std::string_view a, std::string_view b) noexcept {
     return true;
 }
 
+// Whether text is lowerName in any case: ASCII letters, and the capitals of
+// Latin-1 (U+00C0 to U+00DE, "É", "Ü"), whose small letters lie 0x20 above
+// them in the same two-byte UTF-8 form.
+bool sameFolded(std::string_view text, std::string_view lowerName) noexcept {
+    if (text.size() != lowerName.size()) return false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        auto byte = static_cast<unsigned char>(lower(text[i]));
+        if (i > 0 && static_cast<unsigned char>(text[i - 1]) == 0xC3 && byte >= 0x80 &&
+            byte <= 0x9E && byte != 0x97)  // U+00D7 is the multiplication sign
+            byte = static_cast<unsigned char>(byte + 0x20);
+        if (byte != static_cast<unsigned char>(lowerName[i])) return false;
+    }
+    return true;
+}
+
+bool endsFolded(std::string_view text, std::string_view lowerEnding) noexcept {
+    return text.size() > lowerEnding.size() &&
+           sameFolded(text.substr(text.size() - lowerEnding.size()), lowerEnding);
+}
+
+// The field a header's name (blanks trimmed) stands for, among the first
+// `count` of kFieldNames, or count for none.
 std::size_t fieldNamed(std::string_view name, std::size_t count) noexcept {
     for (std::size_t field = 0; field < count; ++field)
         if (sameName(name, kFieldNames[field])) return field;
+    for (const Alias& alias : kAliases)
+        if (alias.field < count && sameFolded(name, alias.name)) return alias.field;
+    if (kModelInches < count) {
+        for (const std::string_view ending : kModelMillimetresEnding)
+            if (endsFolded(name, ending)) return kModelMillimetres;
+        if (endsFolded(name, kModelInchesEnding)) return kModelInches;
+    }
     return count;
+}
+
+// Reads a number of a file that may take a decimal comma: in that notation,
+// or else the plain one.
+std::optional<double> readEither(std::string_view text) noexcept {
+    if (const std::optional<double> number = measure::readNumber(text, kDecimalComma))
+        return number;
+    return measure::readNumber(text);
 }
 
 bool isFilled(std::string_view text) noexcept {
@@ -60,18 +139,20 @@ bool isFilled(std::string_view text) noexcept {
     return false;
 }
 
-constexpr std::array<bool, 256> quoteBytes() {
+constexpr std::array<bool, 256> quoteBytes(char separator) {
     std::array<bool, 256> quote{};
-    quote[','] = quote['"'] = quote['\r'] = quote['\n'] = true;
+    quote[static_cast<unsigned char>(separator)] = quote['"'] = quote['\r'] = quote['\n'] = true;
     return quote;
 }
-constexpr std::array<bool, 256> kNeedsQuotes = quoteBytes();
+constexpr std::array<bool, 256> kCommaQuotes = quoteBytes(',');
+constexpr std::array<bool, 256> kSemicolonQuotes = quoteBytes(';');
+constexpr std::array<bool, 256> kTabQuotes = quoteBytes('\t');
 
-// Whether a field is quoted in the file: when it holds a comma, a quote, CR
-// or LF.
-bool needsQuotes(std::string_view field) noexcept {
+// Whether a field is quoted in the file: when it holds the separator, a
+// quote, CR or LF (the bytes marked in `quotes`).
+bool needsQuotes(std::string_view field, const std::array<bool, 256>& quotes) noexcept {
     bool quote = false;
-    for (const char c : field) quote |= kNeedsQuotes[static_cast<unsigned char>(c)];
+    for (const char c : field) quote |= quotes[static_cast<unsigned char>(c)];
     return quote;
 }
 
@@ -130,13 +211,26 @@ bool appendPrintable(std::string& out, std::string_view text, std::size_t charac
     return i == text.size();
 }
 
+// A text as a message shows it: escaped, and cut after 60 characters.
+std::string shortened(std::string_view text) {
+    std::string result;
+    if (!appendPrintable(result, text, 60)) result += "…";
+    return result;
+}
+
 }  // namespace
 
 std::string quoted(std::string_view text) {
-    std::string result = "'";
-    if (!appendPrintable(result, text, 60)) result += "…";
-    result += '\'';
-    return result;
+    return '\'' + shortened(text) + '\'';
+}
+
+const measure::NumberFormat& decimalCommaFormat() noexcept {
+    return kDecimalComma;
+}
+
+void makePlain(std::string& text) {
+    const std::size_t comma = text.find(',');
+    if (comma != std::string::npos && measure::readNumber(text, kDecimalComma)) text[comma] = '.';
 }
 
 std::string printable(std::string_view text) {
@@ -154,14 +248,15 @@ bool holdsLength(const RowView& row, MeasureColumn source) noexcept {
 std::optional<LengthProblem> checkLength(const RowView& row, MeasureColumn source,
                                          std::optional<double> ratio,
                                          const measure::NumberFormat& format,
-                                         RowView::Numbers* numbers) {
+                                         RowView::Numbers* numbers, bool orPlain) {
     using Kind = LengthProblem::Kind;
     std::optional<LengthProblem> problem;
     const auto read = [&](MeasureColumn column) -> double {
         const std::string_view text = row.text[indexOf(column)];
         // An empty partner counts as 0, as an empty box does.
         if (column != source && !isFilled(text)) return 0;
-        const std::optional<double> number = measure::readNumber(text, format);
+        std::optional<double> number = measure::readNumber(text, format);
+        if (!number && orPlain) number = measure::readNumber(text);
         if (!number) {
             if (!problem) problem = LengthProblem{Kind::NotANumber, column};
             return 0;
@@ -207,12 +302,16 @@ std::optional<LengthProblem> checkLength(const RowView& row, MeasureColumn sourc
 }
 
 std::string describe(const LengthProblem& problem, const RowView& row) {
-    std::string text(columnName(problem.column));
-    text += " is ";
-    text += quoted(row.text[indexOf(problem.column)]);
-    text += problem.kind == LengthProblem::Kind::NotANumber ? ", not a number"
-                                                            : ", too large to convert";
-    return text;
+    return englishWhat(faultOf(problem, row, {}, 0));
+}
+
+Fault faultOf(const LengthProblem& problem, const RowView& row, std::string file,
+              std::size_t line) {
+    return {problem.kind == LengthProblem::Kind::NotANumber ? Fault::Kind::NotANumber
+                                                            : Fault::Kind::TooLarge,
+            std::move(file),
+            line,
+            {std::string(columnName(problem.column)), quoted(row.text[indexOf(problem.column)])}};
 }
 
 void TextBuffer::grow(std::size_t more) {
@@ -250,41 +349,98 @@ std::optional<double> RowReader::ratio() const noexcept {
     return std::nullopt;
 }
 
-bool RowReader::fail(std::size_t line, std::string_view message) {
+Dialect RowReader::dialect() const noexcept {
+    const char separator = csv_.separator();
+    if (separator == ',') return {};
+    return {separator, sawComma_ || (!sawPeriod_ && separator == ';')};
+}
+
+bool RowReader::fail(std::size_t line, Fault::Kind kind, std::vector<std::string> args) {
     failed_ = true;
-    error_ = fileName_;
-    error_ += ':';
-    error_ += std::to_string(line);
-    error_ += ": ";
-    error_ += message;
+    fault_ = {kind, fileName_, line, std::move(args)};
+    error_ = englishMessage(fault_);
     return false;
 }
 
+bool RowReader::failFromCsv() {
+    failed_ = true;
+    fault_ = csv_.fault();
+    fault_.file = fileName_;
+    fault_.line = csv_.errorLine();
+    error_ = englishMessage(fault_);
+    return false;
+}
+
+void RowReader::chooseSeparator() {
+    // How well a separator splits the header: into known names first (the
+    // first separator of a tie wins, so that a stray tab after a name counts
+    // among the name's blanks); for a header that names nothing, into
+    // numbers (a list without its header, told as such), and then into the
+    // most cells (a header of unknown names is told one name at a time).
+    struct Split {
+        std::size_t known = 0, numbers = 0, cells = 0;
+        auto operator<=>(const Split&) const = default;
+    };
+    char chosen = ',';
+    Split best;
+    std::vector<std::string> names;
+    for (const char separator : {',', ';', '\t'}) {
+        if (!csv_.peekFirst(separator, names)) continue;
+        Split split;
+        for (const std::string& name : names) {
+            const std::string_view text = trimmed(name);
+            if (fieldNamed(text, kFields) != kFields)
+                ++split.known;
+            else if (separator == ',' ? measure::readNumber(text).has_value()
+                                      : readEither(text).has_value())
+                ++split.numbers;
+        }
+        if (split.known == 0) split.cells = names.size();
+        if (split > best) {
+            chosen = separator;
+            best = split;
+        }
+    }
+    csv_.setSeparator(chosen);
+}
+
+void RowReader::noteDecimalSign(std::string_view cell) {
+    if (cell.find(',') != std::string_view::npos) {
+        sawComma_ = sawComma_ || measure::readNumber(cell, kDecimalComma).has_value();
+    } else if (!sawPeriod_ && cell.find('.') != std::string_view::npos) {
+        sawPeriod_ = measure::readNumber(cell).has_value();
+    }
+}
+
 bool RowReader::readHeader() {
+    chooseSeparator();
     std::size_t count = 0;
     switch (csv_.next(cells_, count)) {
         case CsvReader::Status::Error:
-            return fail(csv_.errorLine(), csv_.error());
+            return failFromCsv();
         case CsvReader::Status::End:
-            return fail(1, "the file is empty; its first row must name the columns (" +
-                               std::string(kExpectedFields) + ")");
+            return fail(1, Fault::Kind::EmptyFile);
         case CsvReader::Status::Record:
             break;
     }
     headerCells_ = count;
+    // A list of numbers that lacks its header would lose its first number
+    // as a name and then fail on it: better to say what is missing.
+    if (const std::string_view first = trimmed(cells_[0]);
+        measure::readNumber(first) || (mayTakeDecimalComma() && readEither(first)))
+        return fail(1, Fault::Kind::HeaderOfNumbers, {shortened(first)});
     for (std::size_t cell = 0; cell < count; ++cell) {
         const std::string_view name = trimmed(cells_[cell]);
         const std::size_t field = fieldNamed(name, kFields);
         if (field == kFields) {
-            const std::string what = name.empty()
-                                         ? "column " + std::to_string(cell + 1) + " has no name"
-                                         : "unknown column " + quoted(name);
-            return fail(1, what + "; expected " + std::string(kExpectedFields));
+            if (name.empty())
+                return fail(1, Fault::Kind::UnnamedColumn, {std::to_string(cell + 1)});
+            return fail(1, Fault::Kind::UnknownColumn, {quoted(name)});
         }
         if (fieldCell_[field] != kAbsent) {
-            return fail(1, "column " + quoted(kFieldNames[field]) + " appears twice (columns " +
-                               std::to_string(fieldCell_[field] + 1) + " and " +
-                               std::to_string(cell + 1) + ")");
+            return fail(1, Fault::Kind::ColumnTwice,
+                        {quoted(kFieldNames[field]), std::to_string(fieldCell_[field] + 1),
+                         std::to_string(cell + 1)});
         }
         fieldCell_[field] = cell;
     }
@@ -296,7 +452,7 @@ RowReader::Status RowReader::next(RowView& row) {
     std::size_t count = 0;
     switch (csv_.next(cells_, count)) {
         case CsvReader::Status::Error:
-            fail(csv_.errorLine(), csv_.error());
+            failFromCsv();
             return Status::Error;
         case CsvReader::Status::End:
             return Status::End;
@@ -305,13 +461,12 @@ RowReader::Status RowReader::next(RowView& row) {
     }
     const std::size_t line = csv_.recordLine();
     if (++lines_ > maxLines_) {
-        fail(line, "more than " + std::to_string(maxLines_) + " lines; a sheet holds at most " +
-                       std::to_string(maxLines_));
+        fail(line, Fault::Kind::TooManyLines, {std::to_string(maxLines_)});
         return Status::Error;
     }
     if (count > headerCells_) {
-        fail(line, std::to_string(count) + " cells, but the header names " +
-                       std::to_string(headerCells_) + " columns");
+        fail(line, Fault::Kind::TooManyCells,
+             {std::to_string(count), std::to_string(headerCells_)});
         return Status::Error;
     }
     const auto cellOf = [&](std::size_t field) {
@@ -320,20 +475,28 @@ RowReader::Status RowReader::next(RowView& row) {
     };
     for (std::size_t column = 0; column < kColumnCount; ++column) row.text[column] = cellOf(column);
 
+    const bool decimalComma = mayTakeDecimalComma();
+    if (!dialectSettled()) {
+        for (const MeasureColumn column : kNumericColumns)
+            noteDecimalSign(row.text[indexOf(column)]);
+        std::string_view scale = trimmed(cellOf(kScale));
+        if (scale.starts_with("1:")) scale.remove_prefix(2);
+        noteDecimalSign(scale);
+    }
+
     row.source.reset();
     if (const std::string_view name = trimmed(cellOf(kSource)); !name.empty()) {
         const std::size_t field = fieldNamed(name, kColumnCount - 1);
         if (field == kColumnCount - 1) {
-            fail(line, "'Source' is " + quoted(cellOf(kSource)) + "; expected one of " +
-                           std::string(kExpectedSources));
+            fail(line, Fault::Kind::UnknownSource, {quoted(cellOf(kSource))});
             return Status::Error;
         }
         row.source = static_cast<MeasureColumn>(field);
         if (!holdsLength(row, *row.source)) {
-            const std::string named(columnName(*row.source));
-            fail(line, "'Source' is '" + named + "', but " +
-                           (isFeetOrInches(*row.source) ? "Feet and Inches are" : named + " is") +
-                           " empty");
+            fail(line,
+                 isFeetOrInches(*row.source) ? Fault::Kind::FeetAndInchesEmpty
+                                             : Fault::Kind::SourceEmpty,
+                 {std::string(columnName(*row.source))});
             return Status::Error;
         }
     } else {
@@ -342,18 +505,17 @@ RowReader::Status RowReader::next(RowView& row) {
 
     const std::string_view scaleText = cellOf(kScale);
     if (!trimmed(scaleText).empty() && scaleText != scaleText_) {
-        const std::optional<double> ratio = parseScale(scaleText);
+        const std::optional<double> ratio = parseScale(scaleText, decimalComma);
         if (!ratio) {
-            fail(line, "'Scale' is " + quoted(scaleText) +
-                           "; expected 1:R with R a number from 1 to 100000, such as 1:160");
+            fail(line, Fault::Kind::BadScale, {quoted(scaleText)});
             return Status::Error;
         }
         if (!scale_) {
             scale_ = ratio;
             scaleLine_ = line;
         } else if (*ratio != *scale_) {
-            fail(line, "'Scale' is " + writeScale(*ratio) + " here but " + writeScale(*scale_) +
-                           " on line " + std::to_string(scaleLine_) + "; a sheet has one scale");
+            fail(line, Fault::Kind::TwoScales,
+                 {writeScale(*ratio), writeScale(*scale_), std::to_string(scaleLine_)});
             return Status::Error;
         }
         scaleText_ = scaleText;
@@ -363,8 +525,11 @@ RowReader::Status RowReader::next(RowView& row) {
     if (row.source) {
         RowView::Numbers numbers{};
         if (const std::optional<LengthProblem> problem =
-                checkLength(row, *row.source, ratio(), kPlain, &numbers)) {
-            fail(line, describe(*problem, row));
+                checkLength(row, *row.source, ratio(), decimalComma ? kDecimalComma : kPlain,
+                            &numbers, decimalComma)) {
+            fault_ = faultOf(*problem, row, fileName_, line);
+            failed_ = true;
+            error_ = englishMessage(fault_);
             return Status::Error;
         }
         row.numbers = numbers;
@@ -374,25 +539,51 @@ RowReader::Status RowReader::next(RowView& row) {
 
 // ---------------------------------------------------------------- RowWriter
 
-RowWriter::RowWriter(double ratio) : ratio_(ratio) {
-    const std::string scale = writeScale(ratio);
+RowWriter::RowWriter(double ratio, Dialect dialect)
+    : ratio_(ratio),
+      separator_(dialect.separator == ';' || dialect.separator == '\t' ? dialect.separator : ','),
+      decimalComma_(dialect.decimalComma && separator_ != ','),
+      quote_(separator_ == ';'    ? &kSemicolonQuotes
+             : separator_ == '\t' ? &kTabQuotes
+                                  : &kCommaQuotes) {
+    std::string scale = writeScale(ratio);
+    if (const std::size_t point = scale.find('.'); decimalComma_ && point != std::string::npos)
+        scale[point] = ',';
     for (std::size_t column = 0; column < kColumnCount; ++column) {
         std::string& end = ends_[column];
         if (column < kColumnCount - 1) end = columnName(static_cast<MeasureColumn>(column));
-        end += ',';
+        end += separator_;
         end += scale;
         end += '\n';
     }
-    blank_.assign(kColumnCount, ',');
+    blank_.assign(kColumnCount, separator_);
     blank_ += ends_[kColumnCount - 1];
 }
 
-void RowWriter::appendHeader(TextBuffer& out) {
+void RowWriter::appendHeader(TextBuffer& out, char separator) {
+    if (separator != ';' && separator != '\t') separator = ',';
     for (std::size_t field = 0; field < std::size(kFieldNames); ++field) {
-        if (field > 0) out.append(',');
+        if (field > 0) out.append(separator);
         out.append(kFieldNames[field]);
     }
     out.append('\n');
+}
+
+void RowWriter::appendTyped(TextBuffer& out, std::string_view text, bool number) {
+    if (number && decimalComma_) {
+        if (const std::size_t point = text.find('.');
+            point != std::string_view::npos && measure::readNumber(text)) {
+            typed_.assign(text);
+            typed_[point] = ',';
+            text = typed_;
+        }
+    }
+    if (needsQuotes(text, *quote_)) {
+        appendQuoted(out, text);
+        out.append(separator_);
+    } else {
+        out.append(text, separator_);
+    }
 }
 
 void RowWriter::append(TextBuffer& out, const RowView& row) {
@@ -407,12 +598,19 @@ void RowWriter::append(TextBuffer& out, const RowView& row) {
     }
     for (; blanksHeld_ > 0; --blanksHeld_) out.append(blank_);
     convertRow(row, source, ratio_, kPlain,
-               [&out](MeasureColumn, std::string_view text, bool typed) {
-                   if (typed && needsQuotes(text)) {
-                       appendQuoted(out, text);
-                       out.append(',');
+               [this, &out](MeasureColumn column, std::string_view text, bool typed) {
+                   if (typed) {
+                       appendTyped(out, text, column != MeasureColumn::Label);
+                       return;
+                   }
+                   // A converted length holds at most one period, and never
+                   // needs quotes.
+                   const std::size_t point = decimalComma_ ? text.find('.') : text.npos;
+                   if (point == text.npos) {
+                       out.append(text, separator_);
                    } else {
-                       out.append(text, ',');
+                       out.append(text.substr(0, point), ',');
+                       out.append(text.substr(point + 1), separator_);
                    }
                });
     out.append(ends_[source ? static_cast<std::size_t>(*source) : kColumnCount - 1]);

@@ -4,6 +4,8 @@
 #pragma once
 
 #include "sheet/csv.h"
+#include "sheet/dialect.h"
+#include "sheet/fault.h"
 #include "sheet/line.h"
 #include "sheet/sheet.h"
 
@@ -136,18 +138,29 @@ struct LengthProblem {
 
 // Checks a row's length from source (which holdsLength): the source's text,
 // and for feet or inches its partner's unless that holds only blanks (it
-// counts as 0), must be numbers in `format`, and every converted length at
+// counts as 0), must be numbers in `format` (or, with orPlain, in the plain
+// notation when they are none in `format`), and every converted length at
 // 1:ratio, when a ratio is given, finite. Gives the first problem, looking
 // at the source before its partner. Without a problem, gives the numbers
 // read in `numbers`, when that is not null.
 std::optional<LengthProblem> checkLength(const RowView& row, MeasureColumn source,
                                          std::optional<double> ratio,
                                          const measure::NumberFormat& format,
-                                         RowView::Numbers* numbers = nullptr);
+                                         RowView::Numbers* numbers = nullptr, bool orPlain = false);
 
 // What the problem says of the row: "Millimetres is '3/4', not a number",
 // "Feet is '1e309', too large to convert".
 std::string describe(const LengthProblem& problem, const RowView& row);
+// The same as a fault of the file at the line.
+Fault faultOf(const LengthProblem& problem, const RowView& row, std::string file, std::size_t line);
+
+// The decimal comma's notation: "25,4", no group separator.
+const measure::NumberFormat& decimalCommaFormat() noexcept;
+// A number of a file whose dialect may take a decimal comma, in the plain
+// notation: the comma of a text that is a number with a decimal comma
+// becomes a period (" 25,40 " gives " 25.40 ", the same double); any other
+// text stays as it is.
+void makePlain(std::string& text);
 
 // A text from a file or from the user as a message quotes it: in single
 // quotes, every control character written as an escape ("\x1b", "\u009b"),
@@ -174,8 +187,20 @@ public:
     // give one.
     std::optional<double> ratio() const noexcept;
 
-    // Reads the header row. False, with error() set, when there is none or it
-    // names a column that does not exist or one twice.
+    // Finds the file's separator and reads the header row. The separator is
+    // the one of ',', ';' and tab that splits the header into the most
+    // known column names, the first of them on a tie (a lone name is a comma
+    // file); when none names a column, the one that splits it into the most
+    // numbers, then the most cells. False, with error() set, when there is
+    // no header, it starts with a number, or it names a column that does
+    // not exist or one twice.
+    //
+    // A column is known by Velmora's name for it, in any case with blanks
+    // around, or by another common one: American spellings, short forms
+    // ("mm", "ft", "model in"), German and French names, and the headings
+    // the window's Copy Sheet writes ("milimeters", "NScale inches", and any
+    // name ending in " milimeters", " millimeters" or " inches" for the
+    // model's). A Source cell takes the same names.
     bool readHeader();
     bool hasScaleColumn() const noexcept { return fieldCell_[kScale] != kAbsent; }
 
@@ -185,24 +210,44 @@ public:
     // the next call, and its source (the one its Source cell names, or its
     // first filled numeric cell), or none; convertRow does the rest. Checks
     // the row's Scale against the earlier rows', and its length with
-    // checkLength in the plain notation, at ratio() when that is known; a
-    // Source naming a length that the row does not hold is an error too.
-    // After End or Error, gives the same again.
+    // checkLength, at ratio() when that is known: in the plain notation, and
+    // in a file separated by ';' or tabs with a decimal comma too ("25,4",
+    // "1:87,1"). A Source naming a length that the row does not hold is an
+    // error too. After End or Error, gives the same again.
     Status next(RowView& row);
+
+    // The file's dialect as far as the rows read so far tell it. The
+    // separator is known once the header is read. With ',' numbers take a
+    // period. With ';' or tab, they take a decimal comma when any number
+    // the file has shown in a numeric column or its Scale holds one; when
+    // none does, they take a period if one has shown a period, and
+    // otherwise a comma with ';' (the separator of the spreadsheets that
+    // write one) and a period with tab.
+    Dialect dialect() const noexcept;
+    // Whether no later row can change dialect(): in a file separated by ';'
+    // or tabs, once a decimal comma has shown.
+    bool dialectSettled() const noexcept { return !mayTakeDecimalComma() || sawComma_; }
+    // Whether the file's numbers may take a decimal comma.
+    bool mayTakeDecimalComma() const noexcept { return csv_.separator() != ','; }
     // The line the last row read starts on.
     std::size_t line() const noexcept { return csv_.recordLine(); }
 
     // The scale the rows read so far give, if any did.
     std::optional<double> scale() const noexcept { return scale_; }
-    // "<file>:<line>: <what is wrong>" after Error.
+    // "<file>:<line>: <what is wrong>" after Error, and the same as a value.
     const std::string& error() const noexcept { return error_; }
+    const Fault& fault() const noexcept { return fault_; }
 
 private:
     static constexpr std::size_t kSource = kColumnCount, kScale = kColumnCount + 1;
     static constexpr std::size_t kFields = kColumnCount + 2;
     static constexpr std::size_t kAbsent = static_cast<std::size_t>(-1);
 
-    bool fail(std::size_t line, std::string_view message);
+    bool fail(std::size_t line, Fault::Kind kind, std::vector<std::string> args = {});
+    bool failFromCsv();
+    void chooseSeparator();
+    // Looks at a numeric or Scale cell for the decimal sign it shows.
+    void noteDecimalSign(std::string_view cell);
 
     CsvReader& csv_;
     std::string fileName_;
@@ -218,6 +263,10 @@ private:
     std::size_t scaleLine_ = 0;
     bool failed_ = false;
     std::string error_;
+    Fault fault_;
+    // Whether a number with a decimal comma has shown, and one with a period.
+    bool sawComma_ = false;
+    bool sawPeriod_ = false;
 };
 
 // Bytes appended one text at a time, for a writer that produces many short
@@ -287,18 +336,31 @@ private:
     std::size_t size_ = 0;
 };
 
-// Appends rows of a sheet file. The scale goes on every row; a blank line (no
-// source, no text) is held back and written only when a line that holds
-// something follows, so the lines after the last such one are never written.
+// Appends rows of a sheet file in a dialect. The scale goes on every row; a
+// blank line (no source, no text) is held back and written only when a line
+// that holds something follows, so the lines after the last such one are
+// never written.
+//
+// A cell is quoted when it holds the separator, a quote, CR or LF. With a
+// decimal comma (which a ',' separator leaves out), every number is written
+// with it: the converted lengths, the scale ("1:87,1"), and a typed length
+// that is a number in the plain notation ("25.4" as "25,4"; one with a
+// decimal comma already stays).
 class RowWriter {
 public:
-    explicit RowWriter(double ratio);
-    static void appendHeader(TextBuffer& out);
+    explicit RowWriter(double ratio, Dialect dialect = {});
+    static void appendHeader(TextBuffer& out, char separator = ',');
     // Appends the row converted by convertRow at the writer's ratio.
     void append(TextBuffer& out, const RowView& row);
 
 private:
+    void appendTyped(TextBuffer& out, std::string_view text, bool number);
+
     double ratio_;
+    char separator_;
+    bool decimalComma_;
+    const std::array<bool, 256>* quote_;  // the bytes that make a cell quoted
+    std::string typed_;                   // a typed number given a decimal comma
     // What follows the six boxes: the Source cell, the Scale cell and the line
     // end, for each source (at its column's index) and for none (at
     // Information's).

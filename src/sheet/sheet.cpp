@@ -19,10 +19,26 @@ namespace {
 // Numbers in a file are in the plain notation.
 const measure::NumberFormat kPlain;
 
+ReadResult failed(Fault fault) {
+    ReadResult result;
+    result.error = englishMessage(fault);
+    result.fault = std::move(fault);
+    return result;
+}
+
+// Whether two texts read alike: the same double, sign of zero included, or no
+// number in either.
+bool readAlike(std::optional<double> a, std::optional<double> b) noexcept {
+    if (!a || !b) return !a && !b;
+    return *a == *b && std::signbit(*a) == std::signbit(*b);
+}
+
 ReadResult readRows(CsvReader& csv, std::string_view fileName, double defaultRatio,
                     std::size_t maxLines) {
     detail::RowReader rows(csv, fileName, maxLines, defaultRatio);
-    if (!rows.readHeader()) return {std::nullopt, rows.error()};
+    if (!rows.readHeader()) return failed(rows.fault());
+    const bool decimalComma = rows.mayTakeDecimalComma();
+    const measure::NumberFormat& numbers = decimalComma ? detail::decimalCommaFormat() : kPlain;
     Sheet sheet;
     // The lines read before the file gave its scale, and where each starts in
     // the file: their lengths are checked at the scale once it is known.
@@ -40,13 +56,24 @@ ReadResult readRows(CsvReader& csv, std::string_view fileName, double defaultRat
         for (const auto& [index, fileLine] : unchecked) {
             const Line& line = sheet.lines[index];
             const detail::RowView view = detail::viewOf(line);
-            if (const auto problem = detail::checkLength(view, *line.source, sheet.ratio, kPlain))
-                return {std::nullopt, detail::printable(fileName) + ':' + std::to_string(fileLine) +
-                                          ": " + detail::describe(*problem, view)};
+            if (const auto problem = detail::checkLength(view, *line.source, sheet.ratio, numbers,
+                                                         nullptr, decimalComma))
+                return failed(
+                    detail::faultOf(*problem, view, detail::printable(fileName), fileLine));
         }
     }
-    if (status == detail::RowReader::Status::Error) return {std::nullopt, rows.error()};
-    return {std::move(sheet), {}};
+    if (status == detail::RowReader::Status::Error) return failed(rows.fault());
+    // A line holds the plain notation, whatever the file's.
+    if (decimalComma) {
+        for (Line& line : sheet.lines) {
+            detail::makePlain(line.typed);
+            detail::makePlain(line.partner);
+        }
+    }
+    ReadResult result;
+    result.sheet = std::move(sheet);
+    result.dialect = rows.dialect();
+    return result;
 }
 
 struct FileCloser {
@@ -77,18 +104,23 @@ std::string writeScale(double ratio) {
     return "1:" + measure::writeRatio(ratio);
 }
 
-std::optional<double> parseScale(std::string_view text) noexcept {
+std::optional<double> parseScale(std::string_view text, bool decimalComma) noexcept {
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
     if (text.starts_with("1:")) text.remove_prefix(2);
-    const double ratio = measure::readMeasure(text);
+    double ratio = measure::readMeasure(text);
+    if (decimalComma)
+        if (const auto withComma = measure::readNumber(text, detail::decimalCommaFormat()))
+            ratio = *withComma;
     if (!(ratio >= measure::kMinRatio && ratio <= measure::kMaxRatio)) return std::nullopt;
     return ratio;
 }
 
 std::string portableNumber(std::string_view typed, const measure::NumberFormat& typedIn) {
+    // "0,0" under a decimal comma reads 0 as readMeasure reads a text that is
+    // no number: it is a number only in typedIn, and must be rewritten.
+    if (readAlike(measure::readNumber(typed, typedIn), measure::readNumber(typed)))
+        return std::string(typed);
     const double value = measure::readMeasure(typed, typedIn);
-    const double plain = measure::readMeasure(typed);
-    if (plain == value && std::signbit(plain) == std::signbit(value)) return std::string(typed);
     if (std::isinf(value)) return value > 0 ? "1e999" : "-1e999";
     std::array<char, 32> buffer{};
     const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
@@ -96,9 +128,9 @@ std::string portableNumber(std::string_view typed, const measure::NumberFormat& 
 }
 
 std::string localNumber(std::string_view plain, const measure::NumberFormat& local) {
+    if (readAlike(measure::readNumber(plain), measure::readNumber(plain, local)))
+        return std::string(plain);
     const double value = measure::readMeasure(plain);
-    const double here = measure::readMeasure(plain, local);
-    if (value == here && std::signbit(value) == std::signbit(here)) return std::string(plain);
     std::array<char, 32> buffer{};
     const auto written = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
     std::string text(buffer.data(), written.ptr);
@@ -117,16 +149,17 @@ ReadResult readSheetFile(const std::string& path, double defaultRatio, std::size
     errno = 0;
     const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
     if (!file)
-        return {std::nullopt,
-                detail::printable(path) + ": cannot be opened (" + detail::reason(errno) + ")"};
+        return failed(
+            {Fault::Kind::CannotBeOpened, detail::printable(path), 0, {detail::reason(errno)}});
     CsvReader csv(file.get());
     return readRows(csv, path, defaultRatio, maxLines);
 }
 
-std::string writeSheet(const Sheet& sheet, const measure::NumberFormat& typedIn) {
+std::string writeSheet(const Sheet& sheet, const measure::NumberFormat& typedIn,
+                       const Dialect& dialect) {
     detail::TextBuffer out;
-    detail::RowWriter::appendHeader(out);
-    detail::RowWriter rows(sheet.ratio);
+    detail::RowWriter::appendHeader(out, dialect.separator);
+    detail::RowWriter rows(sheet.ratio, dialect);
     std::string typed, partner;
     for (const Line& line : sheet.lines) {
         // What was typed goes through portableNumber: the source, and with
@@ -158,10 +191,10 @@ std::string unwritableLine(const Sheet& sheet, const measure::NumberFormat& type
 }
 
 std::string saveSheetFile(const std::string& path, const Sheet& sheet,
-                          const measure::NumberFormat& typedIn) {
+                          const measure::NumberFormat& typedIn, const Dialect& dialect) {
     if (std::string unwritable = unwritableLine(sheet, typedIn); !unwritable.empty())
         return unwritable;
-    const std::string bytes = writeSheet(sheet, typedIn);
+    const std::string bytes = writeSheet(sheet, typedIn, dialect);
     detail::ReplacingFile file(path);
     if (!file.open() || !file.write(bytes) || !file.commit()) return file.reason();
     return {};

@@ -2,27 +2,39 @@
 // scale, read from and written to comma-separated values.
 //
 // A file is UTF-8 (a byte-order mark is accepted and never written), quoted
-// as csv.h describes, with LF line ends (CRLF accepted). Its first row names
-// the columns, in any order and any case (blanks around a name are ignored):
+// as csv.h describes, with LF line ends (CRLF accepted). Its cells are
+// separated by commas, or by semicolons or tabs as spreadsheets write them
+// where the decimal sign is a comma; the header row tells which (see
+// detail::RowReader::readHeader). Its first row names the columns, in any
+// order and any case (blanks around a name are ignored):
 //
 //   Feet,Inches,Millimetres,Model millimetres,Model inches,Information,Source,Scale
+//
+// Other common names are taken too: American spellings ("Millimeters"),
+// short forms ("mm", "ft", "model in"), German and French names ("Fuß",
+// "Modell-Zoll", "Pouces modèle", "Échelle"), and the headings that the
+// window's Copy Sheet writes. A first row of numbers is an error that says
+// the header is missing.
 //
 // A column the header does not name is empty on every row. Each further row
 // is one line of the sheet, in order; a row may have fewer cells than the
 // header (the rest are empty) but not more.
 //
 //  - Source names the box the line was typed in ("Feet", "Inches",
-//    "Millimetres", "Model millimetres", "Model inches", any case) or is
-//    empty. When it is empty, the first filled numeric cell from the left is
-//    the source, so a list made in a spreadsheet with a Millimetres column
-//    alone converts. A line with no source has empty numeric boxes.
+//    "Millimetres", "Model millimetres", "Model inches", or another name of
+//    theirs, any case) or is empty. When it is empty, the first filled
+//    numeric cell from the left is the source, so a list made in a
+//    spreadsheet with a Millimetres column alone converts. A line with no
+//    source has empty numeric boxes.
 //  - Scale is "1:" and the ratio, such as "1:160" or "1:87.1" (a bare "160"
 //    is taken too); every row that gives one must give the same, and when no
 //    row gives one the reader's default ratio is the sheet's.
 //  - Numbers are read in the plain notation, a period and no group separator,
-//    whatever the locale. Only the source (with its partner, when it is feet
-//    or inches) is read: every other numeric cell is replaced by the
-//    converted length, so a sheet always opens consistent.
+//    whatever the locale; in a file separated by semicolons or tabs, with a
+//    decimal comma as well ("25,4", "1:87,1"). Only the source (with its
+//    partner, when it is feet or inches) is read: every other numeric cell
+//    is replaced by the converted length, so a sheet always opens
+//    consistent.
 //  - A length is a number or an error, never a silent 0: the source's cell
 //    must hold a number (an optional sign, digits with an optional period, an
 //    optional exponent, blanks around), and so must the partner's unless it
@@ -31,13 +43,17 @@
 //    converted from it at the sheet's scale, beyond the range of a double.
 //
 // The writer writes all eight columns in the order above, the scale on every
-// row, and the lines up to the last one that holds anything.
+// row, and the lines up to the last one that holds anything, in the dialect
+// it is given: the one the file was read in, so that a spreadsheet gets back
+// what it wrote.
 //
 // Errors quote the file's text safely (detail::quoted): control characters
 // escaped, a cell cut after 60 characters.
 #pragma once
 
 #include "measure/measure.h"
+#include "sheet/dialect.h"
+#include "sheet/fault.h"
 #include "sheet/line.h"
 
 #include <cstddef>
@@ -64,14 +80,16 @@ std::string_view columnName(MeasureColumn column) noexcept;
 std::string writeScale(double ratio);
 
 // Reads a scale: "1:R" or a bare "R", blanks around allowed, R read as
-// measure::readMeasure reads the plain notation. Gives R when it lies from
+// measure::readMeasure reads the plain notation (and, with decimalComma,
+// also with a decimal comma: "1:87,1"). Gives R when it lies from
 // measure::kMinRatio to measure::kMaxRatio (both included), nothing otherwise
 // ("", "1:", "1:0", "2:3", "1:1e6", "abc").
-std::optional<double> parseScale(std::string_view text) noexcept;
+std::optional<double> parseScale(std::string_view text, bool decimalComma = false) noexcept;
 
 // A number typed under typedIn as the file writes it: the text unchanged when
 // it reads the same in the plain notation (the same double, sign of zero
-// included; "12 ft" reads 0 either way and stays), otherwise the shortest
+// included, or no number in either: "12 ft" stays, but "0,0" under a decimal
+// comma, no number in the plain notation, gives "0"), otherwise the shortest
 // plain text that reads back to the double typedIn gives ("25,4" under a
 // decimal comma gives "25.4", "1.016" under a period for groups "1016"; an
 // infinity "1e999" or "-1e999").
@@ -79,8 +97,9 @@ std::string portableNumber(std::string_view typed, const measure::NumberFormat& 
 
 // A number from a file, in the plain notation, as the user types it under
 // `local`: the text unchanged when it reads the same there (the same double,
-// sign of zero included), otherwise its shortest digits with local's decimal
-// separator ("25.4" is "25,4" where the decimal is a comma). So
+// sign of zero included, or no number in either), otherwise its shortest
+// digits with local's decimal separator ("25.4" is "25,4" where the decimal
+// is a comma, and "0.0", no number there, is "0"). So
 // portableNumber(localNumber(t, local), local) reads as t does.
 std::string localNumber(std::string_view plain, const measure::NumberFormat& local);
 
@@ -92,6 +111,12 @@ struct ReadResult {
     // the header is line 1) where the fault is, or where a record or an
     // unclosed quoted field starts. Empty when sheet holds a value.
     std::string error;
+    // The same as a value (englishMessage gives error); none when sheet
+    // holds a value.
+    std::optional<Fault> fault;
+    // The dialect the file is in (detail::RowReader::dialect), to save it
+    // back in; the comma dialect for a file in error.
+    Dialect dialect;
 };
 
 // Reads a sheet file's bytes. fileName only names the file in errors.
@@ -99,16 +124,17 @@ struct ReadResult {
 // sheet's ratio when no row gives a scale. More than maxLines lines is an
 // error; the window passes kMaxLines, a batch conversion may pass
 // SIZE_MAX. Each line keeps its source (the named one, or the first filled
-// numeric cell), the source's text and its partner's as the file holds them,
-// and its note; the file's other numbers are dropped, since showLine derives
-// them again.
+// numeric cell), the source's text and its partner's as the file holds them
+// (with the period for a decimal comma: "25,4" is kept as "25.4", so that
+// a Line always holds the plain notation), and its note; the file's other
+// numbers are dropped, since showLine derives them again.
 //
 // Errors: an empty file, a header column with an unknown name or one named
 // twice, text that is not UTF-8, a quoted field never closed, a row with
 // more cells than the header, a Source naming no numeric column or an empty
 // one, a source or partner that is not a number, a length beyond the range
 // of a double, a Scale out of range or unreadable, two rows giving different
-// scales, more than maxLines lines.
+// scales, more than maxLines lines, a header of numbers.
 ReadResult readSheet(std::string_view bytes, std::string_view fileName, double defaultRatio,
                      std::size_t maxLines = kMaxLines);
 
@@ -118,14 +144,19 @@ ReadResult readSheetFile(const std::string& path, double defaultRatio,
                          std::size_t maxLines = kMaxLines);
 
 // The file's bytes for a sheet whose texts were typed under typedIn (the
-// window's locale). Each line is written as showLine shows it once its
-// typed texts (the source, and its partner for feet or inches) have gone
-// through portableNumber; so results always agree with the source, and for
-// a sheet with no unwritableLine, writeSheet(readSheet(writeSheet(s))) gives
-// the same bytes as writeSheet(s). A line whose source box is empty (for feet or inches, with
-// its partner) is written as a line without a length. Lines after the last
-// one that holds anything (a length or a text) are not written.
-std::string writeSheet(const Sheet& sheet, const measure::NumberFormat& typedIn = {});
+// window's locale), in the dialect given (as detail::RowWriter writes it:
+// with a decimal comma, every number takes it). Each line is written as
+// showLine shows it once its typed texts (the source, and its partner for
+// feet or inches) have gone through portableNumber; so results always agree
+// with the source, and for a sheet with no unwritableLine,
+// writeSheet(readSheet(writeSheet(s, d)), d) gives the same bytes as
+// writeSheet(s, d), and reading gives d back (unless no number in the file
+// shows a decimal sign). A line whose source box is empty (for feet or
+// inches, with its partner) is written as a line without a length. Lines
+// after the last one that holds anything (a length or a text) are not
+// written.
+std::string writeSheet(const Sheet& sheet, const measure::NumberFormat& typedIn = {},
+                       const Dialect& dialect = {});
 
 // Why the file of the sheet could not be read back, or an empty text when
 // it can: the first line whose typed length is not a number in typedIn, or
@@ -141,6 +172,6 @@ std::string unwritableLine(const Sheet& sheet, const measure::NumberFormat& type
 // unwritableLine. Gives why it failed, in words ("No space left on device",
 // "line 4: Feet is '5-6', not a number"), or an empty text on success.
 std::string saveSheetFile(const std::string& path, const Sheet& sheet,
-                          const measure::NumberFormat& typedIn = {});
+                          const measure::NumberFormat& typedIn = {}, const Dialect& dialect = {});
 
 }  // namespace sheet

@@ -1,8 +1,12 @@
 #include "toolkit/LineBox.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QScrollArea>
 
@@ -129,7 +133,32 @@ void LineBox::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
+    if (event->matches(QKeySequence::Paste) && !isReadOnly() && pasteTaken()) {
+        event->accept();
+        return;
+    }
     QLineEdit::keyPressEvent(event);
+}
+
+void LineBox::contextMenuEvent(QContextMenuEvent* event) {
+    QMenu* menu = createStandardContextMenu();
+    // The menu's Paste goes to QLineEdit::paste, which is no virtual; the
+    // action is known by the text QLineEdit gives it.
+    const QString pasteText = QLineEdit::tr("&Paste");
+    for (QAction* action : menu->actions()) {
+        if (!action->text().startsWith(pasteText)) continue;
+        // QLineEdit's own connection to paste() goes, however it was made.
+        disconnect(action, &QAction::triggered, this, nullptr);
+        connect(action, &QAction::triggered, this, [this] {
+            if (!pasteTaken()) paste();
+        });
+    }
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
+}
+
+bool LineBox::pasteTaken() {
+    return handlers_->paste && handlers_->paste(index_, QGuiApplication::clipboard()->text());
 }
 
 void LineBox::reportFocus() {

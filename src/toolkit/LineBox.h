@@ -30,6 +30,10 @@ struct BoxHandlers {
     // Up, Down, Page Up or Page Down without modifiers. When set, the box
     // takes these keys, so that nothing around it scrolls instead.
     std::function<void(int index, Step step)> step;
+    // The user pastes the clipboard's text (Ctrl+V, Shift+Insert, the context
+    // menu's Paste). True when the handler took the text; otherwise, or when
+    // unset, the box pastes it at its cursor as any box does.
+    std::function<bool(int index, const QString& text)> paste;
 };
 
 class LineBox final : public QLineEdit {
@@ -49,9 +53,12 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     void reportFocus();
+    // Offers the clipboard's text to the paste handler; true when it took it.
+    bool pasteTaken();
 
     const BoxHandlers* handlers_;
     int index_;

@@ -12,10 +12,10 @@
 CustomScaleDialog::CustomScaleDialog(const QLocale& locale, measure::NumberFormat format,
                                      double ratio, QWidget* parent)
     : QDialog(parent), locale_(locale), format_(std::move(format)) {
-    setWindowTitle(QStringLiteral("Custom Scale"));
-    auto* prompt = new QLabel(QStringLiteral("Scale 1:"), this);
+    setWindowTitle(tr("Custom Scale"));
+    auto* prompt = new QLabel(tr("Scale 1:"), this);
     input_ = new QLineEdit(locale.toString(ratio, 'g', 17), this);
-    input_->setAccessibleName(QStringLiteral("Ratio"));
+    input_->setAccessibleName(tr("Ratio"));
     input_->selectAll();
     prompt->setBuddy(input_);
     accepted_ = new QLabel(acceptedText(), this);
@@ -31,7 +31,7 @@ CustomScaleDialog::CustomScaleDialog(const QLocale& locale, measure::NumberForma
 }
 
 QString CustomScaleDialog::acceptedText() const {
-    return QStringLiteral("A number from %1 to %2, decimals allowed, such as %3.")
+    return tr("A number from %1 to %2, decimals allowed, such as %3.")
         .arg(locale_.toString(measure::kMinRatio), locale_.toString(measure::kMaxRatio),
              locale_.toString(20.3));
 }
@@ -39,8 +39,7 @@ QString CustomScaleDialog::acceptedText() const {
 void CustomScaleDialog::tryAccept() {
     const double ratio = measure::readMeasure(input_->text().toStdString(), format_);
     if (!isRatioInRange(ratio)) {
-        accepted_->setText(QStringLiteral("\"%1\" is not a scale. ").arg(input_->text()) +
-                           acceptedText());
+        accepted_->setText(tr("\"%1\" is not a scale. ").arg(input_->text()) + acceptedText());
         input_->selectAll();
         input_->setFocus(Qt::OtherFocusReason);
         return;

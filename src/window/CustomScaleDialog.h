@@ -3,6 +3,7 @@
 
 #include "measure/measure.h"
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QLocale>
 
@@ -10,6 +11,8 @@ class QLabel;
 class QLineEdit;
 
 class CustomScaleDialog final : public QDialog {
+    Q_DECLARE_TR_FUNCTIONS(CustomScaleDialog)
+
 public:
     // Offers `ratio`, written in the locale; reads what is typed in `format`
     // (the locale's separators) and refuses anything outside

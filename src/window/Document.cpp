@@ -2,6 +2,7 @@
 
 #include "sheet/sheet.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QUndoCommand>
@@ -45,17 +46,18 @@ private:
 
 }  // namespace
 
-// Opening swaps the lines, the scale and the file, and also whether the
-// sheet is as its file holds it: undoing an open of a sheet that was saved
-// comes back to a sheet that is.
+// Opening swaps the lines, the scale and the file with its dialect, and also
+// whether the sheet is as its file holds it: undoing an open of a sheet that
+// was saved comes back to a sheet that is, and saves as that file did.
 class OpenStep final : public QUndoCommand {
 public:
-    OpenStep(Document& document, sheet::Sheet opened, QString path)
-        : QUndoCommand(QStringLiteral("Open")),
+    OpenStep(Document& document, sheet::Sheet opened, QString path, sheet::Dialect dialect)
+        : QUndoCommand(QCoreApplication::translate("Document", "Open")),
           document_(document),
           lines_(std::move(opened.lines)),
           ratio_(opened.ratio),
-          path_(std::move(path)) {}
+          path_(std::move(path)),
+          dialect_(dialect) {}
     void undo() override { swap(); }
     void redo() override { swap(); }
 
@@ -69,6 +71,7 @@ private:
         model.setRatio(ratio_);
         ratio_ = ratio;
         std::swap(document_.filePath_, path_);
+        std::swap(document_.dialect_, dialect_);
         document_.cleanAfterStep_ = clean_;
         clean_ = cleanBefore;
     }
@@ -77,6 +80,7 @@ private:
     std::vector<sheet::Line> lines_;
     double ratio_;
     QString path_;
+    sheet::Dialect dialect_;
     bool clean_ = true;  // a file just opened is as its file holds it
 };
 
@@ -121,15 +125,15 @@ QString Document::open(const QString& path) {
         line.typed = sheet::localNumber(line.typed, model_.numberFormat());
         line.partner = sheet::localNumber(line.partner, model_.numberFormat());
     }
-    undo_.push(new OpenStep(*this, std::move(*read.sheet), path));
+    undo_.push(new OpenStep(*this, std::move(*read.sheet), path, read.dialect));
     return {};
 }
 
 QString Document::saveTo(const QString& path) {
-    const std::string failure = sheet::saveSheetFile(QFile::encodeName(path).toStdString(),
-                                                     model_.sheet(), model_.numberFormat());
+    const std::string failure = sheet::saveSheetFile(
+        QFile::encodeName(path).toStdString(), model_.sheet(), model_.numberFormat(), dialect_);
     if (!failure.empty())
-        return QStringLiteral("%1 could not be saved: %2.")
+        return QCoreApplication::translate("Document", "%1 could not be saved: %2.")
             .arg(QFileInfo(path).fileName(), QString::fromStdString(failure));
     filePath_ = path;
     undo_.setClean();
@@ -141,7 +145,7 @@ void Document::clearLine(int line) {
     if (model_.line(line).isBlank()) return;
     // A blank line, until the first redo swaps it in.
     undo_.push(new SwapStep(
-        QStringLiteral("Clear Line"), stepping_,
+        QCoreApplication::translate("Document", "Clear Line"), stepping_,
         [this, line, kept = sheet::Line()]() mutable { model_.swapLine(line, kept); }));
 }
 
@@ -149,6 +153,14 @@ void Document::clearAll() {
     if (model_.isBlank()) return;
     // No lines, which swap in as blank ones.
     undo_.push(new SwapStep(
-        QStringLiteral("Clear All"), stepping_,
+        QCoreApplication::translate("Document", "Clear All"), stepping_,
         [this, kept = std::vector<sheet::Line>()]() mutable { model_.swapLines(kept); }));
+}
+
+void Document::paste(int first, std::vector<sheet::Line> lines) {
+    if (lines.empty()) return;
+    // The pasted lines, until the first redo swaps them in.
+    undo_.push(new SwapStep(
+        QCoreApplication::translate("Document", "Paste"), stepping_,
+        [this, first, kept = std::move(lines)]() mutable { model_.swapLinesFrom(first, kept); }));
 }

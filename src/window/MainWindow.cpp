@@ -48,7 +48,7 @@ MainWindow::MainWindow(QSettings& settings, const QLocale& locale, int maxLines)
       status_(new QLabel),
       scaleGroup_(new QActionGroup(this)) {
     setWindowTitle(QStringLiteral("Velmora"));
-    measures_->setAccessibleName(QStringLiteral("Measures"));
+    measures_->setAccessibleName(tr("Measures"));
     setCentralWidget(measures_);
     // Taking the measure area in cleared its focus; the sheet starts in the
     // first line's feet, as the measure area alone does.
@@ -61,6 +61,9 @@ MainWindow::MainWindow(QSettings& settings, const QLocale& locale, int maxLines)
     // Escape and Clear All are steps that Undo can take back.
     measures_->clearLineThrough = [this](int line) { document_->clearLine(line); };
     measures_->clearAllThrough = [this] { document_->clearAll(); };
+    measures_->pasteThrough = [this](int first, std::vector<sheet::Line> lines) {
+        document_->paste(first, std::move(lines));
+    };
     document_->changed = [this] { updateTitle(); };
 
     // The scale chosen last time, when it is still one the window offers.
@@ -70,7 +73,7 @@ MainWindow::MainWindow(QSettings& settings, const QLocale& locale, int maxLines)
     bool ok = false;
     const double ratio = settings_.value(kRatioKey).toDouble(&ok);
     for (std::size_t i = 0; i < std::size(measure::kScales); ++i)
-        if (preset == presetName(static_cast<int>(i)))
+        if (preset == presetKey(static_cast<int>(i)))
             saved = {static_cast<int>(i), measure::kScales[i].ratio};
     if (preset == QLatin1String(kCustom) && ok && isRatioInRange(ratio))
         saved = ScaleChoice::fromRatio(ratio);
@@ -98,49 +101,49 @@ MainWindow::~MainWindow() {
 }
 
 void MainWindow::createMenus() {
-    QMenu* sheet = menuBar()->addMenu(QStringLiteral("&Sheet"));
-    openAction = sheet->addAction(QStringLiteral("Open…"));
+    QMenu* sheet = menuBar()->addMenu(tr("&Sheet"));
+    openAction = sheet->addAction(tr("Open…"));
     openAction->setShortcut(QKeySequence::Open);
     connect(openAction, &QAction::triggered, this, &MainWindow::askOpen);
-    saveAction = sheet->addAction(QStringLiteral("Save"));
+    saveAction = sheet->addAction(tr("Save"));
     saveAction->setShortcut(QKeySequence::Save);
     connect(saveAction, &QAction::triggered, this, &MainWindow::save);
-    saveAsAction = sheet->addAction(QStringLiteral("Save As…"));
+    saveAsAction = sheet->addAction(tr("Save As…"));
     saveAsAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
     connect(saveAsAction, &QAction::triggered, this, &MainWindow::saveAs);
-    copySheetAction = sheet->addAction(QStringLiteral("Copy Sheet"));
+    copySheetAction = sheet->addAction(tr("Copy Sheet"));
     copySheetAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
     connect(copySheetAction, &QAction::triggered, this,
             [this] { QApplication::clipboard()->setText(sheetAsText()); });
-    printAction = sheet->addAction(QStringLiteral("Print…"));
+    printAction = sheet->addAction(tr("Print…"));
     printAction->setShortcut(QKeySequence::Print);
     connect(printAction, &QAction::triggered, this, &MainWindow::print);
     sheet->addSeparator();
-    addLineAction = sheet->addAction(QStringLiteral("Add Line"));
+    addLineAction = sheet->addAction(tr("Add Line"));
     // Ctrl+L is no editing key of a text box.
     addLineAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
     connect(addLineAction, &QAction::triggered, this, [this] {
         if (measures_->cmdAdd->isEnabled()) measures_->addLine();
         syncAddLine();
     });
-    clearAllAction = sheet->addAction(QStringLiteral("Clear All"));
+    clearAllAction = sheet->addAction(tr("Clear All"));
     connect(clearAllAction, &QAction::triggered, measures_, &frmMeasure::clearAll);
     sheet->addSeparator();
-    quitAction = sheet->addAction(QStringLiteral("Quit"));
+    quitAction = sheet->addAction(tr("Quit"));
     quitAction->setShortcut(QKeySequence::Quit);
     quitAction->setMenuRole(QAction::QuitRole);
     connect(quitAction, &QAction::triggered, this, &QWidget::close);
 
-    QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
+    QMenu* edit = menuBar()->addMenu(tr("&Edit"));
     QUndoStack& undo = document_->undoStack();
-    undoAction = undo.createUndoAction(this, QStringLiteral("Undo"));
+    undoAction = undo.createUndoAction(this, tr("Undo"));
     undoAction->setShortcut(QKeySequence::Undo);
     edit->addAction(undoAction);
-    redoAction = undo.createRedoAction(this, QStringLiteral("Redo"));
+    redoAction = undo.createRedoAction(this, tr("Redo"));
     redoAction->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
     edit->addAction(redoAction);
 
-    QMenu* scales = menuBar()->addMenu(QStringLiteral("S&cale"));
+    QMenu* scales = menuBar()->addMenu(tr("S&cale"));
     scaleGroup_->setExclusive(true);
     for (std::size_t i = 0; i < std::size(measure::kScales); ++i) {
         const ScaleChoice choice{static_cast<int>(i), measure::kScales[i].ratio};
@@ -150,16 +153,16 @@ void MainWindow::createMenus() {
         connect(action, &QAction::triggered, this, [this, choice] { setScale(choice); });
     }
     scales->addSeparator();
-    customScaleAction = scales->addAction(QStringLiteral("Custom…"));
+    customScaleAction = scales->addAction(tr("Custom…"));
     customScaleAction->setCheckable(true);
     scaleGroup_->addAction(customScaleAction);
     connect(customScaleAction, &QAction::triggered, this, &MainWindow::askCustomScale);
 
-    QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
-    shortcutsAction = help->addAction(QStringLiteral("Keyboard Shortcuts"));
+    QMenu* help = menuBar()->addMenu(tr("&Help"));
+    shortcutsAction = help->addAction(tr("Keyboard Shortcuts"));
     shortcutsAction->setShortcut(QKeySequence::HelpContents);
     connect(shortcutsAction, &QAction::triggered, this, [this] { showShortcutList(this); });
-    aboutAction = help->addAction(QStringLiteral("About Velmora"));
+    aboutAction = help->addAction(tr("About Velmora"));
     aboutAction->setMenuRole(QAction::AboutRole);
     connect(aboutAction, &QAction::triggered, this, &MainWindow::showAbout);
 }
@@ -173,7 +176,8 @@ void MainWindow::setScale(const ScaleChoice& scale) {
 
 void MainWindow::scaleChanged() {
     showScale();
-    settings_.setValue(kPresetKey, scale_.preset ? scale_.name() : QString::fromLatin1(kCustom));
+    settings_.setValue(kPresetKey,
+                       scale_.preset ? presetKey(*scale_.preset) : QString::fromLatin1(kCustom));
     settings_.setValue(kRatioKey, scale_.ratio);
 }
 
@@ -222,11 +226,11 @@ void MainWindow::syncAddLine() {
 
 void MainWindow::showAbout() {
     QMessageBox::about(
-        this, QStringLiteral("About Velmora"),
-        QStringLiteral("<p><b>Velmora %1</b></p>"
-                       "<p>Converts lengths between prototype feet, inches and millimetres and "
-                       "model millimetres and inches, at N 1:160 or any other scale.</p>"
-                       "<p>Licensed under the GNU General Public License, version 3 or later.</p>")
+        this, tr("About Velmora"),
+        tr("<p><b>Velmora %1</b></p>"
+           "<p>Converts lengths between prototype feet, inches and millimetres and "
+           "model millimetres and inches, at N 1:160 or any other scale.</p>"
+           "<p>Licensed under the GNU General Public License, version 3 or later.</p>")
             .arg(QCoreApplication::applicationVersion().toHtmlEscaped()));
 }
 
@@ -279,8 +283,7 @@ bool MainWindow::save() {
 }
 
 void MainWindow::saveAs() {
-    QFileDialog dialog(this, QStringLiteral("Save Sheet"), filePath(),
-                       QStringLiteral("Sheets (*.csv);;All files (*)"));
+    QFileDialog dialog(this, tr("Save Sheet"), filePath(), tr("Sheets (*.csv);;All files (*)"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     // "layout" becomes layout.csv before the dialog asks whether to replace
     // a file of that name.
@@ -294,8 +297,7 @@ void MainWindow::saveAs() {
         if (QFileInfo::exists(path)) {
             QMessageBox question(
                 QMessageBox::Warning, QStringLiteral("Velmora"),
-                QStringLiteral("%1 already exists. Do you want to replace it?")
-                    .arg(QFileInfo(path).fileName()),
+                tr("%1 already exists. Do you want to replace it?").arg(QFileInfo(path).fileName()),
                 QMessageBox::Yes | QMessageBox::No, this);
             question.setTextFormat(Qt::PlainText);
             question.setDefaultButton(QMessageBox::No);
@@ -309,10 +311,9 @@ bool MainWindow::maySetChangesAside() {
     // A sheet that never had a file goes without asking; one with a file and
     // unsaved changes asks first.
     if (filePath().isEmpty() || !document_->isModified()) return true;
-    QMessageBox question(
-        QMessageBox::Question, QStringLiteral("Velmora"),
-        QStringLiteral("Save the changes to %1?").arg(QFileInfo(filePath()).fileName()),
-        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
+    QMessageBox question(QMessageBox::Question, QStringLiteral("Velmora"),
+                         tr("Save the changes to %1?").arg(QFileInfo(filePath()).fileName()),
+                         QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
     question.setTextFormat(Qt::PlainText);
     question.setDefaultButton(QMessageBox::Save);
     switch (question.exec()) {
@@ -328,8 +329,7 @@ bool MainWindow::maySetChangesAside() {
 void MainWindow::askOpen() {
     if (!maySetChangesAside()) return;
     const QString path = QFileDialog::getOpenFileName(
-        this, QStringLiteral("Open Sheet"), QFileInfo(filePath()).path(),
-        QStringLiteral("Sheets (*.csv);;All files (*)"));
+        this, tr("Open Sheet"), QFileInfo(filePath()).path(), tr("Sheets (*.csv);;All files (*)"));
     if (!path.isEmpty()) openFile(path);
 }
 

@@ -16,6 +16,7 @@
 #include "window/Scale.h"
 #include "window/frmMeasure.h"
 
+#include <QCoreApplication>
 #include <QLocale>
 #include <QMainWindow>
 
@@ -29,6 +30,8 @@ class QSettings;
 class QUndoStack;
 
 class MainWindow final : public QMainWindow, private sheet::SheetModel::Watcher {
+    Q_DECLARE_TR_FUNCTIONS(MainWindow)
+
 public:
     // Reads the scale from `settings`, which must outlive the window, and
     // writes it there when it changes.

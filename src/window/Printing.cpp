@@ -3,6 +3,7 @@
 #include "toolkit/units.h"
 #include "window/frmMeasure.h"
 
+#include <QCoreApplication>
 #include <QPainter>
 #include <QPrinter>
 
@@ -51,7 +52,9 @@ void printSheet(QPrinter& printer, const sheet::SheetModel& model,
         painter.setFont(font);
         painter.drawText(QRect(page.left(), y, page.width(), rowHeight),
                          Qt::AlignLeft | Qt::AlignVCenter,
-                         QStringLiteral("Scale %1    Page %2").arg(headings.scale).arg(pageNumber));
+                         QCoreApplication::translate("Printing", "Scale %1    Page %2")
+                             .arg(headings.scale)
+                             .arg(pageNumber));
         y += rowHeight * 3 / 2;
         // Headed like the window: the group captions over their columns,
         // then each column's unit.

@@ -21,9 +21,13 @@ struct ScaleChoice {
     bool operator==(const ScaleChoice&) const = default;
 };
 
-// "1:87.1".
+// "1:87.1", with the default locale's decimal sign ("1:87,1").
 QString ratioText(double ratio);
 // Whether a custom ratio may be chosen.
 bool isRatioInRange(double ratio);
-// The name of measure::kScales[index]: "HO".
+// The name of measure::kScales[index] in the user's language: "HO" ("H0"
+// in German).
 QString presetName(int index);
+// The same name as measure::kScales holds it, whatever the language: what
+// the settings remember.
+QString presetKey(int index);

@@ -1,12 +1,12 @@
 #include "window/StatusLine.h"
 
-#include <QStringBuilder>
+#include <QCoreApplication>
 
 #include <cmath>
 #include <string>
 
 QString statusStart(const QString& scaleTitle) {
-    return QStringLiteral("Scale ") + scaleTitle;
+    return QCoreApplication::translate("StatusLine", "Scale %1").arg(scaleTitle);
 }
 
 QString statusText(const QString& start, int line,
@@ -16,10 +16,13 @@ QString statusText(const QString& start, int line,
     // Past a double the feet are infinite and their remainder NaN; the
     // length itself is still the infinite one the millimetres show.
     if (std::isnan(prototypeInches)) prototypeInches = values->mm / 25.4;
-    // Built in one piece: the status bar is rewritten on every keystroke.
     const std::string prototype = measure::writeInches64(prototypeInches, true);
     const std::string model = measure::writeInches64(values->nScaleI, false);
-    return start % QLatin1StringView(". Line ") % QString::number(line + 1) %
-           QLatin1StringView(": ") % QLatin1StringView(prototype) % QLatin1StringView("; model ") %
-           QLatin1StringView(model) % QLatin1StringView(" (nearest 1/64 in)");
+    // The words are looked up once; the status bar is rewritten on every
+    // keystroke.
+    static const QString kLine = QCoreApplication::translate(
+        "StatusLine", "%1. Line %2: %3; model %4 (nearest 1/64 in)",
+        "the scale, the line's number, its prototype length, its model length");
+    return kLine.arg(start, QString::number(line + 1), QString::fromLatin1(prototype),
+                     QString::fromLatin1(model));
 }

@@ -4,10 +4,12 @@
 #include "toolkit/controls.h"
 #include "window/NumberFormat.h"
 
+#include <QCoreApplication>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QLabel>
 #include <QLocale>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -19,6 +21,7 @@
 #include <cmath>
 #include <initializer_list>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -91,24 +94,32 @@ constexpr Qt::Alignment kRight = Qt::AlignRight | Qt::AlignVCenter;
 constexpr Qt::Alignment kCentre = Qt::AlignHCenter | Qt::AlignVCenter;
 constexpr Qt::Alignment kLeft = Qt::AlignLeft | Qt::AlignVCenter;
 const LabelPlace kLabels[] = {
-    {&frmMeasure::lblFraction, "Fraction:", 2160, 120, 1335, 375, kRight, Fill::Light,
-     Weight::BoldItalic},
-    {&frmMeasure::lblDivide, "/", 4200, 120, 230, 375, kCentre, Fill::Window, Weight::Bold},
-    {&frmMeasure::lblEqual, "=", 5280, 120, 225, 375, kCentre, Fill::Window, Weight::Bold},
-    {&frmMeasure::lblDecimal, ":Decimal", 6360, 120, 1335, 375, kLeft, Fill::Light,
-     Weight::BoldItalic},
-    {&frmMeasure::lblValues, "Prototype Measures", 480, 600, 4455, 375, kCentre, Fill::Caption,
-     Weight::Bold},
-    {&frmMeasure::lblNScaleT, "NScale", 5640, 600, 3135, 375, kCentre, Fill::Caption, Weight::Bold},
-    {&frmMeasure::lblLabel, "Information", 9120, 600, 3735, 375, kCentre, Fill::Caption,
-     Weight::Bold},
-    {&frmMeasure::lblFeet, "Feet", 480, 1080, 1215, 375, kRight, Fill::Window, Weight::Bold},
-    {&frmMeasure::lblInches, "Inches", 1920, 1080, 1215, 375, kRight, Fill::Window, Weight::Bold},
-    {&frmMeasure::lblMM, "milimeters", 3360, 1080, 1575, 375, kRight, Fill::Window, Weight::Bold},
-    {&frmMeasure::lblNScaleM, "milimeters", 5640, 1080, 1575, 375, kRight, Fill::Window,
-     Weight::Bold},
-    {&frmMeasure::lblNScaleI, "inches", 7560, 1080, 1215, 375, kRight, Fill::Window, Weight::Bold},
-    {&frmMeasure::lblInfo, "Label", 9120, 1080, 3735, 375, kCentre, Fill::Window, Weight::Bold},
+    {&frmMeasure::lblFraction, QT_TRANSLATE_NOOP("frmMeasure", "Fraction:"), 2160, 120, 1335, 375,
+     kRight, Fill::Light, Weight::BoldItalic},
+    {&frmMeasure::lblDivide, QT_TRANSLATE_NOOP("frmMeasure", "/"), 4200, 120, 230, 375, kCentre,
+     Fill::Window, Weight::Bold},
+    {&frmMeasure::lblEqual, QT_TRANSLATE_NOOP("frmMeasure", "="), 5280, 120, 225, 375, kCentre,
+     Fill::Window, Weight::Bold},
+    {&frmMeasure::lblDecimal, QT_TRANSLATE_NOOP("frmMeasure", ":Decimal"), 6360, 120, 1335, 375,
+     kLeft, Fill::Light, Weight::BoldItalic},
+    {&frmMeasure::lblValues, QT_TRANSLATE_NOOP("frmMeasure", "Prototype Measures"), 480, 600, 4455,
+     375, kCentre, Fill::Caption, Weight::Bold},
+    {&frmMeasure::lblNScaleT, QT_TRANSLATE_NOOP("frmMeasure", "NScale"), 5640, 600, 3135, 375,
+     kCentre, Fill::Caption, Weight::Bold},
+    {&frmMeasure::lblLabel, QT_TRANSLATE_NOOP("frmMeasure", "Information"), 9120, 600, 3735, 375,
+     kCentre, Fill::Caption, Weight::Bold},
+    {&frmMeasure::lblFeet, QT_TRANSLATE_NOOP("frmMeasure", "Feet"), 480, 1080, 1215, 375, kRight,
+     Fill::Window, Weight::Bold},
+    {&frmMeasure::lblInches, QT_TRANSLATE_NOOP("frmMeasure", "Inches"), 1920, 1080, 1215, 375,
+     kRight, Fill::Window, Weight::Bold},
+    {&frmMeasure::lblMM, QT_TRANSLATE_NOOP("frmMeasure", "milimeters"), 3360, 1080, 1575, 375,
+     kRight, Fill::Window, Weight::Bold},
+    {&frmMeasure::lblNScaleM, QT_TRANSLATE_NOOP("frmMeasure", "milimeters"), 5640, 1080, 1575, 375,
+     kRight, Fill::Window, Weight::Bold},
+    {&frmMeasure::lblNScaleI, QT_TRANSLATE_NOOP("frmMeasure", "inches"), 7560, 1080, 1215, 375,
+     kRight, Fill::Window, Weight::Bold},
+    {&frmMeasure::lblInfo, QT_TRANSLATE_NOOP("frmMeasure", "Label"), 9120, 1080, 3735, 375, kCentre,
+     Fill::Window, Weight::Bold},
 };
 
 struct ColumnPlace {
@@ -121,12 +132,15 @@ struct ColumnPlace {
 };
 
 const ColumnPlace kColumns[] = {
-    {MeasureColumn::Feet, false, "Feet", 480, 1215, kRight},
-    {MeasureColumn::Inches, false, "Inches", 1920, 1215, kRight},
-    {MeasureColumn::MM, false, "Millimetres", 3360, 1575, kRight},
-    {MeasureColumn::NScaleM, true, "scale millimetres", 5640, 1575, kRight},
-    {MeasureColumn::NScaleI, true, "scale inches", 7560, 1215, kRight},
-    {MeasureColumn::Label, false, "Information", 9120, 3735, kLeft},
+    {MeasureColumn::Feet, false, QT_TRANSLATE_NOOP("frmMeasure", "Feet"), 480, 1215, kRight},
+    {MeasureColumn::Inches, false, QT_TRANSLATE_NOOP("frmMeasure", "Inches"), 1920, 1215, kRight},
+    {MeasureColumn::MM, false, QT_TRANSLATE_NOOP("frmMeasure", "Millimetres"), 3360, 1575, kRight},
+    {MeasureColumn::NScaleM, true, QT_TRANSLATE_NOOP("frmMeasure", "scale millimetres"), 5640, 1575,
+     kRight},
+    {MeasureColumn::NScaleI, true, QT_TRANSLATE_NOOP("frmMeasure", "scale inches"), 7560, 1215,
+     kRight},
+    {MeasureColumn::Label, false, QT_TRANSLATE_NOOP("frmMeasure", "Information"), 9120, 3735,
+     kLeft},
 };
 
 // The order of Tab through the lines: the prototype boxes line by line, then
@@ -149,8 +163,9 @@ std::size_t tabGroupOf(MeasureColumn column) {
 const int kSpacingPixels = toolkit::pixelsFromTwips(kLineSpacing);
 const int kLinePixels = toolkit::pixelsFromTwips(kLineHeight);
 
-QString textOf(double value) {
-    return QString::fromStdString(measure::Round3Dec(value));
+// A result with three decimals, written with the user's decimal sign.
+QString textOf(double value, const measure::NumberFormat& local) {
+    return QString::fromStdString(sheet::localDecimal(measure::Round3Dec(value), local));
 }
 
 toolkit::BgrColor bgrOf(const QColor& color) {
@@ -187,7 +202,7 @@ frmMeasure::frmMeasure(std::unique_ptr<sheet::SheetModel> own, sheet::SheetModel
     const ControlFonts controlFont;
     const QPalette system = palette();
     for (const LabelPlace& place : kLabels) {
-        auto* label = new QLabel(QString::fromStdString(place.caption), this);
+        auto* label = new QLabel(tr(place.caption), this);
         this->*place.label = label;
         toolkit::setGeometryTwips(label, place.left, place.top, place.width, place.height);
         label->setAlignment(place.alignment);
@@ -215,16 +230,16 @@ frmMeasure::frmMeasure(std::unique_ptr<sheet::SheetModel> own, sheet::SheetModel
         toolkit::setGeometryTwips(box, left, 120, 735, 375);
         box->setAlignment(Qt::AlignCenter);
         box->setFont(controlFont(Weight::Regular));
-        box->setAccessibleName(QString::fromStdString(name));
+        box->setAccessibleName(tr(name));
         return box;
     };
-    txtNumerator = fractionBox(0, 3480, "Numerator");
-    txtDenominator = fractionBox(1, 4440, "Denominator");
-    txtDecimal = fractionBox(2, 5640, "Decimal");
+    txtNumerator = fractionBox(0, 3480, QT_TR_NOOP("Numerator"));
+    txtDenominator = fractionBox(1, 4440, QT_TR_NOOP("Denominator"));
+    txtDecimal = fractionBox(2, 5640, QT_TR_NOOP("Decimal"));
     toolkit::setBackground(txtDecimal, kDecimalColor);
 
     const auto button = [this, &controlFont](const char* caption, double left, double width) {
-        auto* push = new QPushButton(QString::fromStdString(caption), this);
+        auto* push = new QPushButton(tr(caption), this);
         toolkit::setGeometryTwips(push, left, 120, width, 375);
         push->setFont(controlFont(Weight::Bold));
         push->setAutoDefault(false);
@@ -232,8 +247,8 @@ frmMeasure::frmMeasure(std::unique_ptr<sheet::SheetModel> own, sheet::SheetModel
         push->setAccessibleName(push->text());
         return push;
     };
-    cmdClearAll = button("Clear All", 9960, 1215);
-    cmdAdd = button("Add Line", 11400, 1455);
+    cmdClearAll = button(QT_TR_NOOP("Clear All"), 9960, 1215);
+    cmdAdd = button(QT_TR_NOOP("Add Line"), 11400, 1455);
     connect(cmdClearAll, &QPushButton::clicked, this, &frmMeasure::clearAll);
     connect(cmdAdd, &QPushButton::clicked, this, &frmMeasure::addLine);
     cmdAdd->setEnabled(lineCount() < maxLines());
@@ -276,6 +291,9 @@ void frmMeasure::createColumns() {
             };
         }
         handlers.keyPress = [this](int line, int code) { lineKeyPress(line, code); };
+        handlers.paste = [this, which](int line, const QString& text) {
+            return pasteInto(which, line, text);
+        };
         handlers.step = [this, which](int line, toolkit::Step step) {
             stepToLine(which, line, step);
         };
@@ -372,9 +390,9 @@ void frmMeasure::showIn(const Row& row) {
 }
 
 void frmMeasure::nameRow(const Row& row) {
-    const QString suffix = QStringLiteral(", line %1").arg(row.line + 1);
     for (const ColumnPlace& place : kColumns) {
-        const QString name = QLatin1String(place.accessibleName) + suffix;
+        //: A box's name for a screen reader: "Millimetres, line 5000".
+        const QString name = tr("%1, line %2").arg(tr(place.accessibleName)).arg(row.line + 1);
         toolkit::LineBox* named = column(place.column).at(row.made);
         const QString full = place.model ? scaleName_ + u' ' + name : name;
         if (named->accessibleName() != full) named->setAccessibleName(full);
@@ -488,6 +506,36 @@ void frmMeasure::lineKeyPress(int line, int characterCode) {
     if (characterCode == toolkit::kEscapeCode) clearLine(line);
 }
 
+bool frmMeasure::pasteInto(MeasureColumn which, int line, const QString& text) {
+    if (!text.contains(u'\n') && !text.contains(u'\t')) return false;
+    sheet::SheetModel::Pasted pasted = model_.pasted(line, which, text.toStdString());
+    if (!pasted.lines.empty()) {
+        if (pasteThrough)
+            pasteThrough(line, std::move(pasted.lines));
+        else
+            model_.swapLinesFrom(line, pasted.lines);
+    }
+    if (pasted.leftOut > 0) {
+        const QString bound = QString::number(maxLines());
+        const QString said =
+            pasted.leftOut == 1
+                ? QCoreApplication::translate(
+                      "frmMeasure", "One line was not pasted: a sheet holds at most %1 lines.")
+                      .arg(bound)
+                : QCoreApplication::translate(
+                      "frmMeasure", "%n lines were not pasted: a sheet holds at most %1 lines.",
+                      nullptr, pasted.leftOut)
+                      .arg(bound);
+        auto* message = new QMessageBox(QMessageBox::Information,
+                                        QCoreApplication::translate("frmMeasure", "Velmora"), said,
+                                        QMessageBox::Ok, this);
+        message->setTextFormat(Qt::PlainText);
+        message->setAttribute(Qt::WA_DeleteOnClose);
+        message->open();
+    }
+    return true;
+}
+
 void frmMeasure::clearLine(int line) {
     // A blank line stays as it is: nothing to clear, nothing to undo.
     if (lineIsBlank(line)) return;
@@ -539,7 +587,7 @@ void frmMeasure::updateFraction() {
     };
     const double denominator = read(txtDenominator);
     if (const auto quotient = measure::fractionDecimal(read(txtNumerator), denominator))
-        txtDecimal->setText(textOf(*quotient));
+        txtDecimal->setText(textOf(*quotient, model_.numberFormat()));
 }
 
 // ------------------------------------------------------------------ Tab

@@ -29,6 +29,7 @@
 #include "toolkit/controls.h"
 #include "toolkit/units.h"
 
+#include <QCoreApplication>
 #include <QLocale>
 #include <QWidget>
 
@@ -49,6 +50,8 @@ struct LineState {
 };
 
 class frmMeasure final : public toolkit::ClientArea, private sheet::SheetModel::Watcher {
+    Q_DECLARE_TR_FUNCTIONS(frmMeasure)
+
 public:
     static constexpr toolkit::BgrColor kHighlight = 0x00C0FFFF;
     static constexpr toolkit::BgrColor kPlain = 0x00FFFFFF;
@@ -91,6 +94,10 @@ public:
     // window makes them undoable), and on the model directly otherwise.
     std::function<void(int line)> clearLineThrough;
     std::function<void()> clearAllThrough;
+    // Several lines of text, or tab-separated cells, pasted into a line box
+    // replace the lines from `first` on with `lines` through this when it is
+    // set (the main window makes it undoable), and on the model otherwise.
+    std::function<void(int first, std::vector<sheet::Line> lines)> pasteThrough;
 
     // The words of the scale: `name` in the model boxes' accessible names
     // ("N scale inches, line 1") and `caption` over the model columns
@@ -165,6 +172,10 @@ private:
     // itself wrote it.
     void boxChanged(MeasureColumn column, int line);
     void lineKeyPress(int line, int characterCode);
+    // Text pasted into a box of the line: several lines fill the column from
+    // there down, tab-separated cells the columns to its right too. False for
+    // a single line without a tab, which the box pastes itself.
+    bool pasteInto(MeasureColumn column, int line, const QString& text);
     // Up and Down move the focus to the same column of the next line up or
     // down, Page Up and Page Down by as many lines as are in view.
     void stepToLine(MeasureColumn column, int line, toolkit::Step step);

@@ -29,7 +29,8 @@ need_packages() {
 }
 
 # What building and testing the program needs.
-BUILD_PACKAGES=(cmake ninja-build g++ libgtest-dev libbenchmark-dev qt6-base-dev libgl-dev fonts-dejavu-core poppler-utils)
+BUILD_PACKAGES=(cmake ninja-build g++ libgtest-dev libbenchmark-dev qt6-base-dev libgl-dev fonts-dejavu-core poppler-utils
+    qt6-l10n-tools qt6-tools-dev qt6-translations-l10n)
 
 # What tools/desktop-test needs: a virtual X server, a window manager, X input
 # and window tools, and the accessibility bus with its Python bindings.

@@ -1,0 +1,458 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="de" sourcelanguage="en">
+<context>
+    <name>CommandLine</name>
+    <message>
+        <source>Converts lengths between prototype feet, inches and millimetres and N scale (1:160)
+millimetres and inches, or any other model scale. Opens the sheet file FILE when
+one is given.
+
+--convert reads the sheet file INPUT, converts every line from the box it was typed
+in, and writes the sheet file to --output or to standard output, without a window.
+A length that is not a number is an error, never a zero. On an error it prints the
+file, the row and what is wrong, creates no output file and exits with status 2.</source>
+        <translation>Rechnet Längen zwischen Fuß, Zoll und Millimetern des Vorbilds und Millimetern und
+Zoll der Spur N (1:160) oder jedes anderen Modellmaßstabs um. Öffnet die Tabellendatei
+FILE, wenn eine angegeben ist.
+
+--convert liest die Tabellendatei INPUT, rechnet jede Zeile von dem Feld aus um, in das
+sie eingegeben wurde, und schreibt die Tabellendatei nach --output oder auf die
+Standardausgabe, ohne Fenster. Eine Länge, die keine Zahl ist, ist ein Fehler, nie eine
+Null. Bei einem Fehler nennt es Datei, Zeile und Fehler, legt keine Ausgabedatei an und
+endet mit Status 2.</translation>
+    </message>
+    <message>
+        <source>Convert the sheet file &lt;INPUT&gt;.</source>
+        <translation>Die Tabellendatei &lt;INPUT&gt; umrechnen.</translation>
+    </message>
+    <message>
+        <source>INPUT</source>
+        <translation>INPUT</translation>
+    </message>
+    <message>
+        <source>With --convert: the scale 1:&lt;R&gt; for a file that gives none (1:160 by default); a file&apos;s own scale wins.</source>
+        <translation>Mit --convert: der Maßstab 1:&lt;R&gt; für eine Datei, die keinen angibt (sonst 1:160); der Maßstab der Datei hat Vorrang.</translation>
+    </message>
+    <message>
+        <source>1:R</source>
+        <translation>1:R</translation>
+    </message>
+    <message>
+        <source>With --convert: write to &lt;OUT&gt; instead of standard output; &lt;OUT&gt; is replaced only once the whole file is written.</source>
+        <translation>Mit --convert: nach &lt;OUT&gt; statt auf die Standardausgabe schreiben; &lt;OUT&gt; wird erst ersetzt, wenn die ganze Datei geschrieben ist.</translation>
+    </message>
+    <message>
+        <source>OUT</source>
+        <translation>OUT</translation>
+    </message>
+    <message>
+        <source>A sheet file to open.</source>
+        <translation>Eine zu öffnende Tabellendatei.</translation>
+    </message>
+    <message>
+        <source>[FILE]</source>
+        <translation>[FILE]</translation>
+    </message>
+    <message>
+        <source>Unexpected argument &apos;%1&apos;.</source>
+        <translation>Unerwartetes Argument &apos;%1&apos;.</translation>
+    </message>
+    <message>
+        <source>--%1 needs --convert.</source>
+        <translation>--%1 braucht --convert.</translation>
+    </message>
+    <message>
+        <source>--scale &apos;%1&apos; is not a scale; expected 1:R with R from 1 to 100000.</source>
+        <translation>--scale &apos;%1&apos; ist kein Maßstab; erwartet wird 1:R mit R von 1 bis 100000.</translation>
+    </message>
+</context>
+<context>
+    <name>CustomScaleDialog</name>
+    <message>
+        <source>Custom Scale</source>
+        <translation>Eigener Maßstab</translation>
+    </message>
+    <message>
+        <source>Scale 1:</source>
+        <translation>Maßstab 1:</translation>
+    </message>
+    <message>
+        <source>Ratio</source>
+        <translation>Verhältnis</translation>
+    </message>
+    <message>
+        <source>A number from %1 to %2, decimals allowed, such as %3.</source>
+        <translation>Eine Zahl von %1 bis %2, auch mit Nachkommastellen, etwa %3.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a scale. </source>
+        <translation>„%1“ ist kein Maßstab. </translation>
+    </message>
+</context>
+<context>
+    <name>Document</name>
+    <message>
+        <source>Paste</source>
+        <translation>Einfügen</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Öffnen</translation>
+    </message>
+    <message>
+        <source>%1 could not be saved: %2.</source>
+        <translation>%1 konnte nicht gespeichert werden: %2.</translation>
+    </message>
+    <message>
+        <source>Clear Line</source>
+        <translation>Zeile löschen</translation>
+    </message>
+    <message>
+        <source>Clear All</source>
+        <translation>Alles löschen</translation>
+    </message>
+</context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>Measures</source>
+        <translation>Maße</translation>
+    </message>
+    <message>
+        <source>&amp;Sheet</source>
+        <translation>&amp;Tabelle</translation>
+    </message>
+    <message>
+        <source>Open…</source>
+        <translation>Öffnen …</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Speichern</translation>
+    </message>
+    <message>
+        <source>Save As…</source>
+        <translation>Speichern unter …</translation>
+    </message>
+    <message>
+        <source>Copy Sheet</source>
+        <translation>Tabelle kopieren</translation>
+    </message>
+    <message>
+        <source>Print…</source>
+        <translation>Drucken …</translation>
+    </message>
+    <message>
+        <source>Add Line</source>
+        <translation>Zeile hinzufügen</translation>
+    </message>
+    <message>
+        <source>Clear All</source>
+        <translation>Alles löschen</translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>&amp;Edit</source>
+        <translation>&amp;Bearbeiten</translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation>Rückgängig</translation>
+    </message>
+    <message>
+        <source>Redo</source>
+        <translation>Wiederherstellen</translation>
+    </message>
+    <message>
+        <source>S&amp;cale</source>
+        <translation>&amp;Maßstab</translation>
+    </message>
+    <message>
+        <source>Custom…</source>
+        <translation>Eigener …</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>&amp;Hilfe</translation>
+    </message>
+    <message>
+        <source>Keyboard Shortcuts</source>
+        <translation>Tastenkürzel</translation>
+    </message>
+    <message>
+        <source>About Velmora</source>
+        <translation>Über Velmora</translation>
+    </message>
+    <message>
+        <source>&lt;p&gt;&lt;b&gt;Velmora %1&lt;/b&gt;&lt;/p&gt;&lt;p&gt;Converts lengths between prototype feet, inches and millimetres and model millimetres and inches, at N 1:160 or any other scale.&lt;/p&gt;&lt;p&gt;Licensed under the GNU General Public License, version 3 or later.&lt;/p&gt;</source>
+        <translation>&lt;p&gt;&lt;b&gt;Velmora %1&lt;/b&gt;&lt;/p&gt;&lt;p&gt;Rechnet Längen zwischen Fuß, Zoll und Millimetern des Vorbilds und Millimetern und Zoll des Modells um, in Spur N 1:160 oder jedem anderen Maßstab.&lt;/p&gt;&lt;p&gt;Lizenziert unter der GNU General Public License, Version 3 oder neuer.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>Save Sheet</source>
+        <translation>Tabelle speichern</translation>
+    </message>
+    <message>
+        <source>Sheets (*.csv);;All files (*)</source>
+        <translation>Tabellen (*.csv);;Alle Dateien (*)</translation>
+    </message>
+    <message>
+        <source>%1 already exists. Do you want to replace it?</source>
+        <translation>%1 gibt es schon. Soll die Datei ersetzt werden?</translation>
+    </message>
+    <message>
+        <source>Save the changes to %1?</source>
+        <translation>Die Änderungen an %1 speichern?</translation>
+    </message>
+    <message>
+        <source>Open Sheet</source>
+        <translation>Tabelle öffnen</translation>
+    </message>
+</context>
+<context>
+    <name>Printing</name>
+    <message>
+        <source>Scale %1    Page %2</source>
+        <translation>Maßstab %1    Seite %2</translation>
+    </message>
+</context>
+<context>
+    <name>QLineEdit</name>
+    <message>
+        <source>&amp;Paste</source>
+        <translation>&amp;Einfügen</translation>
+    </message>
+</context>
+<context>
+    <name>Scale</name>
+    <message>
+        <source>N</source>
+        <translation>N</translation>
+    </message>
+    <message>
+        <source>British N</source>
+        <translation>Britische N</translation>
+    </message>
+    <message>
+        <source>Japanese N</source>
+        <translation>Japanische N</translation>
+    </message>
+    <message>
+        <source>2 mm finescale</source>
+        <translation>2 mm Finescale</translation>
+    </message>
+    <message>
+        <source>Z</source>
+        <translation>Z</translation>
+    </message>
+    <message>
+        <source>TT</source>
+        <translation>TT</translation>
+    </message>
+    <message>
+        <source>HO</source>
+        <translation>H0</translation>
+    </message>
+    <message>
+        <source>OO</source>
+        <translation>00</translation>
+    </message>
+    <message>
+        <source>S</source>
+        <translation>S</translation>
+    </message>
+    <message>
+        <source>O</source>
+        <translation>0</translation>
+    </message>
+    <message>
+        <source>British O</source>
+        <translation>Britische 0</translation>
+    </message>
+    <message>
+        <source>Gauge 1</source>
+        <translation>Spur 1</translation>
+    </message>
+    <message>
+        <source>G</source>
+        <translation>G</translation>
+    </message>
+</context>
+<context>
+    <name>ShortcutList</name>
+    <message>
+        <source>Next or previous box</source>
+        <translation>Nächstes oder vorheriges Feld</translation>
+    </message>
+    <message>
+        <source>Same box of the line above or below</source>
+        <translation>Dasselbe Feld der Zeile darüber oder darunter</translation>
+    </message>
+    <message>
+        <source>Same box, as many lines up or down as the window shows</source>
+        <translation>Dasselbe Feld, so viele Zeilen nach oben oder unten, wie das Fenster zeigt</translation>
+    </message>
+    <message>
+        <source>Clear the line of the focused box</source>
+        <translation>Die Zeile des Feldes mit dem Fokus löschen</translation>
+    </message>
+    <message>
+        <source>Add Line</source>
+        <translation>Zeile hinzufügen</translation>
+    </message>
+    <message>
+        <source>Open, Save, Save As</source>
+        <translation>Öffnen, Speichern, Speichern unter</translation>
+    </message>
+    <message>
+        <source>Copy Sheet</source>
+        <translation>Tabelle kopieren</translation>
+    </message>
+    <message>
+        <source>Print</source>
+        <translation>Drucken</translation>
+    </message>
+    <message>
+        <source>Undo, Redo (Clear All, Clear Line, Open)</source>
+        <translation>Rückgängig, Wiederherstellen (Alles löschen, Zeile löschen, Öffnen)</translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>This list</source>
+        <translation>Diese Liste</translation>
+    </message>
+    <message>
+        <source>Open the Sheet, Edit, Scale or Help menu</source>
+        <translation>Das Menü Tabelle, Bearbeiten, Maßstab oder Hilfe öffnen</translation>
+    </message>
+    <message>
+        <source>Select all, copy, cut, paste, undo in a box</source>
+        <translation>In einem Feld: alles auswählen, kopieren, ausschneiden, einfügen, rückgängig</translation>
+    </message>
+    <message>
+        <source>Keyboard Shortcuts</source>
+        <translation>Tastenkürzel</translation>
+    </message>
+</context>
+<context>
+    <name>StatusLine</name>
+    <message>
+        <source>Scale %1</source>
+        <translation>Maßstab %1</translation>
+    </message>
+    <message>
+        <source>%1. Line %2: %3; model %4 (nearest 1/64 in)</source>
+        <comment>the scale, the line&apos;s number, its prototype length, its model length</comment>
+        <translation>%1. Zeile %2: %3; Modell %4 (auf 1/64 Zoll)</translation>
+    </message>
+</context>
+<context>
+    <name>frmMeasure</name>
+    <message>
+        <source>Fraction:</source>
+        <translation>Bruch:</translation>
+    </message>
+    <message>
+        <source>/</source>
+        <translation>/</translation>
+    </message>
+    <message>
+        <source>=</source>
+        <translation>=</translation>
+    </message>
+    <message>
+        <source>:Decimal</source>
+        <translation>:Dezimal</translation>
+    </message>
+    <message>
+        <source>Prototype Measures</source>
+        <translation>Vorbildmaße</translation>
+    </message>
+    <message>
+        <source>NScale</source>
+        <translation>Spur N</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>Feet</source>
+        <translation>Fuß</translation>
+    </message>
+    <message>
+        <source>Inches</source>
+        <translation>Zoll</translation>
+    </message>
+    <message>
+        <source>milimeters</source>
+        <translation>Millimeter</translation>
+    </message>
+    <message>
+        <source>inches</source>
+        <translation>Zoll</translation>
+    </message>
+    <message>
+        <source>Label</source>
+        <translation>Bezeichnung</translation>
+    </message>
+    <message>
+        <source>Millimetres</source>
+        <translation>Millimeter</translation>
+    </message>
+    <message>
+        <source>scale millimetres</source>
+        <translation>Modellmillimeter</translation>
+    </message>
+    <message>
+        <source>scale inches</source>
+        <translation>Modellzoll</translation>
+    </message>
+    <message>
+        <source>Numerator</source>
+        <translation>Zähler</translation>
+    </message>
+    <message>
+        <source>Denominator</source>
+        <translation>Nenner</translation>
+    </message>
+    <message>
+        <source>Decimal</source>
+        <translation>Dezimal</translation>
+    </message>
+    <message>
+        <source>Clear All</source>
+        <translation>Alles löschen</translation>
+    </message>
+    <message>
+        <source>Add Line</source>
+        <translation>Zeile hinzufügen</translation>
+    </message>
+    <message>
+        <source>%1, line %2</source>
+        <extracomment>A box&apos;s name for a screen reader: &quot;Millimetres, line 5000&quot;.</extracomment>
+        <translation>%1, Zeile %2</translation>
+    </message>
+    <message>
+        <source>One line was not pasted: a sheet holds at most %1 lines.</source>
+        <translation>Eine Zeile wurde nicht eingefügt: Eine Tabelle hat höchstens %1 Zeilen.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n lines were not pasted: a sheet holds at most %1 lines.</source>
+        <translation>
+            <numerusform>%n Zeile wurde nicht eingefügt: Eine Tabelle hat höchstens %1 Zeilen.</numerusform>
+            <numerusform>%n Zeilen wurden nicht eingefügt: Eine Tabelle hat höchstens %1 Zeilen.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Velmora</source>
+        <translation>Velmora</translation>
+    </message>
+</context>
+</TS>

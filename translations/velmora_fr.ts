@@ -1,0 +1,458 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="fr" sourcelanguage="en">
+<context>
+    <name>CommandLine</name>
+    <message>
+        <source>Converts lengths between prototype feet, inches and millimetres and N scale (1:160)
+millimetres and inches, or any other model scale. Opens the sheet file FILE when
+one is given.
+
+--convert reads the sheet file INPUT, converts every line from the box it was typed
+in, and writes the sheet file to --output or to standard output, without a window.
+A length that is not a number is an error, never a zero. On an error it prints the
+file, the row and what is wrong, creates no output file and exits with status 2.</source>
+        <translation>Convertit des longueurs entre pieds, pouces et millimètres du prototype et millimètres
+et pouces à l&apos;échelle N (1:160) ou à toute autre échelle de modèle. Ouvre le fichier
+de feuille FILE s&apos;il est donné.
+
+--convert lit le fichier de feuille INPUT, convertit chaque ligne à partir de la case
+où elle a été saisie et écrit le fichier de feuille dans --output ou sur la sortie
+standard, sans fenêtre. Une longueur qui n&apos;est pas un nombre est une erreur, jamais un
+zéro. En cas d&apos;erreur, il indique le fichier, la ligne et le problème, ne crée aucun
+fichier de sortie et se termine avec le statut 2.</translation>
+    </message>
+    <message>
+        <source>Convert the sheet file &lt;INPUT&gt;.</source>
+        <translation>Convertir le fichier de feuille &lt;INPUT&gt;.</translation>
+    </message>
+    <message>
+        <source>INPUT</source>
+        <translation>INPUT</translation>
+    </message>
+    <message>
+        <source>With --convert: the scale 1:&lt;R&gt; for a file that gives none (1:160 by default); a file&apos;s own scale wins.</source>
+        <translation>Avec --convert : l&apos;échelle 1:&lt;R&gt; pour un fichier qui n&apos;en donne pas (1:160 par défaut) ; l&apos;échelle du fichier l&apos;emporte.</translation>
+    </message>
+    <message>
+        <source>1:R</source>
+        <translation>1:R</translation>
+    </message>
+    <message>
+        <source>With --convert: write to &lt;OUT&gt; instead of standard output; &lt;OUT&gt; is replaced only once the whole file is written.</source>
+        <translation>Avec --convert : écrire dans &lt;OUT&gt; au lieu de la sortie standard ; &lt;OUT&gt; n&apos;est remplacé qu&apos;une fois le fichier entier écrit.</translation>
+    </message>
+    <message>
+        <source>OUT</source>
+        <translation>OUT</translation>
+    </message>
+    <message>
+        <source>A sheet file to open.</source>
+        <translation>Un fichier de feuille à ouvrir.</translation>
+    </message>
+    <message>
+        <source>[FILE]</source>
+        <translation>[FILE]</translation>
+    </message>
+    <message>
+        <source>Unexpected argument &apos;%1&apos;.</source>
+        <translation>Argument inattendu « %1 ».</translation>
+    </message>
+    <message>
+        <source>--%1 needs --convert.</source>
+        <translation>--%1 demande --convert.</translation>
+    </message>
+    <message>
+        <source>--scale &apos;%1&apos; is not a scale; expected 1:R with R from 1 to 100000.</source>
+        <translation>--scale « %1 » n&apos;est pas une échelle ; attendu 1:R avec R de 1 à 100000.</translation>
+    </message>
+</context>
+<context>
+    <name>CustomScaleDialog</name>
+    <message>
+        <source>Custom Scale</source>
+        <translation>Échelle personnalisée</translation>
+    </message>
+    <message>
+        <source>Scale 1:</source>
+        <translation>Échelle 1:</translation>
+    </message>
+    <message>
+        <source>Ratio</source>
+        <translation>Rapport</translation>
+    </message>
+    <message>
+        <source>A number from %1 to %2, decimals allowed, such as %3.</source>
+        <translation>Un nombre de %1 à %2, décimales permises, par exemple %3.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a scale. </source>
+        <translation>« %1 » n&apos;est pas une échelle. </translation>
+    </message>
+</context>
+<context>
+    <name>Document</name>
+    <message>
+        <source>Paste</source>
+        <translation>Coller</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Ouvrir</translation>
+    </message>
+    <message>
+        <source>%1 could not be saved: %2.</source>
+        <translation>%1 n&apos;a pas pu être enregistré : %2.</translation>
+    </message>
+    <message>
+        <source>Clear Line</source>
+        <translation>Effacer la ligne</translation>
+    </message>
+    <message>
+        <source>Clear All</source>
+        <translation>Tout effacer</translation>
+    </message>
+</context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>Measures</source>
+        <translation>Mesures</translation>
+    </message>
+    <message>
+        <source>&amp;Sheet</source>
+        <translation>&amp;Feuille</translation>
+    </message>
+    <message>
+        <source>Open…</source>
+        <translation>Ouvrir…</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Enregistrer</translation>
+    </message>
+    <message>
+        <source>Save As…</source>
+        <translation>Enregistrer sous…</translation>
+    </message>
+    <message>
+        <source>Copy Sheet</source>
+        <translation>Copier la feuille</translation>
+    </message>
+    <message>
+        <source>Print…</source>
+        <translation>Imprimer…</translation>
+    </message>
+    <message>
+        <source>Add Line</source>
+        <translation>Ajouter une ligne</translation>
+    </message>
+    <message>
+        <source>Clear All</source>
+        <translation>Tout effacer</translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <translation>Quitter</translation>
+    </message>
+    <message>
+        <source>&amp;Edit</source>
+        <translation>É&amp;dition</translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>Redo</source>
+        <translation>Rétablir</translation>
+    </message>
+    <message>
+        <source>S&amp;cale</source>
+        <translation>É&amp;chelle</translation>
+    </message>
+    <message>
+        <source>Custom…</source>
+        <translation>Personnalisée…</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>&amp;Aide</translation>
+    </message>
+    <message>
+        <source>Keyboard Shortcuts</source>
+        <translation>Raccourcis clavier</translation>
+    </message>
+    <message>
+        <source>About Velmora</source>
+        <translation>À propos de Velmora</translation>
+    </message>
+    <message>
+        <source>&lt;p&gt;&lt;b&gt;Velmora %1&lt;/b&gt;&lt;/p&gt;&lt;p&gt;Converts lengths between prototype feet, inches and millimetres and model millimetres and inches, at N 1:160 or any other scale.&lt;/p&gt;&lt;p&gt;Licensed under the GNU General Public License, version 3 or later.&lt;/p&gt;</source>
+        <translation>&lt;p&gt;&lt;b&gt;Velmora %1&lt;/b&gt;&lt;/p&gt;&lt;p&gt;Convertit des longueurs entre pieds, pouces et millimètres du prototype et millimètres et pouces du modèle, à l&apos;échelle N 1:160 ou à toute autre échelle.&lt;/p&gt;&lt;p&gt;Sous licence GNU General Public License, version 3 ou ultérieure.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>Save Sheet</source>
+        <translation>Enregistrer la feuille</translation>
+    </message>
+    <message>
+        <source>Sheets (*.csv);;All files (*)</source>
+        <translation>Feuilles (*.csv);;Tous les fichiers (*)</translation>
+    </message>
+    <message>
+        <source>%1 already exists. Do you want to replace it?</source>
+        <translation>%1 existe déjà. Voulez-vous le remplacer ?</translation>
+    </message>
+    <message>
+        <source>Save the changes to %1?</source>
+        <translation>Enregistrer les modifications de %1 ?</translation>
+    </message>
+    <message>
+        <source>Open Sheet</source>
+        <translation>Ouvrir une feuille</translation>
+    </message>
+</context>
+<context>
+    <name>Printing</name>
+    <message>
+        <source>Scale %1    Page %2</source>
+        <translation>Échelle %1    Page %2</translation>
+    </message>
+</context>
+<context>
+    <name>QLineEdit</name>
+    <message>
+        <source>&amp;Paste</source>
+        <translation>C&amp;oller</translation>
+    </message>
+</context>
+<context>
+    <name>Scale</name>
+    <message>
+        <source>N</source>
+        <translation>N</translation>
+    </message>
+    <message>
+        <source>British N</source>
+        <translation>N britannique</translation>
+    </message>
+    <message>
+        <source>Japanese N</source>
+        <translation>N japonaise</translation>
+    </message>
+    <message>
+        <source>2 mm finescale</source>
+        <translation>2 mm finescale</translation>
+    </message>
+    <message>
+        <source>Z</source>
+        <translation>Z</translation>
+    </message>
+    <message>
+        <source>TT</source>
+        <translation>TT</translation>
+    </message>
+    <message>
+        <source>HO</source>
+        <translation>HO</translation>
+    </message>
+    <message>
+        <source>OO</source>
+        <translation>OO</translation>
+    </message>
+    <message>
+        <source>S</source>
+        <translation>S</translation>
+    </message>
+    <message>
+        <source>O</source>
+        <translation>O</translation>
+    </message>
+    <message>
+        <source>British O</source>
+        <translation>O britannique</translation>
+    </message>
+    <message>
+        <source>Gauge 1</source>
+        <translation>Écartement 1</translation>
+    </message>
+    <message>
+        <source>G</source>
+        <translation>G</translation>
+    </message>
+</context>
+<context>
+    <name>ShortcutList</name>
+    <message>
+        <source>Next or previous box</source>
+        <translation>Case suivante ou précédente</translation>
+    </message>
+    <message>
+        <source>Same box of the line above or below</source>
+        <translation>Même case de la ligne au-dessus ou au-dessous</translation>
+    </message>
+    <message>
+        <source>Same box, as many lines up or down as the window shows</source>
+        <translation>Même case, autant de lignes plus haut ou plus bas que la fenêtre n&apos;en montre</translation>
+    </message>
+    <message>
+        <source>Clear the line of the focused box</source>
+        <translation>Effacer la ligne de la case active</translation>
+    </message>
+    <message>
+        <source>Add Line</source>
+        <translation>Ajouter une ligne</translation>
+    </message>
+    <message>
+        <source>Open, Save, Save As</source>
+        <translation>Ouvrir, Enregistrer, Enregistrer sous</translation>
+    </message>
+    <message>
+        <source>Copy Sheet</source>
+        <translation>Copier la feuille</translation>
+    </message>
+    <message>
+        <source>Print</source>
+        <translation>Imprimer</translation>
+    </message>
+    <message>
+        <source>Undo, Redo (Clear All, Clear Line, Open)</source>
+        <translation>Annuler, Rétablir (Tout effacer, Effacer la ligne, Ouvrir)</translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <translation>Quitter</translation>
+    </message>
+    <message>
+        <source>This list</source>
+        <translation>Cette liste</translation>
+    </message>
+    <message>
+        <source>Open the Sheet, Edit, Scale or Help menu</source>
+        <translation>Ouvrir le menu Feuille, Édition, Échelle ou Aide</translation>
+    </message>
+    <message>
+        <source>Select all, copy, cut, paste, undo in a box</source>
+        <translation>Dans une case : tout sélectionner, copier, couper, coller, annuler</translation>
+    </message>
+    <message>
+        <source>Keyboard Shortcuts</source>
+        <translation>Raccourcis clavier</translation>
+    </message>
+</context>
+<context>
+    <name>StatusLine</name>
+    <message>
+        <source>Scale %1</source>
+        <translation>Échelle %1</translation>
+    </message>
+    <message>
+        <source>%1. Line %2: %3; model %4 (nearest 1/64 in)</source>
+        <comment>the scale, the line&apos;s number, its prototype length, its model length</comment>
+        <translation>%1. Ligne %2 : %3 ; modèle %4 (au 1/64 in près)</translation>
+    </message>
+</context>
+<context>
+    <name>frmMeasure</name>
+    <message>
+        <source>Fraction:</source>
+        <translation>Fraction :</translation>
+    </message>
+    <message>
+        <source>/</source>
+        <translation>/</translation>
+    </message>
+    <message>
+        <source>=</source>
+        <translation>=</translation>
+    </message>
+    <message>
+        <source>:Decimal</source>
+        <translation>: Décimal</translation>
+    </message>
+    <message>
+        <source>Prototype Measures</source>
+        <translation>Mesures du prototype</translation>
+    </message>
+    <message>
+        <source>NScale</source>
+        <translation>Échelle N</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>Feet</source>
+        <translation>Pieds</translation>
+    </message>
+    <message>
+        <source>Inches</source>
+        <translation>Pouces</translation>
+    </message>
+    <message>
+        <source>milimeters</source>
+        <translation>millimètres</translation>
+    </message>
+    <message>
+        <source>inches</source>
+        <translation>pouces</translation>
+    </message>
+    <message>
+        <source>Label</source>
+        <translation>Libellé</translation>
+    </message>
+    <message>
+        <source>Millimetres</source>
+        <translation>Millimètres</translation>
+    </message>
+    <message>
+        <source>scale millimetres</source>
+        <translation>millimètres à l&apos;échelle</translation>
+    </message>
+    <message>
+        <source>scale inches</source>
+        <translation>pouces à l&apos;échelle</translation>
+    </message>
+    <message>
+        <source>Numerator</source>
+        <translation>Numérateur</translation>
+    </message>
+    <message>
+        <source>Denominator</source>
+        <translation>Dénominateur</translation>
+    </message>
+    <message>
+        <source>Decimal</source>
+        <translation>Décimal</translation>
+    </message>
+    <message>
+        <source>Clear All</source>
+        <translation>Tout effacer</translation>
+    </message>
+    <message>
+        <source>Add Line</source>
+        <translation>Ajouter une ligne</translation>
+    </message>
+    <message>
+        <source>%1, line %2</source>
+        <extracomment>A box&apos;s name for a screen reader: &quot;Millimetres, line 5000&quot;.</extracomment>
+        <translation>%1, ligne %2</translation>
+    </message>
+    <message>
+        <source>One line was not pasted: a sheet holds at most %1 lines.</source>
+        <translation>Une ligne n&apos;a pas été collée : une feuille contient au plus %1 lignes.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n lines were not pasted: a sheet holds at most %1 lines.</source>
+        <translation>
+            <numerusform>%n ligne n&apos;a pas été collée : une feuille contient au plus %1 lignes.</numerusform>
+            <numerusform>%n lignes n&apos;ont pas été collées : une feuille contient au plus %1 lignes.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Velmora</source>
+        <translation>Velmora</translation>
+    </message>
+</context>
+</TS>
