@@ -4,6 +4,7 @@
 #include "sheet/model.h"
 #include "sheet/sheet.h"
 #include "window/Document.h"
+#include "window/FaultText.h"
 
 #include <gtest/gtest.h>
 
@@ -339,6 +340,27 @@ TEST_F(DocumentTest, OpenedNumbersAreTypedAsTheLocaleTypesThem) {
     EXPECT_EQ(german.model().shown(1)[Column::Inches], "1,000");
     ASSERT_EQ(german.saveTo(qpath("plain.csv")), QString());
     EXPECT_NE(slurp(path("plain.csv")).find("1.5,2.25,"), std::string::npos);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- a fault's words
+
+namespace {
+
+// Without a translation, the window's and --convert's words for a fault are
+// the library's English, character for character, whatever its args hold.
+TEST(FaultText, IsTheEnglishMessageWithoutATranslation) {
+    using Kind = sheet::Fault::Kind;
+    const std::vector<std::string> args{"'50%2 off'", "%1", "Feet"};
+    for (int kind = static_cast<int>(Kind::EmptyFile); kind <= static_cast<int>(Kind::SpoolNotKept);
+         ++kind) {
+        for (const std::size_t line : {std::size_t{0}, std::size_t{14}}) {
+            const sheet::Fault fault{static_cast<Kind>(kind), "layout.csv", line, args};
+            EXPECT_EQ(faultText(fault).toStdString(), sheet::englishMessage(fault))
+                << "kind " << kind;
+        }
+    }
 }
 
 }  // namespace

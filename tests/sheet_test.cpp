@@ -810,6 +810,13 @@ INSTANTIATE_TEST_SUITE_P(
         ColumnNameCase{"copy_sheet_n_scale_inches", "NScale inches", "Model inches"},
         ColumnNameCase{"copy_sheet_preset_inches", "HO 1:87.1 inches", "Model inches"},
         ColumnNameCase{"copy_sheet_custom_ratio_inches", "1:87 inches", "Model inches"},
+        // Copy Sheet in German and French: the window's translated headings.
+        ColumnNameCase{"german_copy_sheet_model_millimetres", "Spur N Millimeter",
+                       "Model millimetres"},
+        ColumnNameCase{"german_copy_sheet_model_inches", "Spur N Zoll", "Model inches"},
+        ColumnNameCase{"french_copy_sheet_model_millimetres", "Échelle N millimètres",
+                       "Model millimetres"},
+        ColumnNameCase{"french_copy_sheet_model_inches", "1:45 pouces", "Model inches"},
         ColumnNameCase{"information", "Information", "Information"},
         ColumnNameCase{"german_remark", "Bemerkung", "Information"},
         ColumnNameCase{"french_remark", "Remarque", "Information"},

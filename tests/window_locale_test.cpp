@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -104,7 +105,7 @@ private slots:
     // language; under C and English exactly as they always stand.
     void speaks_the_locales_language() {
         struct Words {
-            const char *feet, *millimetres, *sheetMenu, *accessible, *ho, *status;
+            const char *feet, *millimetres, *sheetMenu, *accessible, *ho, *status, *fault;
         };
         const QLocale::Language language = QLocale::system().language();
         const Words words =
@@ -114,7 +115,8 @@ private slots:
                         "&Tabelle",
                         "Millimeter, Zeile 1",
                         "H0 1:87,1",
-                        "Maßstab N 1:160. Zeile 1: 3 ft 3 3/8 in; Modell 1/4 in (auf 1/64 Zoll)"}
+                        "Maßstab N 1:160. Zeile 1: 3 ft 3 3/8 in; Modell 1/4 in (auf 1/64 Zoll)",
+                        "Zoll ist '3/4', keine Zahl"}
             : language == QLocale::French
                 ? Words{"Pieds",
                         "millimètres",
@@ -122,13 +124,15 @@ private slots:
                         "Millimètres, ligne 1",
                         "HO 1:87,1",
                         "Échelle N 1:160. Ligne 1 : 3 ft 3 3/8 in ; modèle 1/4 in (au 1/64 in "
-                        "près)"}
+                        "près)",
+                        "Pouces vaut '3/4', ce n'est pas un nombre"}
                 : Words{"Feet",
                         "milimeters",
                         "&Sheet",
                         "Millimetres, line 1",
                         "HO 1:87.1",
-                        "Scale N 1:160. Line 1: 3 ft 3 3/8 in; model 1/4 in (nearest 1/64 in)"};
+                        "Scale N 1:160. Line 1: 3 ft 3 3/8 in; model 1/4 in (nearest 1/64 in)",
+                        "Inches is '3/4', not a number"};
         QTemporaryDir folder;
         QSettings settings(folder.filePath(QStringLiteral("velmora.conf")), QSettings::IniFormat);
         MainWindow main(settings);
@@ -147,6 +151,13 @@ private slots:
         QLineEdit* mm = measures->box(MeasureColumn::MM, 0);
         typeInto(mm, QStringLiteral("1000"));
         QCOMPARE(main.statusText(), QString::fromUtf8(words.status));
+        // A file's fault in the same words.
+        QFile bad(folder.filePath(QStringLiteral("bad.csv")));
+        QVERIFY(bad.open(QIODevice::WriteOnly));
+        bad.write("Feet,Inches\n3,3/4\n");
+        bad.close();
+        QCOMPARE(main.document().open(bad.fileName()),
+                 bad.fileName() + ":2: " + QString::fromUtf8(words.fault));
     }
 
 private:

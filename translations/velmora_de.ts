@@ -112,6 +112,137 @@ endet mit Status 2.</translation>
         <source>Clear All</source>
         <translation>Alles löschen</translation>
     </message>
+    <message>
+        <source>%1 could not be saved: line %2: %3.</source>
+        <translation>%1 konnte nicht gespeichert werden: Zeile %2: %3.</translation>
+    </message>
+</context>
+<context>
+    <name>Fault</name>
+    <message>
+        <source>Feet</source>
+        <translation>Fuß</translation>
+    </message>
+    <message>
+        <source>Inches</source>
+        <translation>Zoll</translation>
+    </message>
+    <message>
+        <source>Millimetres</source>
+        <translation>Millimeter</translation>
+    </message>
+    <message>
+        <source>Model millimetres</source>
+        <translation>Modell-Millimeter</translation>
+    </message>
+    <message>
+        <source>Model inches</source>
+        <translation>Modell-Zoll</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>column %1 appears twice (columns %2 and %3)</source>
+        <translation>Spalte %1 kommt zweimal vor (Spalten %2 und %3)</translation>
+    </message>
+    <message>
+        <source>not UTF-8 (byte %1); save the file as UTF-8</source>
+        <translation>kein UTF-8 (Byte %1); speichern Sie die Datei als UTF-8</translation>
+    </message>
+    <message>
+        <source>not UTF-8 (byte %1 at the end); save the file as UTF-8</source>
+        <translation>kein UTF-8 (Byte %1 am Ende); speichern Sie die Datei als UTF-8</translation>
+    </message>
+    <message>
+        <source>not UTF-8 (byte %1 followed by %2); save the file as UTF-8</source>
+        <translation>kein UTF-8 (Byte %1, gefolgt von %2); speichern Sie die Datei als UTF-8</translation>
+    </message>
+    <message>
+        <source>a quoted field starts here and is never closed</source>
+        <translation>hier beginnt ein Feld in Anführungszeichen, das nie geschlossen wird</translation>
+    </message>
+    <message>
+        <source>a record of more than %1 MiB starts here; is this a sheet file?</source>
+        <translation>hier beginnt ein Datensatz von mehr als %1 MiB; ist das eine Tabellendatei?</translation>
+    </message>
+    <message>
+        <source>cannot be read</source>
+        <translation>kann nicht gelesen werden</translation>
+    </message>
+    <message>
+        <source>%1 cells, but the header names %2 columns</source>
+        <translation>%1 Zellen, aber die Kopfzeile nennt %2 Spalten</translation>
+    </message>
+    <message>
+        <source>more than %1 lines; a sheet holds at most %1</source>
+        <translation>mehr als %1 Zeilen; eine Tabelle hat höchstens %1</translation>
+    </message>
+    <message>
+        <source>&apos;Source&apos; is &apos;%1&apos;, but %1 is empty</source>
+        <translation>&apos;Quelle&apos; ist &apos;%1&apos;, aber %1 ist leer</translation>
+    </message>
+    <message>
+        <source>&apos;Source&apos; is &apos;%1&apos;, but Feet and Inches are empty</source>
+        <translation>&apos;Quelle&apos; ist &apos;%1&apos;, aber Fuß und Zoll sind leer</translation>
+    </message>
+    <message>
+        <source>%1 is %2, not a number</source>
+        <translation>%1 ist %2, keine Zahl</translation>
+    </message>
+    <message>
+        <source>%1 is %2, too large to convert</source>
+        <translation>%1 ist %2, zu groß zum Umrechnen</translation>
+    </message>
+    <message>
+        <source>&apos;Scale&apos; is %1 here but %2 on line %3; a sheet has one scale</source>
+        <translation>&apos;Maßstab&apos; ist hier %1, aber %2 in Zeile %3; eine Tabelle hat einen Maßstab</translation>
+    </message>
+    <message>
+        <source>cannot be opened (%1)</source>
+        <translation>kann nicht geöffnet werden (%1)</translation>
+    </message>
+    <message>
+        <source>cannot be written (%1)</source>
+        <translation>kann nicht geschrieben werden (%1)</translation>
+    </message>
+    <message>
+        <source>standard output: cannot be written</source>
+        <translation>Standardausgabe: kann nicht geschrieben werden</translation>
+    </message>
+    <message>
+        <source>a temporary file for the rows before the first scale cannot be made (%1)</source>
+        <translation>eine temporäre Datei für die Zeilen vor dem ersten Maßstab kann nicht angelegt werden (%1)</translation>
+    </message>
+    <message>
+        <source>the rows before the first scale cannot be kept (%1)</source>
+        <translation>die Zeilen vor dem ersten Maßstab können nicht behalten werden (%1)</translation>
+    </message>
+    <message>
+        <source>the file is empty; its first row must name the columns (Feet, Inches, Millimetres, Model millimetres, Model inches, Information, Source, Scale)</source>
+        <translation>die Datei ist leer; ihre erste Zeile muss die Spalten nennen (Fuß, Zoll, Millimeter, Modell-Millimeter, Modell-Zoll, Information, Quelle, Maßstab)</translation>
+    </message>
+    <message>
+        <source>unknown column %1; expected Feet, Inches, Millimetres, Model millimetres, Model inches, Information, Source, Scale</source>
+        <translation>unbekannte Spalte %1; erwartet: Fuß, Zoll, Millimeter, Modell-Millimeter, Modell-Zoll, Information, Quelle, Maßstab</translation>
+    </message>
+    <message>
+        <source>column %1 has no name; expected Feet, Inches, Millimetres, Model millimetres, Model inches, Information, Source, Scale</source>
+        <translation>Spalte %1 hat keinen Namen; erwartet: Fuß, Zoll, Millimeter, Modell-Millimeter, Modell-Zoll, Information, Quelle, Maßstab</translation>
+    </message>
+    <message>
+        <source>the first row must name the columns (such as Millimetres); this one starts with the number %1</source>
+        <translation>die erste Zeile muss die Spalten nennen (etwa Millimeter); diese beginnt mit der Zahl %1</translation>
+    </message>
+    <message>
+        <source>&apos;Source&apos; is %1; expected one of Feet, Inches, Millimetres, Model millimetres, Model inches</source>
+        <translation>&apos;Quelle&apos; ist %1; erwartet: eine von Fuß, Zoll, Millimeter, Modell-Millimeter, Modell-Zoll</translation>
+    </message>
+    <message>
+        <source>&apos;Scale&apos; is %1; expected 1:R with R a number from 1 to 100000, such as 1:160</source>
+        <translation>&apos;Maßstab&apos; ist %1; erwartet wird 1:R mit R von 1 bis 100000, etwa 1:160</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>

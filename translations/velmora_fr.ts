@@ -112,6 +112,137 @@ fichier de sortie et se termine avec le statut 2.</translation>
         <source>Clear All</source>
         <translation>Tout effacer</translation>
     </message>
+    <message>
+        <source>%1 could not be saved: line %2: %3.</source>
+        <translation>%1 n&apos;a pas pu être enregistré : ligne %2 : %3.</translation>
+    </message>
+</context>
+<context>
+    <name>Fault</name>
+    <message>
+        <source>Feet</source>
+        <translation>Pieds</translation>
+    </message>
+    <message>
+        <source>Inches</source>
+        <translation>Pouces</translation>
+    </message>
+    <message>
+        <source>Millimetres</source>
+        <translation>Millimètres</translation>
+    </message>
+    <message>
+        <source>Model millimetres</source>
+        <translation>Millimètres modèle</translation>
+    </message>
+    <message>
+        <source>Model inches</source>
+        <translation>Pouces modèle</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>column %1 appears twice (columns %2 and %3)</source>
+        <translation>la colonne %1 apparaît deux fois (colonnes %2 et %3)</translation>
+    </message>
+    <message>
+        <source>not UTF-8 (byte %1); save the file as UTF-8</source>
+        <translation>pas en UTF-8 (octet %1) ; enregistrez le fichier en UTF-8</translation>
+    </message>
+    <message>
+        <source>not UTF-8 (byte %1 at the end); save the file as UTF-8</source>
+        <translation>pas en UTF-8 (octet %1 à la fin) ; enregistrez le fichier en UTF-8</translation>
+    </message>
+    <message>
+        <source>not UTF-8 (byte %1 followed by %2); save the file as UTF-8</source>
+        <translation>pas en UTF-8 (octet %1 suivi de %2) ; enregistrez le fichier en UTF-8</translation>
+    </message>
+    <message>
+        <source>a quoted field starts here and is never closed</source>
+        <translation>un champ entre guillemets commence ici et n&apos;est jamais fermé</translation>
+    </message>
+    <message>
+        <source>a record of more than %1 MiB starts here; is this a sheet file?</source>
+        <translation>un enregistrement de plus de %1 Mio commence ici ; est-ce un fichier de feuille ?</translation>
+    </message>
+    <message>
+        <source>cannot be read</source>
+        <translation>ne peut pas être lu</translation>
+    </message>
+    <message>
+        <source>%1 cells, but the header names %2 columns</source>
+        <translation>%1 cellules, mais l&apos;en-tête nomme %2 colonnes</translation>
+    </message>
+    <message>
+        <source>more than %1 lines; a sheet holds at most %1</source>
+        <translation>plus de %1 lignes ; une feuille contient au plus %1</translation>
+    </message>
+    <message>
+        <source>&apos;Source&apos; is &apos;%1&apos;, but %1 is empty</source>
+        <translation>« Source » vaut &apos;%1&apos;, mais %1 est vide</translation>
+    </message>
+    <message>
+        <source>&apos;Source&apos; is &apos;%1&apos;, but Feet and Inches are empty</source>
+        <translation>« Source » vaut &apos;%1&apos;, mais Pieds et Pouces sont vides</translation>
+    </message>
+    <message>
+        <source>%1 is %2, not a number</source>
+        <translation>%1 vaut %2, ce n&apos;est pas un nombre</translation>
+    </message>
+    <message>
+        <source>%1 is %2, too large to convert</source>
+        <translation>%1 vaut %2, trop grand pour être converti</translation>
+    </message>
+    <message>
+        <source>&apos;Scale&apos; is %1 here but %2 on line %3; a sheet has one scale</source>
+        <translation>« Échelle » vaut %1 ici mais %2 à la ligne %3 ; une feuille a une seule échelle</translation>
+    </message>
+    <message>
+        <source>cannot be opened (%1)</source>
+        <translation>ne peut pas être ouvert (%1)</translation>
+    </message>
+    <message>
+        <source>cannot be written (%1)</source>
+        <translation>ne peut pas être écrit (%1)</translation>
+    </message>
+    <message>
+        <source>standard output: cannot be written</source>
+        <translation>sortie standard : ne peut pas être écrite</translation>
+    </message>
+    <message>
+        <source>a temporary file for the rows before the first scale cannot be made (%1)</source>
+        <translation>un fichier temporaire pour les lignes avant la première échelle ne peut pas être créé (%1)</translation>
+    </message>
+    <message>
+        <source>the rows before the first scale cannot be kept (%1)</source>
+        <translation>les lignes avant la première échelle ne peuvent pas être conservées (%1)</translation>
+    </message>
+    <message>
+        <source>the file is empty; its first row must name the columns (Feet, Inches, Millimetres, Model millimetres, Model inches, Information, Source, Scale)</source>
+        <translation>le fichier est vide ; sa première ligne doit nommer les colonnes (Pieds, Pouces, Millimètres, Millimètres modèle, Pouces modèle, Information, Source, Échelle)</translation>
+    </message>
+    <message>
+        <source>unknown column %1; expected Feet, Inches, Millimetres, Model millimetres, Model inches, Information, Source, Scale</source>
+        <translation>colonne inconnue %1 ; attendu : Pieds, Pouces, Millimètres, Millimètres modèle, Pouces modèle, Information, Source, Échelle</translation>
+    </message>
+    <message>
+        <source>column %1 has no name; expected Feet, Inches, Millimetres, Model millimetres, Model inches, Information, Source, Scale</source>
+        <translation>la colonne %1 n&apos;a pas de nom ; attendu : Pieds, Pouces, Millimètres, Millimètres modèle, Pouces modèle, Information, Source, Échelle</translation>
+    </message>
+    <message>
+        <source>the first row must name the columns (such as Millimetres); this one starts with the number %1</source>
+        <translation>la première ligne doit nommer les colonnes (par exemple Millimètres) ; celle-ci commence par le nombre %1</translation>
+    </message>
+    <message>
+        <source>&apos;Source&apos; is %1; expected one of Feet, Inches, Millimetres, Model millimetres, Model inches</source>
+        <translation>« Source » vaut %1 ; attendu : l&apos;une de Pieds, Pouces, Millimètres, Millimètres modèle, Pouces modèle</translation>
+    </message>
+    <message>
+        <source>&apos;Scale&apos; is %1; expected 1:R with R a number from 1 to 100000, such as 1:160</source>
+        <translation>« Échelle » vaut %1 ; attendu 1:R avec R un nombre de 1 à 100000, par exemple 1:160</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>

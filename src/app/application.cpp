@@ -4,6 +4,7 @@
 #include "sheet/convert.h"
 #include "sheet/sheet.h"
 #include "toolkit/DeferredIcon.h"
+#include "window/FaultText.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -182,7 +183,11 @@ CommandLine readCommandLine() {
     if (parser.isSet(output)) outputPath = parser.value(output).toStdString();
     const sheet::ConvertResult result =
         sheet::convertFile(parser.value(convert).toStdString(), outputPath, ratio);
-    if (result.status != 0) std::fprintf(stderr, "%s\n", result.error.c_str());
+    if (result.status != 0) {
+        const QString words =
+            result.fault ? faultText(*result.fault) : QString::fromStdString(result.error);
+        std::fprintf(stderr, "%s\n", words.toUtf8().constData());
+    }
     return {result.status, {}};
 }
 

@@ -56,10 +56,12 @@ constexpr Alias kAliases[] = {
 };
 
 // The model's columns as Copy Sheet heads them: the scale's title before the
-// unit ("NScale milimeters", "HO 1:87.1 inches", "1:87 milimeters"). The
+// unit ("NScale milimeters", "HO 1:87.1 inches", "1:87 milimeters"; in
+// German "Spur N Millimeter", in French "Échelle N pouces"). The
 // prototype's headings are the units alone.
-constexpr std::string_view kModelMillimetresEnding[] = {" milimeters", " millimeters"};
-constexpr std::string_view kModelInchesEnding = " inches";
+constexpr std::string_view kModelMillimetresEnding[] = {" milimeters", " millimeters",
+                                                        " millimeter", " millimètres"};
+constexpr std::string_view kModelInchesEnding[] = {" inches", " zoll", " pouces"};
 
 constexpr std::size_t kModelMillimetres = 3, kModelInches = 4;
 
@@ -120,7 +122,8 @@ std::size_t fieldNamed(std::string_view name, std::size_t count) noexcept {
     if (kModelInches < count) {
         for (const std::string_view ending : kModelMillimetresEnding)
             if (endsFolded(name, ending)) return kModelMillimetres;
-        if (endsFolded(name, kModelInchesEnding)) return kModelInches;
+        for (const std::string_view ending : kModelInchesEnding)
+            if (endsFolded(name, ending)) return kModelInches;
     }
     return count;
 }

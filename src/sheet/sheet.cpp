@@ -178,16 +178,22 @@ std::string writeSheet(const Sheet& sheet, const measure::NumberFormat& typedIn,
     return out.take();
 }
 
-std::string unwritableLine(const Sheet& sheet, const measure::NumberFormat& typedIn) {
+std::optional<Fault> unwritableFault(const Sheet& sheet, const measure::NumberFormat& typedIn) {
     for (std::size_t index = 0; index < sheet.lines.size(); ++index) {
         const Line& line = sheet.lines[index];
         if (!line.source) continue;
         const detail::RowView view = detail::viewOf(line);
         if (!detail::holdsLength(view, *line.source)) continue;
         if (const auto problem = detail::checkLength(view, *line.source, sheet.ratio, typedIn))
-            return "line " + std::to_string(index + 1) + ": " + detail::describe(*problem, view);
+            return detail::faultOf(*problem, view, {}, index + 1);
     }
-    return {};
+    return std::nullopt;
+}
+
+std::string unwritableLine(const Sheet& sheet, const measure::NumberFormat& typedIn) {
+    const std::optional<Fault> fault = unwritableFault(sheet, typedIn);
+    return fault ? "line " + std::to_string(fault->line) + ": " + englishWhat(*fault)
+                 : std::string();
 }
 
 std::string saveSheetFile(const std::string& path, const Sheet& sheet,

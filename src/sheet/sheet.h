@@ -165,6 +165,10 @@ std::string writeSheet(const Sheet& sheet, const measure::NumberFormat& typedIn 
 // A line whose source box is empty is no such line: it is written without a
 // length.
 std::string unwritableLine(const Sheet& sheet, const measure::NumberFormat& typedIn = {});
+// The same as a value: a NotANumber or TooLarge fault whose line is the
+// sheet's line (from 1) and whose file is empty; none when every line can
+// be written.
+std::optional<Fault> unwritableFault(const Sheet& sheet, const measure::NumberFormat& typedIn = {});
 
 // Writes writeSheet's bytes to path as detail::ReplacingFile does (save.h):
 // through a temporary file that replaces path only once complete, so that on

@@ -1,6 +1,7 @@
 #include "window/Document.h"
 
 #include "sheet/sheet.h"
+#include "window/FaultText.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -119,7 +120,8 @@ QString Document::open(const QString& path) {
     sheet::ReadResult read =
         sheet::readSheetFile(QFile::encodeName(path).toStdString(), model_.ratio(),
                              static_cast<std::size_t>(model_.maxLines()));
-    if (!read.sheet) return QString::fromStdString(read.error);
+    if (!read.sheet)
+        return read.fault ? faultText(*read.fault) : QString::fromStdString(read.error);
     // Typed numbers go back into the boxes as this locale types them.
     for (sheet::Line& line : read.sheet->lines) {
         line.typed = sheet::localNumber(line.typed, model_.numberFormat());
@@ -130,6 +132,12 @@ QString Document::open(const QString& path) {
 }
 
 QString Document::saveTo(const QString& path) {
+    // A line no reader would take back is named in the user's words.
+    if (const std::optional<sheet::Fault> unwritable =
+            sheet::unwritableFault(model_.sheet(), model_.numberFormat()))
+        return QCoreApplication::translate("Document", "%1 could not be saved: line %2: %3.")
+            .arg(QFileInfo(path).fileName(), QString::number(unwritable->line),
+                 faultWhat(*unwritable));
     const std::string failure = sheet::saveSheetFile(
         QFile::encodeName(path).toStdString(), model_.sheet(), model_.numberFormat(), dialect_);
     if (!failure.empty())

@@ -1,0 +1,145 @@
+#include "window/FaultText.h"
+
+#include <QCoreApplication>
+
+#include <array>
+#include <string_view>
+
+namespace {
+
+QString words(const char* text) {
+    return QCoreApplication::translate("Fault", text);
+}
+
+// The columns' names as the library writes them into a fault, for the
+// translations to find.
+constexpr std::array<const char*, 6> kColumnNames{
+    QT_TRANSLATE_NOOP("Fault", "Feet"),         QT_TRANSLATE_NOOP("Fault", "Inches"),
+    QT_TRANSLATE_NOOP("Fault", "Millimetres"),  QT_TRANSLATE_NOOP("Fault", "Model millimetres"),
+    QT_TRANSLATE_NOOP("Fault", "Model inches"), QT_TRANSLATE_NOOP("Fault", "Information")};
+
+// An arg in the user's language: a column's name translated, anything else
+// (a quoted cell, a number, the system's reason) as it stands.
+QString argText(const std::string& text) {
+    for (const char* name : kColumnNames)
+        if (text == name) return words(name);
+    return QString::fromStdString(text);
+}
+
+}  // namespace
+
+QString faultWhat(const sheet::Fault& fault) {
+    const auto arg = [&fault](std::size_t index) {
+        return index < fault.args.size() ? argText(fault.args[index]) : QString();
+    };
+    using Kind = sheet::Fault::Kind;
+    switch (fault.kind) {
+        case Kind::EmptyFile:
+            return words(QT_TRANSLATE_NOOP(
+                "Fault",
+                "the file is empty; its first row must name the columns (Feet, Inches, "
+                "Millimetres, Model millimetres, Model inches, Information, Source, Scale)"));
+        case Kind::UnknownColumn:
+            return words(QT_TRANSLATE_NOOP("Fault",
+                                           "unknown column %1; expected Feet, Inches, Millimetres, "
+                                           "Model millimetres, "
+                                           "Model inches, Information, Source, Scale"))
+                .arg(arg(0));
+        case Kind::UnnamedColumn:
+            return words(QT_TRANSLATE_NOOP(
+                             "Fault",
+                             "column %1 has no name; expected Feet, Inches, Millimetres, Model "
+                             "millimetres, Model inches, Information, Source, Scale"))
+                .arg(arg(0));
+        case Kind::ColumnTwice:
+            return words(QT_TRANSLATE_NOOP("Fault", "column %1 appears twice (columns %2 and %3)"))
+                .arg(arg(0), arg(1), arg(2));
+        case Kind::HeaderOfNumbers:
+            return words(QT_TRANSLATE_NOOP("Fault",
+                                           "the first row must name the columns (such as "
+                                           "Millimetres); this one starts "
+                                           "with the number %1"))
+                .arg(arg(0));
+        case Kind::NotUtf8:
+            return words(QT_TRANSLATE_NOOP("Fault", "not UTF-8 (byte %1); save the file as UTF-8"))
+                .arg(arg(0));
+        case Kind::NotUtf8AtEnd:
+            return words(QT_TRANSLATE_NOOP(
+                             "Fault", "not UTF-8 (byte %1 at the end); save the file as UTF-8"))
+                .arg(arg(0));
+        case Kind::NotUtf8Before:
+            return words(QT_TRANSLATE_NOOP(
+                             "Fault", "not UTF-8 (byte %1 followed by %2); save the file as UTF-8"))
+                .arg(arg(0), arg(1));
+        case Kind::UnclosedQuote:
+            return words(
+                QT_TRANSLATE_NOOP("Fault", "a quoted field starts here and is never closed"));
+        case Kind::RecordTooLong:
+            return words(QT_TRANSLATE_NOOP(
+                             "Fault",
+                             "a record of more than %1 MiB starts here; is this a sheet file?"))
+                .arg(arg(0));
+        case Kind::CannotBeRead:
+            return words(QT_TRANSLATE_NOOP("Fault", "cannot be read"));
+        case Kind::TooManyCells:
+            return words(QT_TRANSLATE_NOOP("Fault", "%1 cells, but the header names %2 columns"))
+                .arg(arg(0), arg(1));
+        case Kind::TooManyLines:
+            return words(QT_TRANSLATE_NOOP("Fault", "more than %1 lines; a sheet holds at most %1"))
+                .arg(arg(0));
+        case Kind::UnknownSource:
+            return words(QT_TRANSLATE_NOOP(
+                             "Fault",
+                             "'Source' is %1; expected one of Feet, Inches, Millimetres, Model "
+                             "millimetres, Model inches"))
+                .arg(arg(0));
+        case Kind::SourceEmpty:
+            return words(QT_TRANSLATE_NOOP("Fault", "'Source' is '%1', but %1 is empty"))
+                .arg(arg(0));
+        case Kind::FeetAndInchesEmpty:
+            return words(QT_TRANSLATE_NOOP("Fault",
+                                           "'Source' is '%1', but Feet and Inches are empty"))
+                .arg(arg(0));
+        case Kind::NotANumber:
+            return words(QT_TRANSLATE_NOOP("Fault", "%1 is %2, not a number")).arg(arg(0), arg(1));
+        case Kind::TooLarge:
+            return words(QT_TRANSLATE_NOOP("Fault", "%1 is %2, too large to convert"))
+                .arg(arg(0), arg(1));
+        case Kind::BadScale:
+            return words(
+                       QT_TRANSLATE_NOOP(
+                           "Fault",
+                           "'Scale' is %1; expected 1:R with R a number from 1 to 100000, such as "
+                           "1:160"))
+                .arg(arg(0));
+        case Kind::TwoScales:
+            return words(
+                       QT_TRANSLATE_NOOP(
+                           "Fault", "'Scale' is %1 here but %2 on line %3; a sheet has one scale"))
+                .arg(arg(0), arg(1), arg(2));
+        case Kind::CannotBeOpened:
+            return words(QT_TRANSLATE_NOOP("Fault", "cannot be opened (%1)")).arg(arg(0));
+        case Kind::CannotBeWritten:
+            return words(QT_TRANSLATE_NOOP("Fault", "cannot be written (%1)")).arg(arg(0));
+        case Kind::StandardOutputNotWritten:
+            return words(QT_TRANSLATE_NOOP("Fault", "standard output: cannot be written"));
+        case Kind::SpoolNotMade:
+            return words(QT_TRANSLATE_NOOP("Fault",
+                                           "a temporary file for the rows before the first scale "
+                                           "cannot be made (%1)"))
+                .arg(arg(0));
+        case Kind::SpoolNotKept:
+            return words(QT_TRANSLATE_NOOP("Fault",
+                                           "the rows before the first scale cannot be kept (%1)"))
+                .arg(arg(0));
+    }
+    return QString::fromStdString(sheet::englishWhat(fault));
+}
+
+QString faultText(const sheet::Fault& fault) {
+    const QString wrong = faultWhat(fault);
+    const std::string english = sheet::englishMessage(fault);
+    const std::string englishWrong = sheet::englishWhat(fault);
+    // The place ("layout.csv:14: ") as the library writes it, before the words.
+    return QString::fromStdString(english.substr(0, english.size() - englishWrong.size())) + wrong;
+}

@@ -1,0 +1,13 @@
+// What a sheet file's fault says, in the user's language: the words the
+// sheet library leaves to the caller (sheet::Fault), made here where the
+// language is known. Under no translation it is sheet::englishMessage's text,
+// character for character.
+#pragma once
+
+#include "sheet/fault.h"
+
+#include <QString>
+
+QString faultText(const sheet::Fault& fault);
+// What is wrong alone, without the file and line before it.
+QString faultWhat(const sheet::Fault& fault);
