@@ -17,6 +17,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QStatusBar>
@@ -25,6 +26,7 @@
 
 #include <iterator>
 #include <memory>
+#include <optional>
 
 using Column = MeasureColumn;
 
@@ -441,6 +443,79 @@ private slots:
         QVERIFY(readable != nullptr);
         QCOMPARE(readable->text(QAccessible::Name), statusShown());
         QCOMPARE(label->textFormat(), Qt::PlainText);
+    }
+
+    // ------------------------------------------------------------ typing stays in view
+
+private:
+    // The box that has the focus: its column, its line, and whether all of it
+    // is in the sheet's view.
+    struct Focused {
+        std::optional<Column> column;
+        int line;
+        bool inView;
+    };
+    Focused focused() {
+        QWidget* viewport = measures()->sheetArea->viewport();
+        QWidget* widget = QApplication::focusWidget();
+        const bool inView =
+            widget != nullptr && viewport->isAncestorOf(widget) &&
+            viewport->rect().contains(QRect(widget->mapTo(viewport, QPoint{}), widget->size()));
+        return {measures()->focusedColumn(), measures()->focusedLine(), inView};
+    }
+
+private slots:
+    // Ctrl+L, held down from line 2, keeps typing in the new last line: the
+    // focus moves there, in the same column, in view.
+    void add_line_from_the_keyboard_keeps_typing_in_the_new_line() {
+        typeInto(Column::Feet, 1, QStringLiteral("7"));
+        for (int press = 0; press < 30; ++press)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_L, Qt::ControlModifier);
+        const int last = measures()->lineCount() - 1;
+        QCOMPARE(last, 35);
+        const Focused now = focused();
+        QCOMPARE(now.column, Column::Feet);
+        QCOMPARE(now.line, last);
+        QVERIFY(now.inView);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("99"));
+        QCOMPARE(box(Column::Feet, last)->text(), "99");
+        QCOMPARE(box(Column::Feet, 1)->text(), "7");
+    }
+
+    void ctrl_home_and_ctrl_end_go_to_the_first_and_last_filled_line_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("line");
+        QTest::newRow("Ctrl+End: the last line that holds anything") << int(Qt::Key_End) << 12;
+        QTest::newRow("Ctrl+Home: the first line") << int(Qt::Key_Home) << 0;
+    }
+
+    void ctrl_home_and_ctrl_end_go_to_the_first_and_last_filled_line() {
+        QFETCH(int, key);
+        QFETCH(int, line);
+        while (measures()->lineCount() < 20) measures()->addLine();
+        typeInto(Column::MM, 0, QStringLiteral("1"));
+        typeInto(Column::Label, 12, QStringLiteral("last note"));
+        typeInto(Column::MM, 5, QStringLiteral("5"));
+        QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(key),
+                        Qt::ControlModifier);
+        const Focused now = focused();
+        QCOMPARE(now.column, Column::MM);
+        QCOMPARE(now.line, line);
+        QVERIFY(now.inView);
+        QCOMPARE(box(Column::MM, line)->selectedText(), box(Column::MM, line)->text());
+    }
+
+    // A key typed into the focused box while the sheet shows other lines
+    // brings the box back into view before the text changes.
+    void typing_into_a_box_out_of_view_brings_it_into_view() {
+        while (measures()->lineCount() < 60) measures()->addLine();
+        typeInto(Column::MM, 2, QStringLiteral("1"));
+        QScrollBar* bar = measures()->sheetArea->verticalScrollBar();
+        bar->setValue(bar->maximum());
+        QVERIFY(!focused().inView);
+        QTest::keyClick(QApplication::focusWidget(), '0');
+        QVERIFY(focused().inView);
+        QCOMPARE(box(Column::MM, 2)->text(), "10");
     }
 };
 

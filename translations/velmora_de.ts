@@ -470,6 +470,10 @@ endet mit Status 2.</translation>
         <source>Keyboard Shortcuts</source>
         <translation>Tastenkürzel</translation>
     </message>
+    <message>
+        <source>Same box of the first line, or of the last line that holds anything</source>
+        <translation>Dasselbe Feld der ersten Zeile oder der letzten Zeile, die etwas enthält</translation>
+    </message>
 </context>
 <context>
     <name>StatusLine</name>

@@ -470,6 +470,10 @@ fichier de sortie et se termine avec le statut 2.</translation>
         <source>Keyboard Shortcuts</source>
         <translation>Raccourcis clavier</translation>
     </message>
+    <message>
+        <source>Same box of the first line, or of the last line that holds anything</source>
+        <translation>Même case de la première ligne, ou de la dernière ligne qui contient quelque chose</translation>
+    </message>
 </context>
 <context>
     <name>StatusLine</name>

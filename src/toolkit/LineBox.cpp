@@ -30,7 +30,15 @@ bool movesFocus(Qt::FocusReason reason) {
 }
 
 std::optional<Step> stepOf(const QKeyEvent* event) {
-    if ((event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) return std::nullopt;
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    // Ctrl+Home and Ctrl+End go to the sheet's first and last lines; Home
+    // and End stay the box's own.
+    if (modifiers == Qt::ControlModifier) {
+        if (event->key() == Qt::Key_Home) return Step::First;
+        if (event->key() == Qt::Key_End) return Step::Last;
+        return std::nullopt;
+    }
+    if (modifiers != Qt::NoModifier) return std::nullopt;
     switch (event->key()) {
         case Qt::Key_Up:
             return Step::LineUp;

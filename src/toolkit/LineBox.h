@@ -12,7 +12,7 @@ namespace toolkit {
 inline constexpr int kEscapeCode = 27;
 
 // Keys that ask to move to another line of the same column.
-enum class Step { LineUp, LineDown, PageUp, PageDown };
+enum class Step { LineUp, LineDown, PageUp, PageDown, First, Last };
 
 struct BoxHandlers {
     // The text changed, by the user or by setText; runs before setText returns.

@@ -123,7 +123,17 @@ void MainWindow::createMenus() {
     // Ctrl+L is no editing key of a text box.
     addLineAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
     connect(addLineAction, &QAction::triggered, this, [this] {
-        if (measures_->cmdAdd->isEnabled()) measures_->addLine();
+        // Typing goes on in the new line, in the column it was in.
+        const std::optional<MeasureColumn> typingIn = measures_->focusedColumn();
+        if (measures_->cmdAdd->isEnabled()) {
+            measures_->addLine();
+            if (typingIn) {
+                const int added = measures_->lineCount() - 1;
+                measures_->showLine(added);
+                if (QLineEdit* box = measures_->box(*typingIn, added))
+                    box->setFocus(Qt::OtherFocusReason);
+            }
+        }
         syncAddLine();
     });
     clearAllAction = sheet->addAction(tr("Clear All"));

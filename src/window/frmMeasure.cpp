@@ -496,6 +496,14 @@ void frmMeasure::stepToLine(MeasureColumn which, int line, toolkit::Step step) {
         case toolkit::Step::PageDown:
             target = std::min(lineCount() - 1, line + page);
             break;
+        case toolkit::Step::First:
+            target = 0;
+            break;
+        case toolkit::Step::Last:
+            // The last line that holds anything, or the first of a blank sheet.
+            target = lineCount() - 1;
+            while (target > 0 && model_.line(target).isBlank()) --target;
+            break;
     }
     if (target < 0 || target >= lineCount() || target == line) return;
     showLine(target);
@@ -503,7 +511,22 @@ void frmMeasure::stepToLine(MeasureColumn which, int line, toolkit::Step step) {
 }
 
 void frmMeasure::lineKeyPress(int line, int characterCode) {
-    if (characterCode == toolkit::kEscapeCode) clearLine(line);
+    if (characterCode == toolkit::kEscapeCode) {
+        clearLine(line);
+        return;
+    }
+    // What is typed is seen: a box scrolled partly or wholly out of view
+    // comes back into it first.
+    if (characterCode != 0) showLine(line);
+}
+
+std::optional<MeasureColumn> frmMeasure::focusedColumn() {
+    const int line = focusedLine();
+    if (line < 0) return std::nullopt;
+    const QWidget* focused = window()->focusWidget();
+    for (const ColumnPlace& place : kColumns)
+        if (column(place.column)[line] == focused) return place.column;
+    return std::nullopt;
 }
 
 bool frmMeasure::pasteInto(MeasureColumn which, int line, const QString& text) {

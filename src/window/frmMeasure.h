@@ -78,6 +78,8 @@ public:
     void showLine(int line);
     // The line of the focused box, or -1 when no line box has the focus.
     int focusedLine() const;
+    // The column of the box that has the focus, if a line box has it.
+    std::optional<MeasureColumn> focusedColumn();
 
     // Blanks line `line` (Escape in any of its boxes).
     void clearLine(int line);
