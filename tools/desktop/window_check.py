@@ -401,22 +401,30 @@ def showing_boxes(app):
 
 
 def check_lines_beyond_the_screen(window):
-    """Lines added past the bottom of the screen scroll into view: Down walks to
+    """Lines added past the bottom of the screen scroll into view: Ctrl+L takes
+    the focus to each new line, Ctrl+Home back to the first, Down walks to
     them, and a screen reader reads each box by its line."""
     window.focus("Millimetres, line 5")
     for _ in range(40):
         xdotool("key", "ctrl+l")
-    xdotool("key", *(["Down"] * 40))
-    name = "Millimetres, line 45"
 
-    def focused_on_screen():
-        box = showing_boxes(window.app).get(name)
-        if box is None or not box.getState().contains(pyatspi.STATE_FOCUSED):
-            return None
-        e = box.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-        x, y, width, height = geometry(window.client)
-        return box if y <= e.y and e.y + e.height <= y + height else None
-    box = wait_for(f"{name} did not take the focus in view", focused_on_screen)
+    def focused_on_screen(name):
+        def check():
+            box = showing_boxes(window.app).get(name)
+            if box is None or not box.getState().contains(pyatspi.STATE_FOCUSED):
+                return None
+            e = box.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+            x, y, width, height = geometry(window.client)
+            return box if y <= e.y and e.y + e.height <= y + height else None
+        return check
+    last = "Millimetres, line 46"
+    wait_for(f"{last} did not take the focus in view", focused_on_screen(last))
+    xdotool("key", "ctrl+Home")
+    first = "Millimetres, line 1"
+    wait_for(f"{first} did not take the focus in view", focused_on_screen(first))
+    xdotool("key", *(["Down"] * 44))
+    name = "Millimetres, line 45"
+    box = wait_for(f"{name} did not take the focus in view", focused_on_screen(name))
     type_text("25.4")
     inches = "Inches, line 45"
     wait_for(f"{inches} does not read 1.000",
