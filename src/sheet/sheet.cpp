@@ -133,10 +133,8 @@ std::string localNumber(std::string_view plain, const measure::NumberFormat& loc
     const double value = measure::readMeasure(plain);
     std::array<char, 32> buffer{};
     const auto written = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
-    std::string text(buffer.data(), written.ptr);
-    if (const auto point = text.find('.'); point != std::string::npos)
-        text.replace(point, 1, local.decimal);
-    return text;
+    return localDecimal({buffer.data(), static_cast<std::size_t>(written.ptr - buffer.data())},
+                        local);
 }
 
 ReadResult readSheet(std::string_view bytes, std::string_view fileName, double defaultRatio,
