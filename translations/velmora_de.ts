@@ -563,11 +563,11 @@ endet mit Status 2.</translation>
     </message>
     <message>
         <source>Clear All</source>
-        <translation>Alles löschen</translation>
+        <translation>Leeren</translation>
     </message>
     <message>
         <source>Add Line</source>
-        <translation>Zeile hinzufügen</translation>
+        <translation>Neue Zeile</translation>
     </message>
     <message>
         <source>%1, line %2</source>

@@ -563,11 +563,11 @@ fichier de sortie et se termine avec le statut 2.</translation>
     </message>
     <message>
         <source>Clear All</source>
-        <translation>Tout effacer</translation>
+        <translation>Effacer</translation>
     </message>
     <message>
         <source>Add Line</source>
-        <translation>Ajouter une ligne</translation>
+        <translation>Ajouter</translation>
     </message>
     <message>
         <source>%1, line %2</source>
