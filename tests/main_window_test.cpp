@@ -303,6 +303,23 @@ private slots:
                                              << "20,3" << 0.0;
         QTest::newRow("empty") << "C"
                                << "" << 0.0;
+        // Scales as the program and modellers write them.
+        QTest::newRow("1:87") << "C"
+                              << "1:87" << 87.0;
+        QTest::newRow("1/87") << "C"
+                              << "1/87" << 87.0;
+        QTest::newRow("spaced 1 : 87.2") << "C"
+                                         << " 1 : 87.2 " << 87.2;
+        QTest::newRow("1:87,2 under a comma") << "de_DE"
+                                              << "1:87,2" << 87.2;
+        QTest::newRow("2:87") << "C"
+                              << "2:87" << 0.0;
+        QTest::newRow("1: alone") << "C"
+                                  << "1:" << 0.0;
+        QTest::newRow("1:1:87") << "C"
+                                << "1:1:87" << 0.0;
+        QTest::newRow("1:0") << "C"
+                             << "1:0" << 0.0;
     }
 
     void custom_ratio_is_checked_in_the_dialog() {
@@ -334,6 +351,65 @@ private slots:
             QCOMPARE(window->scale().ratio, taken);
             QVERIFY(window->customScaleAction->isChecked());
         }
+    }
+
+    void custom_dialog_offers_the_ratio_as_it_is_written_data() {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("menu");
+        QTest::addColumn<QString>("offered");
+        QTest::newRow("HO") << "C"
+                            << "HO 1:87.1"
+                            << "87.1";
+        QTest::newRow("OO") << "C"
+                            << "OO 1:76.2"
+                            << "76.2";
+        QTest::newRow("N") << "C"
+                           << "N 1:160"
+                           << "160";
+        QTest::newRow("HO under a comma") << "de_DE"
+                                          << "HO 1:87,1"
+                                          << "87,1";
+    }
+
+    void custom_dialog_offers_the_ratio_as_it_is_written() {
+        QFETCH(QString, locale);
+        QFETCH(QString, menu);
+        QFETCH(QString, offered);
+        QLocale::setDefault(QLocale(locale));
+        open(QLocale(locale));
+        choose(menu);
+        choose(window->customScaleAction->text());
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        QVERIFY(dialog != nullptr);
+        auto* input = dialog->findChild<QLineEdit*>();
+        QLocale::setDefault(QLocale::c());
+        QCOMPARE(input->text(), offered);
+        QCOMPARE(input->selectedText(), offered);
+        dialog->reject();
+    }
+
+    void custom_dialog_shows_its_whole_refusal() {
+        choose(QStringLiteral("Custom…"));
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        QVERIFY(dialog != nullptr);
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        auto* input = dialog->findChild<QLineEdit*>();
+        input->selectAll();
+        QTest::keyClicks(input, QStringLiteral("a rather long text that is not any scale at all"));
+        QTest::keyClick(input, Qt::Key_Return);
+        QVERIFY(dialog->isVisible());
+        QLabel* message = nullptr;
+        for (QLabel* label : dialog->findChildren<QLabel*>())
+            if (label->text().contains(QLatin1String("not a scale"))) message = label;
+        QVERIFY(message != nullptr);
+        // Every wrapped line of the message fits in the label, and the label
+        // in the dialog.
+        QVERIFY2(message->height() >= message->heightForWidth(message->width()),
+                 qPrintable(QStringLiteral("%1 < %2")
+                                .arg(message->height())
+                                .arg(message->heightForWidth(message->width()))));
+        QVERIFY(dialog->rect().contains(message->geometry()));
+        dialog->reject();
     }
 
     void a_custom_ratio_of_a_preset_is_that_preset() {

@@ -4,6 +4,7 @@
 
 #include <QDialogButtonBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QVBoxLayout>
 
@@ -14,12 +15,17 @@ CustomScaleDialog::CustomScaleDialog(const QLocale& locale, measure::NumberForma
     : QDialog(parent), locale_(locale), format_(std::move(format)) {
     setWindowTitle(tr("Custom Scale"));
     auto* prompt = new QLabel(tr("Scale 1:"), this);
-    input_ = new QLineEdit(locale.toString(ratio, 'g', 17), this);
+    // The ratio as the menu and the status bar write it: 87.1, not the
+    // double's seventeen digits.
+    input_ = new QLineEdit(
+        QString::fromStdString(measure::writeRatio(ratio)).replace(u'.', locale.decimalPoint()),
+        this);
     input_->setAccessibleName(tr("Ratio"));
     input_->selectAll();
     prompt->setBuddy(input_);
     accepted_ = new QLabel(acceptedText(), this);
     accepted_->setWordWrap(true);
+    accepted_->setTextFormat(Qt::PlainText);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &CustomScaleDialog::tryAccept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -28,6 +34,11 @@ CustomScaleDialog::CustomScaleDialog(const QLocale& locale, measure::NumberForma
     layout->addWidget(input_);
     layout->addWidget(accepted_);
     layout->addWidget(buttons);
+    // The dialog follows its message as it grows: a refusal is longer than
+    // the first words and is read whole.
+    layout->setSizeConstraint(QLayout::SetMinimumSize);
+    // The dialog follows its message as it grows: a refusal is longer than
+    // the first words and is read whole.
 }
 
 QString CustomScaleDialog::acceptedText() const {
@@ -36,14 +47,31 @@ QString CustomScaleDialog::acceptedText() const {
              locale_.toString(20.3));
 }
 
+std::optional<double> CustomScaleDialog::readRatio(const QString& typed,
+                                                   const measure::NumberFormat& format) {
+    // "1:87" and "1/87" are how scales are written, here and everywhere.
+    QString text = typed.trimmed();
+    for (const QChar mark : {u':', u'/'}) {
+        const qsizetype at = text.indexOf(mark);
+        if (at < 0) continue;
+        if (text.left(at).trimmed() != QLatin1String("1")) return std::nullopt;
+        text = text.mid(at + 1).trimmed();
+        break;
+    }
+    const std::optional<double> ratio = measure::readNumber(text.toStdString(), format);
+    if (!ratio || !isRatioInRange(*ratio)) return std::nullopt;
+    return ratio;
+}
+
 void CustomScaleDialog::tryAccept() {
-    const double ratio = measure::readMeasure(input_->text().toStdString(), format_);
-    if (!isRatioInRange(ratio)) {
+    const std::optional<double> ratio = readRatio(input_->text(), format_);
+    if (!ratio) {
         accepted_->setText(tr("\"%1\" is not a scale. ").arg(input_->text()) + acceptedText());
+        adjustSize();
         input_->selectAll();
         input_->setFocus(Qt::OtherFocusReason);
         return;
     }
-    ratio_ = ratio;
+    ratio_ = *ratio;
     accept();
 }

@@ -7,6 +7,8 @@
 #include <QDialog>
 #include <QLocale>
 
+#include <optional>
+
 class QLabel;
 class QLineEdit;
 
@@ -22,6 +24,12 @@ public:
 
     // The ratio taken, once the dialog was accepted.
     double ratio() const noexcept { return ratio_; }
+
+    // The ratio in a typed text: "87", "87.1", "1:87" or "1/87", read in
+    // `format`, when it lies from measure::kMinRatio to measure::kMaxRatio;
+    // nothing otherwise.
+    static std::optional<double> readRatio(const QString& typed,
+                                           const measure::NumberFormat& format);
 
 private:
     QString acceptedText() const;
