@@ -521,6 +521,96 @@ private slots:
         QCOMPARE(label->textFormat(), Qt::PlainText);
     }
 
+    // ------------------------------------------------------------ unreadable text
+
+    void text_that_is_no_number_is_marked_and_explained_data() {
+        QTest::addColumn<Column>("column");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("said");  // empty: a number, no mark
+
+        QTest::newRow("feet and inches in feet")
+            << Column::Feet << "3' 6 1/2\""
+            << "Feet: '3' 6 1/2\"' is not a number and counts as 0. Type feet in Feet and "
+               "inches in Inches; the fraction calculator turns 1/2 into .5";
+        QTest::newRow("a range") << Column::Feet << "5-6"
+                                 << "Feet: '5-6' is not a number and counts as 0. Type one "
+                                    "number, such as 25.4";
+        QTest::newRow("a unit") << Column::MM << "25.4 mm"
+                                << "Millimetres: '25.4 mm' is not a number and counts as 0. "
+                                   "Type the number alone, without a unit";
+        QTest::newRow("a decimal comma") << Column::MM << "1,5"
+                                         << "Millimetres: '1,5' is not a number and counts as "
+                                            "0. The decimal sign here is ., as in 1.5";
+        QTest::newRow("a fraction of an inch")
+            << Column::Inches << "3/4"
+            << "Inches: '3/4' is not a number and counts as 0. The fraction calculator turns "
+               "1/2 into .5";
+        QTest::newRow("inches marked") << Column::Inches << "6\""
+                                       << "Inches: '6\"' is not a number and counts as 0. "
+                                          "Type feet in Feet and inches in Inches";
+        QTest::newRow("model millimetres")
+            << Column::NScaleM << "abc"
+            << "N scale millimetres: 'abc' is not a number and counts as 0. Type the number "
+               "alone, without a unit";
+        QTest::newRow("a number") << Column::Feet << "3.5"
+                                  << "";
+        QTest::newRow("blanks") << Column::MM << "   "
+                                << "";
+        QTest::newRow("a grouped number") << Column::MM << "1,000.5"
+                                          << "";
+    }
+
+    void text_that_is_no_number_is_marked_and_explained() {
+        QFETCH(Column, column);
+        QFETCH(QString, typed);
+        QFETCH(QString, said);
+        typeInto(column, 0, typed);
+        toolkit::LineBox* typedBox = box(column, 0);
+        QCOMPARE(typedBox->hasWarning(), !said.isEmpty());
+        QCOMPARE(typedBox->accessibleDescription().isEmpty(), said.isEmpty());
+        QAccessibleInterface* readable = QAccessible::queryAccessibleInterface(typedBox);
+        QCOMPARE(readable->text(QAccessible::Description).isEmpty(), said.isEmpty());
+        if (said.isEmpty()) {
+            QVERIFY(statusShown().startsWith(QLatin1String("Scale N 1:160. Line 1:")) ||
+                    statusShown() == QLatin1String("Scale N 1:160"));
+        } else {
+            QCOMPARE(statusShown(), said);
+            QVERIFY(readable->text(QAccessible::Description).contains(QLatin1String("0")));
+            // Nothing changes in what the text counts as: 0, as it always was.
+            for (const Column other : kNumericColumns) {
+                if (other == column) continue;
+                QVERIFY2(!box(other, 0)->hasWarning(), qPrintable(box(other, 0)->text()));
+                const QString shown = box(other, 0)->text();
+                QVERIFY2(shown == "0.000" || shown == "0" || shown.isEmpty(), qPrintable(shown));
+            }
+            // The mark leaves the text in full view, right of the sign.
+            QVERIFY(typedBox->textMargins().left() > 0);
+            // Made a number, the mark goes and the status bar reads the line.
+            QTest::keyClick(typedBox, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(typedBox, QStringLiteral("2"));
+            QVERIFY(!typedBox->hasWarning());
+            QCOMPARE(typedBox->textMargins().left(), 0);
+            QVERIFY(typedBox->accessibleDescription().isEmpty());
+            QVERIFY(statusShown().startsWith(QLatin1String("Scale N 1:160. Line 1:")));
+        }
+    }
+
+    // Feet and inches are read together: the partner's text is marked too,
+    // and the status bar names it while the focused box reads.
+    void an_unreadable_partner_is_marked() {
+        typeInto(Column::Inches, 0, QStringLiteral("6 1/2"));
+        typeInto(Column::Feet, 0, QStringLiteral("3"));
+        QVERIFY(!box(Column::Feet, 0)->hasWarning());
+        QVERIFY(box(Column::Inches, 0)->hasWarning());
+        QCOMPARE(box(Column::MM, 0)->text(), "914.400");
+        QVERIFY(statusShown().startsWith(QLatin1String("Inches: '6 1/2' is not a number")));
+        // Scrolled away and back, the box is marked again.
+        for (int line = 1; line < 60; ++line)
+            QTest::keyClick(window.get(), Qt::Key_L, Qt::ControlModifier);
+        measures()->showLine(59);
+        QVERIFY(box(Column::Inches, 0)->hasWarning());
+    }
+
     // ------------------------------------------------------------ typing stays in view
 
 private:

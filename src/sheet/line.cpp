@@ -35,14 +35,17 @@ std::string localDecimal(std::string_view written, const measure::NumberFormat& 
 ShownLine showLine(const Line& line, double ratio, const measure::NumberFormat& typedIn) {
     ShownLine shown;
     const bool plain = typedIn.decimal.empty() || typedIn.decimal == ".";
-    shown.values = detail::convertRow(
-        detail::viewOf(line), line.source, ratio, typedIn,
-        [&](MeasureColumn column, std::string_view text, bool typed) {
-            // What the window writes reads back as the same number where the
-            // user types: with their decimal sign.
-            shown.text[indexOf(column)] =
-                typed || plain ? std::string(text) : localDecimal(text, typedIn);
-        });
+    const auto show = [&](MeasureColumn column, std::string_view text, bool typed) {
+        // What the window writes reads back as the same number where the
+        // user types: with their decimal sign.
+        shown.text[indexOf(column)] =
+            typed || plain ? std::string(text) : localDecimal(text, typedIn);
+        if (typed && column != MeasureColumn::Label)
+            shown.unreadable[indexOf(column)] =
+                text.find_first_not_of(" \t") != std::string_view::npos &&
+                !measure::readNumber(text, typedIn);
+    };
+    shown.values = detail::convertRow(detail::viewOf(line), line.source, ratio, typedIn, show);
     return shown;
 }
 

@@ -8,6 +8,8 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
 #include <QScrollArea>
 
 #include <optional>
@@ -53,7 +55,46 @@ std::optional<Step> stepOf(const QKeyEvent* event) {
     }
 }
 
+// The warning sign's width beside the text: as wide as it is tall, and a gap.
+int warningWidth(const QWidget* box) {
+    return box->height() * 3 / 5 + 4;
+}
+
 }  // namespace
+
+void LineBox::setWarning(const QString& why) {
+    if (why == warning_) return;
+    const bool marked = !warning_.isEmpty();
+    warning_ = why;
+    setAccessibleDescription(why);
+    if (marked != hasWarning()) {
+        setTextMargins(hasWarning() ? warningWidth(this) : 0, 0, 0, 0);
+        update();
+    }
+}
+
+void LineBox::paintEvent(QPaintEvent* event) {
+    QLineEdit::paintEvent(event);
+    if (!hasWarning()) return;
+    // A triangle with an exclamation mark, the sign of a warning everywhere.
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QColor ink = palette().color(QPalette::Text);
+    const double size = height() * 3.0 / 5.0;
+    const QRectF area(3, (height() - size) / 2, size, size);
+    QPainterPath sign;
+    sign.moveTo(area.center().x(), area.top());
+    sign.lineTo(area.right(), area.bottom());
+    sign.lineTo(area.left(), area.bottom());
+    sign.closeSubpath();
+    painter.setPen(QPen(ink, 1.5));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(sign);
+    const double x = area.center().x();
+    painter.setPen(QPen(ink, 2, Qt::SolidLine, Qt::RoundCap));
+    painter.drawLine(QPointF(x, area.top() + size * 0.35), QPointF(x, area.top() + size * 0.65));
+    painter.drawPoint(QPointF(x, area.top() + size * 0.82));
+}
 
 LineBox::LineBox(const BoxHandlers* handlers, int index, QWidget* parent)
     : QLineEdit(parent), handlers_(handlers), index_(index) {

@@ -45,8 +45,16 @@ public:
     int index() const noexcept { return index_; }
     void setIndex(int index) noexcept { index_ = index; }
 
+    // Marks the box as holding a text it cannot take: a warning sign at its
+    // left edge, drawn in the box's own text colour so that it shows on any
+    // background and is a shape, not a colour; `why` becomes the box's
+    // accessible description. An empty `why` takes the mark away.
+    void setWarning(const QString& why);
+    bool hasWarning() const noexcept { return !warning_.isEmpty(); }
+
 protected:
     bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -67,6 +75,7 @@ private:
     // drag distance or the button is released.
     bool focusClickHeld_ = false;
     QPoint focusClickAt_;
+    QString warning_;
 };
 
 // Scrolls the nearest scroll area around the widget so that all of it shows.

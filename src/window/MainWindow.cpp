@@ -7,6 +7,7 @@
 #include "window/Printing.h"
 #include "window/ShortcutList.h"
 #include "window/StatusLine.h"
+#include "window/TypingHint.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -222,7 +223,22 @@ void MainWindow::askCustomScale() {
 QString MainWindow::statusText() const {
     const int line = measures_->focusedLine();
     if (line < 0) return scaleStatus_;
-    return ::statusText(scaleStatus_, line, document_->model().shown(line).values);
+    const sheet::ShownLine& shown = document_->model().shown(line);
+    // A box of the line that holds no number says so, the focused box first.
+    std::optional<MeasureColumn> unreadable = measures_->focusedColumn();
+    if (!unreadable || !shown.unreadable[indexOf(*unreadable)]) {
+        unreadable.reset();
+        for (const MeasureColumn which : kNumericColumns)
+            if (shown.unreadable[indexOf(which)]) {
+                unreadable = which;
+                break;
+            }
+    }
+    if (unreadable)
+        return unreadableText(measures_->columnName(*unreadable), isFeetOrInches(*unreadable),
+                              QString::fromStdString(shown[*unreadable]),
+                              document_->model().numberFormat());
+    return ::statusText(scaleStatus_, line, shown.values);
 }
 
 void MainWindow::updateStatus() {

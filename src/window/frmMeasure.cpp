@@ -374,6 +374,11 @@ void frmMeasure::showIn(const Row& row) {
         const QString text = QString::fromStdString(shown[place.column]);
         if (target->text() != text) target->setText(text);
     }
+    // A typed text that is no number counts as 0; the box says so, and the
+    // status bar says what to type instead.
+    for (const MeasureColumn which : kNumericColumns)
+        column(which).at(row.made)->setWarning(
+            shown.unreadable[indexOf(which)] ? tr("Not a number; counts as 0") : QString());
     // The source is highlighted and the rest of a converted line plain; a
     // line without a length keeps the boxes' own background (the first
     // line's model millimetres are plain from the start).
@@ -520,12 +525,20 @@ void frmMeasure::lineKeyPress(int line, int characterCode) {
     if (characterCode != 0) showLine(line);
 }
 
-std::optional<MeasureColumn> frmMeasure::focusedColumn() {
+QString frmMeasure::columnName(MeasureColumn which) const {
+    for (const ColumnPlace& place : kColumns)
+        if (place.column == which)
+            return place.model ? scaleName_ + u' ' + tr(place.accessibleName)
+                               : tr(place.accessibleName);
+    return {};
+}
+
+std::optional<MeasureColumn> frmMeasure::focusedColumn() const {
     const int line = focusedLine();
     if (line < 0) return std::nullopt;
     const QWidget* focused = window()->focusWidget();
     for (const ColumnPlace& place : kColumns)
-        if (column(place.column)[line] == focused) return place.column;
+        if ((*columns_[indexOf(place.column)])[line] == focused) return place.column;
     return std::nullopt;
 }
 

@@ -79,7 +79,9 @@ public:
     // The line of the focused box, or -1 when no line box has the focus.
     int focusedLine() const;
     // The column of the box that has the focus, if a line box has it.
-    std::optional<MeasureColumn> focusedColumn();
+    std::optional<MeasureColumn> focusedColumn() const;
+    // A column's name as a screen reader says it: "Feet", "N scale inches".
+    QString columnName(MeasureColumn column) const;
 
     // Blanks line `line` (Escape in any of its boxes).
     void clearLine(int line);
