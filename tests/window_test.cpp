@@ -17,7 +17,10 @@
 #include <QTest>
 #include <QWheelEvent>
 
+#include <QSet>
+
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 using Column = MeasureColumn;
@@ -616,6 +619,167 @@ private slots:
         QVERIFY(window->sheetArea->verticalScrollBar()->maximum() == 0);
     }
 
+    // ------------------------------------------------------------ the window's size
+
+    void a_larger_window_fills_with_lines_and_widens_the_notes_data() {
+        QTest::addColumn<int>("wider");   // pixels past the start-up width
+        QTest::addColumn<int>("taller");  // pixels past the start-up height
+        QTest::addColumn<int>("lines");   // the lines the sheet then holds
+        QTest::addColumn<int>("note");    // the notes' width, in pixels
+
+        // The start-up view holds six lines of 28 pixels, 32 apart, in 198.
+        QTest::newRow("start-up") << 0 << 0 << 6 << 249;
+        QTest::newRow("a line short by a pixel") << 0 << 21 << 6 << 249;
+        QTest::newRow("room for one more") << 0 << 22 << 7 << 249;
+        QTest::newRow("ten lines taller") << 0 << 320 << 16 << 249;
+        QTest::newRow("wider") << 300 << 0 << 6 << 549;
+        QTest::newRow("both") << 1000 << 700 << 28 << 1249;
+    }
+
+    void a_larger_window_fills_with_lines_and_widens_the_notes() {
+        QFETCH(int, wider);
+        QFETCH(int, taller);
+        QFETCH(int, lines);
+        QFETCH(int, note);
+        const QSize start = window->size();
+        QCOMPARE(start, QSize(880, 294));
+        const QRect mmBox = box(Column::MM, 0)->geometry();
+        typeInto(Column::MM, 0, QStringLiteral("25.4"));
+        window->resize(start + QSize(wider, taller));
+        QCOMPARE(window->lineCount(), lines);
+        // Every line in view, and no scroll bar beside lines that fit.
+        QVERIFY(!window->sheetArea->verticalScrollBar()->isVisible());
+        for (int line = 0; line < lines; ++line)
+            QVERIFY2(isShownInSheet(shownBox(Column::Label, line)),
+                     qPrintable(QString::number(line)));
+        // The notes take the width; every other box stays where it was.
+        for (QWidget* column : {static_cast<QWidget*>(box(Column::Label, lines - 1)),
+                                findControl("Label"), findControl("Information")})
+            QCOMPARE(column->width(), note);
+        QCOMPARE(box(Column::MM, 0)->geometry(), mmBox);
+        QCOMPARE(box(Column::MM, 0)->text(), "25.4");
+        // Made small again, the window keeps its lines; they scroll.
+        window->resize(start);
+        QCOMPARE(window->lineCount(), lines);
+        QCOMPARE(box(Column::Label, 0)->width(), 249);
+        QTRY_COMPARE(window->sheetArea->verticalScrollBar()->isVisible(), lines > 6);
+    }
+
+    void add_line_still_grows_a_filled_window() {
+        window->resize(window->width(), window->height() + 100);
+        const int filled = window->lineCount();
+        QCOMPARE(filled, 9);
+        const int height = window->height();
+        clickAdd();
+        QCOMPARE(window->lineCount(), filled + 1);
+        QCOMPARE(window->height(), height + 32);
+        QVERIFY(!window->sheetArea->verticalScrollBar()->isVisible());
+    }
+
+    // A few pixels less than the lines' margin under them leave the lines in
+    // view: no scroll bar for lines that all fit.
+    void no_scroll_bar_beside_lines_that_fit() {
+        window->resize(window->width(), window->height() - 8);
+        QCOMPARE(window->lineCount(), 6);
+        QVERIFY(isShownInSheet(shownBox(Column::MM, 5)));
+        QVERIFY(!window->sheetArea->verticalScrollBar()->isVisible());
+    }
+
+    // ------------------------------------------------------------ colours
+
+    void a_light_desktop_keeps_the_window_colours() {
+        const QPalette system = QApplication::palette();
+        QVERIFY(!window->colours().dark);
+        typeInto(Column::MM, 0, QStringLiteral("25.4"));
+        txtFraction(QStringLiteral("1"), QStringLiteral("2"));
+        QCOMPARE(toolkit::background(window.get()), 0x00E0E0E0u);
+        QCOMPARE(toolkit::background(window->txtDecimal), 0x00C0FFC0u);
+        QCOMPARE(toolkit::background(box(Column::MM, 0)), frmMeasure::kHighlight);
+        QCOMPARE(toolkit::background(box(Column::Feet, 0)), frmMeasure::kPlain);
+        QCOMPARE(frmMeasure::kHighlight, 0x00C0FFFFu);
+        QCOMPARE(frmMeasure::kPlain, 0x00FFFFFFu);
+        QCOMPARE(window->lblFraction->palette().color(QPalette::Window).rgb(),
+                 system.color(QPalette::Midlight).rgb());
+        QCOMPARE(window->lblValues->palette().color(QPalette::Window),
+                 system.color(QPalette::Highlight));
+        QCOMPARE(window->lblValues->palette().color(QPalette::WindowText),
+                 system.color(QPalette::HighlightedText));
+        // Boxes without a colour of their own keep the desktop's.
+        QCOMPARE(box(Column::MM, 1)->palette().color(QPalette::Base), system.color(QPalette::Base));
+        QCOMPARE(box(Column::MM, 1)->palette().color(QPalette::Text), system.color(QPalette::Text));
+    }
+
+    void a_dark_desktop_gets_readable_dark_colours_data() {
+        QTest::addColumn<QPalette>("desktop");
+        QPalette adwaita;  // the colours of a common dark desktop theme
+        adwaita.setColor(QPalette::Window, QColor(0x35, 0x35, 0x35));
+        adwaita.setColor(QPalette::WindowText, QColor(0xEE, 0xEE, 0xEC));
+        adwaita.setColor(QPalette::Base, QColor(0x2D, 0x2D, 0x2D));
+        adwaita.setColor(QPalette::Text, QColor(0xEE, 0xEE, 0xEC));
+        adwaita.setColor(QPalette::Button, QColor(0x35, 0x35, 0x35));
+        adwaita.setColor(QPalette::ButtonText, QColor(0xEE, 0xEE, 0xEC));
+        adwaita.setColor(QPalette::Midlight, QColor(0xB0, 0xB0, 0xB0));
+        adwaita.setColor(QPalette::Highlight, QColor(0x35, 0x84, 0xE4));
+        adwaita.setColor(QPalette::HighlightedText, Qt::white);
+        QTest::newRow("Adwaita dark") << adwaita;
+        QPalette black = adwaita;  // a high-contrast one
+        black.setColor(QPalette::Window, Qt::black);
+        black.setColor(QPalette::WindowText, Qt::white);
+        black.setColor(QPalette::Base, Qt::black);
+        black.setColor(QPalette::Highlight, QColor(0x00, 0xFF, 0xFF));
+        black.setColor(QPalette::HighlightedText, Qt::black);
+        QTest::newRow("black") << black;
+    }
+
+    void a_dark_desktop_gets_readable_dark_colours() {
+        QFETCH(QPalette, desktop);
+        const QPalette saved = QApplication::palette();
+        QApplication::setPalette(desktop);
+        open();
+        QApplication::setPalette(saved);
+        QVERIFY(window->colours().dark);
+        typeInto(Column::MM, 0, QStringLiteral("25.4"));
+        typeInto(Column::MM, 2, QStringLiteral("abc"));
+        typeInto(Column::Label, 1, QStringLiteral("note"));
+        txtFraction(QStringLiteral("1"), QStringLiteral("2"));
+
+        // Every text and the background it stands on, as the window shows them.
+        struct Pair {
+            QString what;
+            QColor text, background;
+        };
+        std::vector<Pair> pairs;
+        for (QLabel* label : window->findChildren<QLabel*>()) {
+            const QWidget* behind = label->autoFillBackground() ? label : label->parentWidget();
+            pairs.push_back({label->text(), label->palette().color(QPalette::WindowText),
+                             behind->palette().color(behind->backgroundRole())});
+        }
+        for (toolkit::LineBox* shown : window->findChildren<toolkit::LineBox*>()) {
+            if (!shown->isVisible()) continue;
+            pairs.push_back({shown->accessibleName(), shown->palette().color(QPalette::Text),
+                             shown->palette().color(QPalette::Base)});
+        }
+        for (QPushButton* button : window->findChildren<QPushButton*>())
+            pairs.push_back({button->text(), button->palette().color(QPalette::ButtonText),
+                             button->palette().color(QPalette::Button)});
+        QVERIFY(pairs.size() > 40);
+        for (const Pair& pair : pairs) {
+            const double ratio = contrast(pair.text, pair.background);
+            QVERIFY2(ratio >= 4.5,
+                     qPrintable(QStringLiteral("%1: %2 on %3 is %4:1")
+                                    .arg(pair.what, pair.text.name(), pair.background.name())
+                                    .arg(ratio)));
+            // Dark counterparts: no light box or label on the dark desktop.
+            QVERIFY2(pair.background.lightness() < 128, qPrintable(pair.what));
+        }
+        // The roles stay apart: the typed length, the converted ones, a blank
+        // box and the fraction's result each have their own colour.
+        const QList<toolkit::BgrColor> roles = {toolkit::background(box(Column::MM, 0)),
+                                                toolkit::background(box(Column::Feet, 0)),
+                                                toolkit::background(window->txtDecimal)};
+        QCOMPARE(QSet<toolkit::BgrColor>(roles.begin(), roles.end()).size(), 3);
+    }
+
     void added_line_starts_empty_and_plain() {
         typeInto(Column::NScaleM, 0, QStringLiteral("19.05"));
         clickAdd();
@@ -799,6 +963,19 @@ private:
     }
 
     void clickAdd() { QTest::mouseClick(window->cmdAdd, Qt::LeftButton); }
+
+    // The contrast of two colours as WCAG 2 counts it, from 1 to 21.
+    static double contrast(const QColor& one, const QColor& other) {
+        const auto luminance = [](const QColor& color) {
+            const auto channel = [](double value) {
+                return value <= 0.04045 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
+            };
+            return 0.2126 * channel(color.redF()) + 0.7152 * channel(color.greenF()) +
+                   0.0722 * channel(color.blueF());
+        };
+        const double a = luminance(one), b = luminance(other);
+        return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+    }
 
     void growUntilTheSheetScrolls() {
         const int available = window->screen()->availableGeometry().height();

@@ -172,7 +172,34 @@ toolkit::BgrColor bgrOf(const QColor& color) {
     return toolkit::bgr(color.red(), color.green(), color.blue());
 }
 
+// The notes' column: where it starts, and the margin right of it, which a
+// scroll bar fits into.
+constexpr double kNoteLeft = 9120;
+constexpr double kNoteMargin = kClientWidth - kNoteLeft - 3735;
+
 }  // namespace
+
+SheetColours SheetColours::forPalette(const QPalette& system) {
+    const bool dark =
+        system.color(QPalette::Window).lightness() < system.color(QPalette::WindowText).lightness();
+    if (!dark)
+        return {kWindowColor,
+                bgrOf(system.color(QPalette::Midlight)),
+                system.color(QPalette::Highlight),
+                system.color(QPalette::HighlightedText),
+                bgrOf(system.color(QPalette::Base)),
+                frmMeasure::kPlain,
+                frmMeasure::kHighlight,
+                kDecimalColor,
+                false};
+    // The light colours' roles in the dark: a grey window, boxes darker than
+    // it, the typed length amber and the fraction's result green, each dark
+    // enough for white text at well over 4.5:1.
+    using toolkit::bgr;
+    return {bgr(0x2B, 0x2B, 0x2B), bgr(0x40, 0x40, 0x40), QColor(0x1C, 0x4F, 0x8A),
+            QColor(Qt::white),     bgr(0x1E, 0x1E, 0x1E), bgr(0x1E, 0x1E, 0x1E),
+            bgr(0x5C, 0x4A, 0x00), bgr(0x1E, 0x4D, 0x24), true};
+}
 
 frmMeasure::frmMeasure(QWidget* parent) : frmMeasure(QLocale::system(), sheet::kMaxLines, parent) {}
 
@@ -192,15 +219,26 @@ frmMeasure::frmMeasure(std::unique_ptr<sheet::SheetModel> own, sheet::SheetModel
       model_(shown != nullptr ? *shown : *ownModel_),
       columns_{&txtFeet, &txtInches, &txtMM, &txtNScaleM, &txtNScaleI, &txtLabel} {
     setWindowTitle(QStringLiteral("Velmora"));
-    toolkit::setBackground(this, kWindowColor);
-    // The width is the layout's; the height may shrink down to one line, and
-    // the sheet scrolls to show the rest.
-    setFixedWidth(toolkit::pixelsFromTwips(kClientWidth));
+    const QPalette system = palette();
+    colours_ = SheetColours::forPalette(system);
+    toolkit::setBackground(this, colours_.window);
+    if (colours_.dark) {
+        // Boxes without a colour of their own take the window's dark one.
+        QPalette boxes = palette();
+        boxes.setColor(QPalette::Base, toolkit::toQColor(colours_.empty));
+        boxes.setColor(QPalette::Text, Qt::white);
+        boxes.setColor(QPalette::Button, toolkit::toQColor(colours_.light));
+        boxes.setColor(QPalette::ButtonText, Qt::white);
+        setPalette(boxes);
+    }
+    // The layout's width is the least; wider, the notes take the room. The
+    // height may shrink down to one line, and the sheet scrolls to show the
+    // rest.
+    setMinimumWidth(toolkit::pixelsFromTwips(kClientWidth));
     setMinimumHeight(toolkit::pixelsFromTwips(kFirstLineTop + kLineSpacing + kLineHeight));
-    resize(width(), toolkit::pixelsFromTwips(kClientHeight));
+    resize(toolkit::pixelsFromTwips(kClientWidth), toolkit::pixelsFromTwips(kClientHeight));
 
     const ControlFonts controlFont;
-    const QPalette system = palette();
     for (const LabelPlace& place : kLabels) {
         auto* label = new QLabel(tr(place.caption), this);
         this->*place.label = label;
@@ -208,11 +246,11 @@ frmMeasure::frmMeasure(std::unique_ptr<sheet::SheetModel> own, sheet::SheetModel
         label->setAlignment(place.alignment);
         label->setFont(controlFont(place.weight));
         if (place.fill == Fill::Light) {
-            toolkit::setBackground(label, bgrOf(system.color(QPalette::Midlight)));
+            toolkit::setBackground(label, colours_.light);
         } else if (place.fill == Fill::Caption) {
             QPalette caption = label->palette();
-            caption.setColor(QPalette::Window, system.color(QPalette::Highlight));
-            caption.setColor(QPalette::WindowText, system.color(QPalette::HighlightedText));
+            caption.setColor(QPalette::Window, colours_.caption);
+            caption.setColor(QPalette::WindowText, colours_.captionText);
             label->setPalette(caption);
             label->setAutoFillBackground(true);
         }
@@ -236,7 +274,7 @@ frmMeasure::frmMeasure(std::unique_ptr<sheet::SheetModel> own, sheet::SheetModel
     txtNumerator = fractionBox(0, 3480, QT_TR_NOOP("Numerator"));
     txtDenominator = fractionBox(1, 4440, QT_TR_NOOP("Denominator"));
     txtDecimal = fractionBox(2, 5640, QT_TR_NOOP("Decimal"));
-    toolkit::setBackground(txtDecimal, kDecimalColor);
+    toolkit::setBackground(txtDecimal, colours_.decimal);
 
     const auto button = [this, &controlFont](const char* caption, double left, double width) {
         auto* push = new QPushButton(tr(caption), this);
@@ -302,10 +340,11 @@ void frmMeasure::createColumns() {
 
 frmMeasure::Row& frmMeasure::createRow() {
     Row row{new QWidget(sheet), static_cast<int>(rows_.size())};
-    row.widget->setGeometry(0, 0, toolkit::pixelsFromTwips(kClientWidth), kLinePixels);
+    row.widget->setGeometry(0, 0, width(), kLinePixels);
     for (const ColumnPlace& place : kColumns) {
         toolkit::LineBox* made = column(place.column).create(row.widget);
         made->setGeometry(toolkit::rectFromTwips(place.left, 0, place.width, kLineHeight));
+        if (place.column == MeasureColumn::Label) made->resize(noteWidth(), made->height());
         made->setAlignment(place.alignment);
         made->setFont(boxFont_);
         // A note of any length stays whole: the model holds what the box shows.
@@ -385,9 +424,9 @@ void frmMeasure::showIn(const Row& row) {
     for (const MeasureColumn which : kNumericColumns) {
         toolkit::LineBox* target = column(which).at(row.made);
         if (source)
-            toolkit::setBackground(target, which == *source ? kHighlight : kPlain);
+            toolkit::setBackground(target, which == *source ? colours_.highlight : colours_.plain);
         else if (which == MeasureColumn::NScaleM && row.line == 0)
-            toolkit::setBackground(target, kPlain);
+            toolkit::setBackground(target, colours_.plain);
         else
             toolkit::resetBackground(target);
     }
@@ -407,9 +446,38 @@ void frmMeasure::nameRow(const Row& row) {
 void frmMeasure::fitSheet() {
     const int bottomMargin = toolkit::pixelsFromTwips(
         kClientHeight - kFirstLineTop - kLineSpacing * (sheet::kStartLines - 1) - kLineHeight);
-    const int needed = (lineCount() - 1) * kSpacingPixels + kLinePixels + bottomMargin;
+    const int lines = (lineCount() - 1) * kSpacingPixels + kLinePixels;
     sheetArea->setGeometry(0, sheetArea->y(), width(), height() - sheetArea->y());
-    sheet->resize(sheetArea->viewport()->width(), std::max(needed, sheetArea->height()));
+    // Lines that fit need no scroll bar, however little room is left under
+    // the last; lines that do not scroll down to that margin under it.
+    const int room = sheetArea->height();
+    sheet->resize(sheetArea->viewport()->width(), lines <= room ? room : lines + bottomMargin);
+}
+
+int frmMeasure::noteWidth() const {
+    return width() - toolkit::pixelsFromTwips(kNoteLeft) - toolkit::pixelsFromTwips(kNoteMargin);
+}
+
+void frmMeasure::fitWidth() {
+    const int note = noteWidth();
+    for (QLabel* caption : {lblLabel, lblInfo})
+        if (caption->width() != note) caption->resize(note, caption->height());
+    for (const Row& row : rows_) {
+        row.widget->resize(width(), row.widget->height());
+        QWidget* box = txtLabel.at(row.made);
+        if (box->width() != note) box->resize(note, box->height());
+    }
+}
+
+void frmMeasure::fillView() {
+    // The lines wholly in view; a view taller than the sheet gets more.
+    const int room = sheetArea->viewport()->height();
+    if (room < kLinePixels) return;
+    const int fit = (room - kLinePixels) / kSpacingPixels + 1;
+    if (fit <= lineCount()) return;
+    filling_ = true;
+    model_.addLines(fit - lineCount());
+    filling_ = false;
 }
 
 void frmMeasure::showEvent(QShowEvent* event) {
@@ -422,7 +490,9 @@ void frmMeasure::showEvent(QShowEvent* event) {
 
 void frmMeasure::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
+    fitWidth();
     fitSheet();
+    fillView();
     layoutRows();
     // A window made shorter keeps the box being typed in on screen.
     if (auto* focused = dynamic_cast<toolkit::LineBox*>(focusWidget());
@@ -449,7 +519,7 @@ void frmMeasure::linesChanged(int first, int end) {
 }
 
 void frmMeasure::linesAdded(int previousCount) {
-    growWindow(lineCount() - previousCount);
+    if (!filling_) growWindow(lineCount() - previousCount);
     fitSheet();
     layoutRows();
     if (lineCount() >= maxLines()) cmdAdd->setEnabled(false);
@@ -597,6 +667,8 @@ void frmMeasure::growWindow(int lines) {
     // The window grows by one line while it fits on the screen; past that it
     // keeps its height and the sheet scrolls.
     QWidget* outer = window();
+    // A maximised window is as tall as it may be; its sheet scrolls.
+    if (outer->isMaximized() || outer->isFullScreen()) return;
     const double current = toolkit::outerHeightTwips(outer);
     const double wanted = current + kLineSpacing * lines;
     double allowed = wanted;

@@ -31,6 +31,7 @@
 
 #include <QCoreApplication>
 #include <QLocale>
+#include <QPalette>
 #include <QWidget>
 
 #include <array>
@@ -47,6 +48,23 @@ struct LineState {
     std::array<QString, kColumnCount> texts;
     std::optional<MeasureColumn> source;
     bool operator==(const LineState&) const = default;
+};
+
+// The colours the window paints with, by role. A light desktop gets the
+// window's own colours; a dark one (its window colour darker than its text)
+// gets dark counterparts of the same roles, each readable under its text.
+struct SheetColours {
+    toolkit::BgrColor window;     // behind the controls
+    toolkit::BgrColor light;      // behind "Fraction:" and ":Decimal"
+    QColor caption, captionText;  // the column group captions
+    toolkit::BgrColor empty;      // a box of a line without a length, and the notes
+    toolkit::BgrColor plain;      // a converted length
+    toolkit::BgrColor highlight;  // the length as typed
+    toolkit::BgrColor decimal;    // the fraction calculator's result
+    bool dark;
+
+    // The colours for a desktop whose palette is `system`.
+    static SheetColours forPalette(const QPalette& system);
 };
 
 class frmMeasure final : public toolkit::ClientArea, private sheet::SheetModel::Watcher {
@@ -66,6 +84,7 @@ public:
     ~frmMeasure() override;
 
     sheet::SheetModel& model() noexcept { return model_; }
+    const SheetColours& colours() const noexcept { return colours_; }
     int lineCount() const noexcept { return model_.lineCount(); }
     int maxLines() const noexcept { return model_.maxLines(); }
     toolkit::BoxArray& column(MeasureColumn column) noexcept;
@@ -89,7 +108,8 @@ public:
     void clearAll();
     // Appends an empty line below the last one and shows it; the window
     // grows by one line while it fits on the screen, and past that the sheet
-    // scrolls.
+    // scrolls. A window made taller than its lines gets lines to fill it, as
+    // this adds them.
     void addLine();
     // Selects the whole text, so that the next keystroke replaces it.
     void selectTextBox(QLineEdit* box);
@@ -195,6 +215,11 @@ private:
     void nameRow(const Row& row);
     void growWindow(int lines);
     void fitSheet();
+    // Adds the lines that a view taller than the sheet has room for.
+    void fillView();
+    // Widens the notes' column and its captions to the window's width.
+    void fitWidth();
+    int noteWidth() const;
 
     std::optional<Stop> stopOf(const QWidget* widget) const;
     Stop nextStop(const Stop& stop, bool forward) const;
@@ -206,6 +231,9 @@ private:
     // those writes raise do not reach the model.
     bool changeEnabled = false;
     bool loaded_ = false;
+    // Set while lines are added to fill the view: the window keeps its size.
+    bool filling_ = false;
+    SheetColours colours_;
     QString scaleName_ = QStringLiteral("N");
     QFont boxFont_;
     toolkit::BoxHandlers fractionHandlers_;
