@@ -974,4 +974,102 @@ INSTANTIATE_TEST_SUITE_P(Table, FractionDecimalTest,
                                          FractionCase{"five_million", 5000000, 1, "5000000.000"}),
                          [](const auto& row) { return std::string(row.param.name); });
 
+// ---------------------------------------------------------------- enlargement and copierPlan
+
+TEST(Enlargement, IsTheSheetsRatioOverTheOther) {
+    // N 1:160 to HO 1:87.1, and back.
+    EXPECT_EQ(measure::writeHundredths(measure::copierPlan(measure::enlargement(160, 87.1))->total),
+              "183.70");
+    EXPECT_EQ(measure::writeHundredths(measure::copierPlan(measure::enlargement(87.1, 160))->total),
+              "54.44");
+    EXPECT_EQ(bits(measure::enlargement(160, 87.1)), bits(160 / 87.1 * 100));
+}
+
+struct PlanCase {
+    const char* name;
+    double percent;
+    long long total;
+    int fullSteps;
+    long long last;
+};
+
+class CopierPlanTest : public testing::TestWithParam<PlanCase> {};
+
+TEST_P(CopierPlanTest, SplitsEnlargementsAbove200Percent) {
+    const auto plan = measure::copierPlan(GetParam().percent);
+    ASSERT_TRUE(plan.has_value());
+    EXPECT_EQ(plan->total, GetParam().total);
+    EXPECT_EQ(plan->fullSteps, GetParam().fullSteps);
+    EXPECT_EQ(plan->last, GetParam().last);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CopierPlanTest,
+    testing::Values(PlanCase{"same_size", 100, 10000, 0, 10000},
+                    PlanCase{"one_full_copy", 200, 20000, 0, 20000},
+                    PlanCase{"rounds_to_200", 200.004, 20000, 0, 20000},
+                    PlanCase{"just_above_200", 200.01, 20001, 1, 10001},
+                    PlanCase{"tie_takes_the_larger_copy", 333.33, 33333, 1, 16667},
+                    PlanCase{"three_full_copies", 1000, 100000, 3, 12500},
+                    PlanCase{"exactly_400", 400, 40000, 1, 20000},
+                    PlanCase{"no_copy_at_100_percent", 400.01, 40001, 1, 20000},
+                    PlanCase{"n_to_ho", 160 / 87.1 * 100, 18370, 0, 18370},
+                    PlanCase{"reduction_in_one_copy", 87.1 / 160 * 100, 5444, 0, 5444},
+                    PlanCase{"small_reduction_in_one_copy", 22.5 / 220 * 100, 1023, 0, 1023},
+                    PlanCase{"total_half_to_even", 150.125, 15012, 0, 15012},
+                    PlanCase{"widest_ratios", 100000.0 / 1 * 100, 1000000000, 16, 15259},
+                    PlanCase{"zero", 0, 0, 0, 0},
+                    PlanCase{"rounds_to_zero_from_below", -0.001, 0, 0, 0}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST(CopierPlan, NoneForWhatNoCopierMakes) {
+    EXPECT_FALSE(measure::copierPlan(-0.01).has_value());
+    EXPECT_FALSE(measure::copierPlan(kNaN).has_value());
+    EXPECT_FALSE(measure::copierPlan(kInf).has_value());
+    EXPECT_FALSE(measure::copierPlan(0x1p60).has_value());
+    EXPECT_TRUE(measure::copierPlan(0x1p52 / 100).has_value());
+}
+
+// The copies multiplied give the total to within half a hundredth of the last
+// copy, enlarged by the 200% copies before it; every copy enlarges.
+TEST(CopierPlan, CopiesMultiplyToTheTotal) {
+    for (long long total = 20001; total <= 10000000; total += 7) {
+        const auto plan = measure::copierPlan(static_cast<double>(total) / 100);
+        ASSERT_TRUE(plan.has_value()) << total;
+        ASSERT_EQ(plan->total, total);
+        ASSERT_GE(plan->fullSteps, 1) << total;
+        ASSERT_GT(plan->last, 10000) << total;
+        ASSERT_LE(plan->last, 20000) << total;
+        const long long made = plan->last << plan->fullSteps;
+        const long long off = made > total ? made - total : total - made;
+        // The power of two of the copies at 200%, with the last one dropped
+        // when it rounded to 100% counted too.
+        int steps = 1;
+        while (total > (20000LL << steps)) ++steps;
+        ASSERT_LE(off, 1LL << (steps - 1)) << total;
+    }
+}
+
+struct HundredthsCase {
+    const char* name;
+    long long hundredths;
+    const char* text;
+};
+
+class WriteHundredthsTest : public testing::TestWithParam<HundredthsCase> {};
+
+TEST_P(WriteHundredthsTest, WritesTwoDecimals) {
+    EXPECT_EQ(measure::writeHundredths(GetParam().hundredths), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, WriteHundredthsTest,
+    testing::Values(
+        HundredthsCase{"zero", 0, "0.00"}, HundredthsCase{"one", 1, "0.01"},
+        HundredthsCase{"tenth", 10, "0.10"}, HundredthsCase{"pads", 18370, "183.70"},
+        HundredthsCase{"negative", -50, "-0.50"},
+        HundredthsCase{"largest", std::numeric_limits<long long>::max(), "92233720368547758.07"},
+        HundredthsCase{"smallest", std::numeric_limits<long long>::min(), "-92233720368547758.08"}),
+    [](const auto& row) { return std::string(row.param.name); });
+
 }  // namespace

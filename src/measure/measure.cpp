@@ -455,4 +455,44 @@ std::optional<double> fractionDecimal(double numerator, double denominator) noex
     return std::nullopt;
 }
 
+double enlargement(double fromRatio, double toRatio) noexcept {
+    constexpr double kPercent = 100.0;
+    return fromRatio / toRatio * kPercent;
+}
+
+std::optional<CopierPlan> copierPlan(double percent) noexcept {
+    constexpr double kHundredths = 100.0;
+    constexpr long long kOneToOne = 10000, kMostInOneCopy = 20000;
+    // Ties to even under the default rounding mode, which nothing here changes.
+    const double rounded = std::nearbyint(percent * kHundredths);
+    // Written so that NaN fails too.
+    if (!(rounded >= 0 && rounded <= 0x1p53)) return std::nullopt;
+    const auto total = static_cast<long long>(rounded);
+    if (total <= kMostInOneCopy) return CopierPlan{total, 0, total};
+
+    // 20000 * 2^39 is above 2^53, so the shift never overflows.
+    int steps = 1;
+    while (total > (kMostInOneCopy << steps)) ++steps;
+    const long long divisor = 1LL << steps;
+    const long long last = (total + divisor / 2) / divisor;
+    if (last == kOneToOne) return CopierPlan{total, steps - 1, kMostInOneCopy};
+    return CopierPlan{total, steps, last};
+}
+
+std::string writeHundredths(long long hundredths) {
+    // Unsigned, so that the most negative integer has a magnitude too.
+    const unsigned long long magnitude = hundredths < 0
+                                             ? 0ULL - static_cast<unsigned long long>(hundredths)
+                                             : static_cast<unsigned long long>(hundredths);
+    const auto fraction = static_cast<unsigned>(magnitude % 100);
+    char buffer[1 + 20 + 3];
+    char* last = buffer;
+    if (hundredths < 0) *last++ = '-';
+    last = std::to_chars(last, buffer + sizeof buffer, magnitude / 100).ptr;
+    *last++ = '.';
+    *last++ = static_cast<char>('0' + fraction / 10);
+    *last++ = static_cast<char>('0' + fraction % 10);
+    return std::string(buffer, last);
+}
+
 }  // namespace measure

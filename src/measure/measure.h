@@ -175,4 +175,59 @@ std::string writeInches64(double inches, bool withFeet);
 // 0.001 (both bounds strict); no result otherwise, NaN included.
 std::optional<double> fractionDecimal(double numerator, double denominator) noexcept;
 
+// The enlargement, in percent, that turns a drawing at the scale 1:from into
+// one at 1:to: from / to * 100, two double operations in that order. From N
+// 1:160 to HO 1:87.1 it is 183.69...; below 100 it is a reduction (from HO to
+// N, 54.43...). Any doubles are accepted and flow through as IEEE arithmetic
+// makes them (a `to` of 0 gives an infinity or NaN).
+double enlargement(double fromRatio, double toRatio) noexcept;
+
+// A percentage as a copier is set to it, and the copies that reach it on a
+// copier that enlarges by at most 200% at a time. All amounts are whole
+// hundredths of a percent: 33333 is 333.33%.
+struct CopierPlan {
+    // The percentage.
+    long long total;
+    // The 200% copies made first; 0 when a single copy reaches the total.
+    int fullSteps;
+    // The copy made last: the total itself when fullSteps is 0, otherwise
+    // above 10000 and at most 20000.
+    long long last;
+};
+
+// The copier plan of a percentage.
+//
+// The total is percent * 100 rounded to an integer, an exact half going to
+// the even neighbour (as Round3Dec rounds). A total up to 20000 (200.00%) is
+// made in one copy, and so is every reduction, however small: copiers differ
+// in how far they reduce, and the user knows their own.
+//
+// Above 20000 the plan is k copies at 200% and a last one: k is the fewest
+// that leave at most 200% for the last copy (total <= 20000 * 2^k), and the
+// last copy is total / 2^k rounded to hundredths, an exact half upward. The
+// last copy is worked out from the rounded total, so that what the user
+// reads can be checked by hand: 200% times the steps times the last gives
+// the total to within 2^(k-1) hundredths (half a hundredth of the last copy,
+// enlarged by the copies before it). Exact agreement is out of reach in
+// general: after a 200% copy, 166.66% makes 333.32% and 166.67% makes
+// 333.34%, and no two-decimal step makes 333.33%. On such a tie the larger
+// copy is taken, since paper a little too large can be trimmed. A last copy
+// that rounds to 100.00% would copy nothing; it is left out and the plan
+// ends with its 200% copies (400.01% is two copies at 200%).
+//
+//   100%:     total 10000, 0 copies at 200%, last 10000
+//   200%:     total 20000, 0, 20000
+//   200.01%:  total 20001, 1, 10001   (200% then 100.01%)
+//   333.33%:  total 33333, 1, 16667   (200% then 166.67%)
+//   1000%:    total 100000, 3, 12500  (200%, 200%, 200% then 125.00%)
+//
+// None when percent is NaN or rounds to fewer than 0 or more than 2^53
+// hundredths (ratios from kMinRatio to kMaxRatio give at most 10^9).
+std::optional<CopierPlan> copierPlan(double percent) noexcept;
+
+// Writes a number of hundredths with two decimals and a period: 18370 gives
+// "183.70", 5 gives "0.05", -50 gives "-0.50". Every integer is accepted.
+// Allocates the returned text, so it may throw std::bad_alloc.
+std::string writeHundredths(long long hundredths);
+
 }  // namespace measure
