@@ -60,8 +60,10 @@ private:
     QString text(int row, int column) {
         return model().data(model().index(row, column)).toString();
     }
+    // The last row of that ratio: a user's scale comes after a preset of the
+    // same ratio.
     int rowOf(double ratio) {
-        for (int row = 0; row < model().rowCount(); ++row)
+        for (int row = model().rowCount() - 1; row >= 0; --row)
             if (model().ratioAt(row) == ratio) return row;
         return -1;
     }
@@ -296,7 +298,7 @@ private slots:
         QTest::keyClick(view, Qt::Key_Up);
         QTest::keyClick(view, Qt::Key_Return);
         QCOMPARE(chosen.count(), 2);
-        QCOMPARE(chosen.at(1).at(0).toDouble(), 22.5);
+        QCOMPARE(chosen.at(1).at(0).toDouble(), model().ratioAt(garden - 1));
     }
 
     void copy_puts_the_table_on_the_clipboard() {

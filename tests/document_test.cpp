@@ -628,8 +628,9 @@ private slots:
         const qsizetype pages = text.count(u'\f');
         QVERIFY2(pages >= 2, qPrintable(QString::number(pages)));
         QCOMPARE(text.count(QLatin1String("Prototype Measures")), pages);
-        QCOMPARE(text.count(QRegularExpression(
-                     QStringLiteral("Feet +Inches +milimeters +milimeters +inches +Label"))),
+        // The two ruler columns stand between the model's inches and the note.
+        QCOMPARE(text.count(QRegularExpression(QStringLiteral(
+                     "Feet +Inches +milimeters +milimeters +inches +Prototype +Model +Label"))),
                  pages);
         QVERIFY(!text.contains(QLatin1String("Information, line")));
     }

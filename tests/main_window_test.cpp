@@ -36,11 +36,20 @@ QString written(double value) {
     return QString::fromStdString(measure::Round3Dec(value));
 }
 
-// The menu action with this text, wherever it stands in the menu bar.
+// The menu action with this text, wherever it stands in the menu, or in a
+// menu of the menu.
+QAction* actionIn(const QMenu* menu, const QString& text) {
+    for (QAction* action : menu->actions()) {
+        if (action->text() == text) return action;
+        if (action->menu() != nullptr)
+            if (QAction* found = actionIn(action->menu(), text)) return found;
+    }
+    return nullptr;
+}
+
 QAction* actionNamed(QMainWindow& window, const QString& text) {
     for (QAction* menu : window.menuBar()->actions())
-        for (QAction* action : menu->menu()->actions())
-            if (action->text() == text) return action;
+        if (QAction* found = actionIn(menu->menu(), text)) return found;
     return nullptr;
 }
 
@@ -185,11 +194,48 @@ private slots:
             QVERIFY(action->isCheckable());
             offered << action->text();
         }
-        QCOMPARE(offered, (QStringList{"N 1:160", "British N 1:148", "Japanese N 1:150",
-                                       "2 mm finescale 1:152", "Z 1:220", "TT 1:120", "HO 1:87.1",
-                                       "OO 1:76.2", "S 1:64", "O 1:48", "British O 1:43.5",
-                                       "Gauge 1 1:32", "G 1:22.5", "Custom…"}));
+        const QStringList menu{
+            "N 1:160", "British N 1:148", "Japanese N 1:150", "2 mm finescale 1:152",
+            "Z 1:220", "TT 1:120",        "HO 1:87.1",        "OO 1:76.2",
+            "S 1:64",  "O 1:48",          "British O 1:43.5", "Gauge 1 1:32",
+            "G 1:22.5"};
+        const QStringList more{"Continental O 1:45", "Japanese HO 1:80", "3 mm 1:101.6", "T 1:450",
+                               "Fn3 1:20.3",         "G 1:24",           "G 1:29"};
+        QCOMPARE(offered, (menu + more + QStringList{"Custom…"}));
         QVERIFY(actionNamed(*window, QStringLiteral("N 1:160"))->isChecked());
+        // The menu itself keeps the thirteen it had, then More Scales holds
+        // the rest, then Custom…
+        auto* scales = qobject_cast<QMenu*>(window->moreScalesMenu->parentWidget());
+        QVERIFY(scales != nullptr);
+        QStringList top;
+        for (QAction* action : scales->actions())
+            if (!action->isSeparator()) top << action->text();
+        QCOMPARE(top, (menu + QStringList{"More Scales", "Custom…"}));
+        QStringList under;
+        for (QAction* action : window->moreScalesMenu->actions()) under << action->text();
+        QCOMPARE(under, more);
+    }
+
+    void every_preset_says_its_track_data() {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("tip");
+        QTest::newRow("HO") << "HO 1:87.1"
+                            << "HO 1:87.1 — 16.5 mm track; 3.5 mm to the foot";
+        QTest::newRow("OO") << "OO 1:76.2"
+                            << "OO 1:76.2 — 16.5 mm track; 4 mm to the foot, Britain";
+        QTest::newRow("T") << "T 1:450"
+                           << "T 1:450 — 3 mm track";
+        QTest::newRow("G 1:29") << "G 1:29"
+                                << "G 1:29 — 45 mm track; standard-gauge prototypes, America";
+    }
+
+    void every_preset_says_its_track() {
+        QFETCH(QString, item);
+        QFETCH(QString, tip);
+        QAction* action = actionNamed(*window, item);
+        QVERIFY(action != nullptr);
+        QCOMPARE(action->toolTip(), tip);
+        QVERIFY(window->moreScalesMenu->toolTipsVisible());
     }
 
     void captions_and_names_follow_the_scale_data() {
@@ -206,9 +252,12 @@ private slots:
         QTest::newRow("2 mm") << "2 mm finescale 1:152"
                               << "2 mm finescale 1:152"
                               << "2 mm finescale scale";
-        QTest::newRow("custom") << "20.3"
-                                << "1:20.3"
-                                << "1:20.3 scale";
+        QTest::newRow("more scales") << "Japanese HO 1:80"
+                                     << "Japanese HO 1:80"
+                                     << "Japanese HO scale";
+        QTest::newRow("custom") << "26.5"
+                                << "1:26.5"
+                                << "1:26.5 scale";
     }
 
     void captions_and_names_follow_the_scale() {
@@ -282,9 +331,9 @@ private slots:
         QTest::addColumn<double>("taken");  // 0 when refused
 
         QTest::newRow("decimal point") << "C"
-                                       << "20.3" << 20.3;
+                                       << "20.4" << 20.4;
         QTest::newRow("decimal comma") << "de_DE"
-                                       << "20,3" << 20.3;
+                                       << "20,4" << 20.4;
         QTest::newRow("lowest") << "C"
                                 << "1" << 1.0;
         QTest::newRow("highest") << "C"
@@ -423,8 +472,13 @@ private slots:
         QTest::addColumn<QString>("caption");
         QTest::newRow("preset") << "British N 1:148"
                                 << "British N 1:148";
-        QTest::newRow("custom") << "20.3"
-                                << "1:20.3";
+        QTest::newRow("custom") << "26.5"
+                                << "1:26.5";
+        // Three G scales share the name: the ratio tells them apart.
+        QTest::newRow("G 1:29") << "G 1:29"
+                                << "G 1:29";
+        QTest::newRow("G 1:24") << "G 1:24"
+                                << "G 1:24";
         QTest::newRow("back to N") << "N 1:160"
                                    << "NScale";
     }

@@ -608,14 +608,59 @@ TEST(Scales, NComesFirstAtTheDefaultRatio) {
     expectSameBits(measure::lineFromMM(1000, measure::kScales[0].ratio), measure::lineFromMM(1000));
 }
 
-TEST(Scales, PresetsHaveDistinctNamesAndAcceptedRatios) {
-    std::vector<std::string_view> names;
+TEST(Scales, PresetsHaveDistinctRatiosInTheAcceptedRange) {
+    // A ratio names its preset: a sheet file holds the ratio alone.
+    std::vector<double> ratios;
     for (const measure::Scale& scale : measure::kScales) {
         EXPECT_GE(scale.ratio, measure::kMinRatio) << scale.name;
         EXPECT_LE(scale.ratio, measure::kMaxRatio) << scale.name;
-        for (const std::string_view name : names) EXPECT_NE(name, scale.name);
-        names.push_back(scale.name);
+        EXPECT_FALSE(scale.note.empty()) << scale.name;
+        for (const double ratio : ratios) EXPECT_NE(ratio, scale.ratio) << scale.name;
+        ratios.push_back(scale.ratio);
     }
+}
+
+// The list a modeller chooses from: the menu's thirteen in their order, then
+// the others; each with its track gauge first in its note.
+TEST(Scales, TheListInItsOrder) {
+    struct Row {
+        std::string_view name;
+        double ratio;
+        std::string_view gauge;
+    };
+    constexpr Row kList[] = {
+        {"N", 160, "9 mm"},
+        {"British N", 148, "9 mm"},
+        {"Japanese N", 150, "9 mm"},
+        {"2 mm finescale", 152, "9.42 mm"},
+        {"Z", 220, "6.5 mm"},
+        {"TT", 120, "12 mm"},
+        {"HO", 87.1, "16.5 mm"},
+        {"OO", 76.2, "16.5 mm"},
+        {"S", 64, "22.5 mm"},
+        {"O", 48, "32 mm"},
+        {"British O", 43.5, "32 mm"},
+        {"Gauge 1", 32, "45 mm"},
+        {"G", 22.5, "45 mm"},
+        {"Continental O", 45, "32 mm"},
+        {"Japanese HO", 80, "16.5 mm"},
+        {"3 mm", 101.6, "12 mm"},
+        {"T", 450, "3 mm"},
+        {"Fn3", 20.3, "45 mm"},
+        {"G", 24, "45 mm"},
+        {"G", 29, "45 mm"},
+    };
+    ASSERT_EQ(std::size(measure::kScales), std::size(kList));
+    EXPECT_EQ(measure::kMenuScales, 13);
+    for (std::size_t i = 0; i < std::size(kList); ++i) {
+        EXPECT_EQ(measure::kScales[i].name, kList[i].name) << i;
+        EXPECT_EQ(measure::kScales[i].ratio, kList[i].ratio) << i;
+        EXPECT_EQ(measure::kScales[i].note.substr(0, kList[i].gauge.size() + 6),
+                  std::string(kList[i].gauge) + " track")
+            << i;
+    }
+    EXPECT_EQ(measure::kScales[6].note, "16.5 mm track; 3.5 mm to the foot");
+    EXPECT_EQ(measure::kScales[7].note, "16.5 mm track; 4 mm to the foot, Britain");
 }
 
 TEST(Scales, ModelLengthsFollowTheRatio) {

@@ -172,3 +172,14 @@ void Document::paste(int first, std::vector<sheet::Line> lines) {
         QCoreApplication::translate("Document", "Paste"), stepping_,
         [this, first, kept = std::move(lines)]() mutable { model_.swapLinesFrom(first, kept); }));
 }
+
+void Document::changeScale(double ratio) {
+    if (ratio == model_.ratio()) return;
+    // The ratio to swap in, until the first redo does.
+    undo_.push(new SwapStep(QCoreApplication::translate("Document", "Change Scale"), stepping_,
+                            [this, kept = ratio]() mutable {
+                                const double was = model_.ratio();
+                                model_.setRatio(kept);
+                                kept = was;
+                            }));
+}

@@ -58,6 +58,8 @@ public:
     // Puts `lines` in place of the lines from `first` on, adding lines as
     // needed; they must fit under the model's maxLines().
     void paste(int first, std::vector<sheet::Line> lines);
+    // Converts every line again at 1:ratio, as a step that undo takes back.
+    void changeScale(double ratio);
 
 private:
     friend class OpenStep;

@@ -2,6 +2,7 @@
 
 #include "measure/measure.h"
 #include "toolkit/LineBox.h"
+#include "window/CompareScales.h"
 #include "window/CustomScaleDialog.h"
 #include "window/NumberFormat.h"
 #include "window/Printing.h"
@@ -33,11 +34,8 @@ namespace {
 constexpr char kPresetKey[] = "scale/preset";
 constexpr char kRatioKey[] = "scale/ratio";
 constexpr char kCustom[] = "Custom";
-
-// The Scale menu's item for a scale: its preset's, or Custom… after them.
-int menuIndexOf(const ScaleChoice& scale) {
-    return scale.preset ? *scale.preset : static_cast<int>(std::size(measure::kScales));
-}
+// Where the docks stand and whether they are open.
+constexpr char kWindowStateKey[] = "window/state";
 
 }  // namespace
 
@@ -67,15 +65,21 @@ MainWindow::MainWindow(QSettings& settings, const QLocale& locale, int maxLines)
     };
     document_->changed = [this] { updateTitle(); };
 
-    // The scale chosen last time, when it is still one the window offers.
+    // The scale chosen last time, when it is still one the window offers. A
+    // preset is known by its name, and by its ratio too where names repeat.
     ScaleChoice saved;
     saved.preset = 0;
     const QString preset = settings_.value(kPresetKey).toString();
     bool ok = false;
     const double ratio = settings_.value(kRatioKey).toDouble(&ok);
-    for (std::size_t i = 0; i < std::size(measure::kScales); ++i)
-        if (preset == presetKey(static_cast<int>(i)))
-            saved = {static_cast<int>(i), measure::kScales[i].ratio};
+    bool named = false;
+    for (std::size_t i = 0; i < std::size(measure::kScales); ++i) {
+        if (preset != presetKey(static_cast<int>(i))) continue;
+        const bool exact = ok && ratio == measure::kScales[i].ratio;
+        if (!named || exact) saved = {static_cast<int>(i), measure::kScales[i].ratio, {}};
+        named = true;
+        if (exact) break;
+    }
     if (preset == QLatin1String(kCustom) && ok && isRatioInRange(ratio))
         saved = ScaleChoice::fromRatio(ratio);
     document_->model().setRatio(saved.ratio);
@@ -84,12 +88,17 @@ MainWindow::MainWindow(QSettings& settings, const QLocale& locale, int maxLines)
     document_->model().watch(this);
     showScale();
 
-    focusWatch_ = connect(qApp, &QApplication::focusChanged, this, [this] { updateStatus(); });
+    focusWatch_ = connect(qApp, &QApplication::focusChanged, this, [this] {
+        updateStatus();
+        updateComparison();
+    });
     connect(measures_->cmdAdd, &QPushButton::clicked, this, &MainWindow::syncAddLine);
     updateStatus();
 
     resize(measures_->width(),
            menuBar()->sizeHint().height() + measures_->height() + statusBar()->sizeHint().height());
+    // The panels stand where the user left them, closed the first time.
+    restoreState(settings_.value(kWindowStateKey).toByteArray());
 }
 
 MainWindow::~MainWindow() {
@@ -156,18 +165,44 @@ void MainWindow::createMenus() {
 
     QMenu* scales = menuBar()->addMenu(tr("S&cale"));
     scaleGroup_->setExclusive(true);
+    // The scales modellers use most; the rest wait under More Scales, and
+    // every one says its track and where it is used as a tooltip.
+    scales->setToolTipsVisible(true);
+    moreScalesMenu = new QMenu(tr("More Scales"), scales);
+    moreScalesMenu->setToolTipsVisible(true);
     for (std::size_t i = 0; i < std::size(measure::kScales); ++i) {
-        const ScaleChoice choice{static_cast<int>(i), measure::kScales[i].ratio};
-        QAction* action = scales->addAction(choice.title());
+        const ScaleChoice choice{static_cast<int>(i), measure::kScales[i].ratio, {}};
+        QMenu* menu = static_cast<int>(i) < measure::kMenuScales ? scales : moreScalesMenu;
+        QAction* action = menu->addAction(choice.title());
+        action->setToolTip(presetTip(static_cast<int>(i)));
         action->setCheckable(true);
         scaleGroup_->addAction(action);
+        presetActions_.push_back(action);
         connect(action, &QAction::triggered, this, [this, choice] { setScale(choice); });
     }
+    scales->addMenu(moreScalesMenu);
     scales->addSeparator();
     customScaleAction = scales->addAction(tr("Custom…"));
     customScaleAction->setCheckable(true);
     scaleGroup_->addAction(customScaleAction);
     connect(customScaleAction, &QAction::triggered, this, &MainWindow::askCustomScale);
+
+    QMenu* view = menuBar()->addMenu(tr("&View"));
+    compare_ = new CompareScalesPanel(document_->model().numberFormat(), this);
+    compare_->hide();
+    addDockWidget(Qt::RightDockWidgetArea, compare_);
+    compareScalesAction = compare_->toggleViewAction();
+    compareScalesAction->setText(tr("Compare Scales"));
+    compareScalesAction->setShortcut(QKeySequence(Qt::Key_F4));
+    view->addAction(compareScalesAction);
+    connect(compareScalesAction, &QAction::toggled, this, [this](bool open) {
+        if (open) updateComparison();
+        settings_.setValue(kWindowStateKey, saveState());
+    });
+    connect(compare_, &QDockWidget::dockLocationChanged, this,
+            [this] { settings_.setValue(kWindowStateKey, saveState()); });
+    connect(compare_, &CompareScalesPanel::scaleChosen, this,
+            [this](double ratio) { document_->changeScale(ratio); });
 
     QMenu* help = menuBar()->addMenu(tr("&Help"));
     shortcutsAction = help->addAction(tr("Keyboard Shortcuts"));
@@ -194,10 +229,36 @@ void MainWindow::scaleChanged() {
 
 void MainWindow::showScale() {
     scale_ = ScaleChoice::fromRatio(document_->model().ratio());
-    scaleGroup_->actions().at(menuIndexOf(scale_))->setChecked(true);
+    (scale_.preset ? presetActions_.at(static_cast<std::size_t>(*scale_.preset))
+                   : customScaleAction)
+        ->setChecked(true);
     scaleStatus_ = statusStart(scale_.title());
     measures_->setScaleNames(scale_.name(), scale_.caption());
     updateStatus();
+    updateComparison();
+}
+
+std::vector<ComparedScale> MainWindow::comparedScales() const {
+    std::vector<ComparedScale> scales;
+    for (std::size_t i = 0; i < std::size(measure::kScales); ++i) {
+        const ScaleChoice preset{static_cast<int>(i), measure::kScales[i].ratio, {}};
+        scales.push_back({preset.name(), preset.ratio, presetNote(static_cast<int>(i))});
+    }
+    return scales;
+}
+
+void MainWindow::updateComparison() {
+    // A closed panel is brought up to date as it opens.
+    if (compare_ == nullptr || compare_->isHidden()) return;
+    if (!comparedOnce_) {
+        compare_->setScales(comparedScales());
+        comparedOnce_ = true;
+    }
+    const sheet::SheetModel& model = document_->model();
+    compare_->setSheetRatio(model.ratio());
+    const int line = measures_->focusedLine();
+    // Away from the lines (in the panel itself, say) it keeps the last line.
+    if (line >= 0) compare_->setLine(comparedLine(model, line));
 }
 
 void MainWindow::linesAdded(int) {
@@ -207,7 +268,10 @@ void MainWindow::linesAdded(int) {
 void MainWindow::linesChanged(int first, int end) {
     // The status bar reads the focused line alone.
     const int focused = measures_->focusedLine();
-    if (focused >= first && focused < end) updateStatus();
+    if (focused >= first && focused < end) {
+        updateStatus();
+        updateComparison();
+    }
 }
 
 void MainWindow::askCustomScale() {
@@ -389,15 +453,20 @@ QString MainWindow::sheetAsText() const {
 void MainWindow::print() {
     QPrinter printer;
     printer.setDocName(windowTitle().remove(QStringLiteral("[*]")));
+    // Eight columns and the notes beside them read best across the page.
+    printer.setPageOrientation(QPageLayout::Landscape);
     QPrintDialog dialog(&printer, this);
     if (dialog.exec() == QDialog::Accepted) printTo(printer);
 }
 
-void MainWindow::printTo(QPrinter& printer) const {
+void MainWindow::printTo(QPrinter& printer, QDate date) const {
     const QString& path = filePath();
+    const QString fileName =
+        path.isEmpty() ? QStringLiteral("Velmora") : QFileInfo(path).fileName();
     const PrintedHeadings headings{
-        path.isEmpty() ? QStringLiteral("Velmora")
-                       : QFileInfo(path).fileName() + QStringLiteral(" — Velmora"),
+        path.isEmpty() ? fileName : fileName + QStringLiteral(" — Velmora"),
+        fileName,
+        locale_.toString(date, QLocale::ShortFormat),
         scale_.title(),
         {measures_->lblValues->text(), measures_->lblNScaleT->text(), measures_->lblLabel->text()},
         {measures_->lblFeet->text(), measures_->lblInches->text(), measures_->lblMM->text(),

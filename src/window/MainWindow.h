@@ -17,14 +17,19 @@
 #include "window/frmMeasure.h"
 
 #include <QCoreApplication>
+#include <QDate>
 #include <QLocale>
 #include <QMainWindow>
 
 #include <memory>
+#include <vector>
 
+class CompareScalesPanel;
+struct ComparedScale;
 class QAction;
 class QActionGroup;
 class QLabel;
+class QMenu;
 class QPrinter;
 class QSettings;
 class QUndoStack;
@@ -65,14 +70,18 @@ public:
     // row of the column headings with the scale: what Copy Sheet copies.
     QString sheetAsText() const;
     // The title, the scale and a table of the lines that hold anything, on
-    // as many pages as they need, the heading repeated on each.
-    void printTo(QPrinter& printer) const;
+    // as many pages as they need, the heading repeated on each and the file,
+    // `date` and the page at each foot.
+    void printTo(QPrinter& printer, QDate date = QDate::currentDate()) const;
     QUndoStack* undoStack() const noexcept { return &document_->undoStack(); }
 
     QAction* addLineAction;
     QAction* clearAllAction;
     QAction* quitAction;
     QAction* customScaleAction;
+    QMenu* moreScalesMenu;
+    // View › Compare Scales (F4): opens and closes the panel.
+    QAction* compareScalesAction;
     QAction* shortcutsAction;
     QAction* aboutAction;
     QAction* openAction;
@@ -108,6 +117,10 @@ private:
     // scale: "Feet", ..., "NScale milimeters", ...
     QStringList headings() const;
     void updateStatus();
+    // Shows the scales, the sheet's scale and the focused line in the
+    // Compare Scales panel while it is open.
+    void updateComparison();
+    std::vector<ComparedScale> comparedScales() const;
     void syncAddLine();
     void showAbout();
 
@@ -117,6 +130,9 @@ private:
     frmMeasure* measures_;
     QLabel* status_;
     QActionGroup* scaleGroup_;
+    std::vector<QAction*> presetActions_;
+    CompareScalesPanel* compare_ = nullptr;
+    bool comparedOnce_ = false;
     ScaleChoice scale_;
     // "Scale HO 1:87.1": the status bar's start, made once per scale rather
     // than on every keystroke.

@@ -9,12 +9,15 @@
 struct ScaleChoice {
     std::optional<int> preset;  // index into measure::kScales; none for custom
     double ratio = 160;
+    // The name the user kept a custom ratio under ("My garden line"); empty
+    // for a preset and for a ratio not kept.
+    QString keptName;
 
     // The preset of that ratio, or a custom ratio.
     static ScaleChoice fromRatio(double ratio);
-    // "HO", "N" for a preset; "1:20.3" for a custom ratio.
+    // "HO", "N" for a preset; the kept name, or "1:20.3", for a custom ratio.
     QString name() const;
-    // "HO 1:87.1"; "1:20.3" for a custom ratio.
+    // "HO 1:87.1"; "My garden line 1:26", or "1:20.3", for a custom ratio.
     QString title() const;
     // What heads the model columns: "NScale" at N 1:160, the title otherwise.
     QString caption() const;
@@ -31,3 +34,7 @@ QString presetName(int index);
 // The same name as measure::kScales holds it, whatever the language: what
 // the settings remember.
 QString presetKey(int index);
+// Its note in the user's language: the track gauge and where it is used.
+QString presetNote(int index);
+// The menu's tooltip: "HO 1:87.1 — 16.5 mm track; 3.5 mm to the foot".
+QString presetTip(int index);
