@@ -124,6 +124,8 @@ check(missing_file ARGS ${runtime_dir}/missing.csv DISPLAY offscreen STATUS runn
 check(help_after_dashes ARGS -- --help DISPLAY offscreen STATUS running STDOUT "^$" STDERR any)
 check(scale_without_convert ARGS --scale 1:87.1 DISPLAY offscreen STATUS 1
     STDOUT "^$" STDERR "one line" STDERR_HAS "^Velmora: --scale needs --convert\\.\n$")
+check(to_scale_without_convert ARGS --to-scale 1:160 DISPLAY offscreen STATUS 1
+    STDOUT "^$" STDERR "one line" STDERR_HAS "^Velmora: --to-scale needs --convert\\.\n$")
 check(output_without_convert ARGS --output out.csv DISPLAY offscreen STATUS 1
     STDOUT "^$" STDERR "one line" STDERR_HAS "^Velmora: --output needs --convert\\.\n$")
 
@@ -143,6 +145,22 @@ check(convert_with_scale ARGS --convert ${runtime_dir}/feet.csv --scale 1:87.1 D
 # The file's own scale wins over --scale.
 check(file_scale_wins ARGS --convert ${runtime_dir}/o-scale.csv --scale 1:87.1 DISPLAY none
     STATUS 0 STDERR empty STDOUT "^${header}1\\.000,0\\.000,304\\.800,6\\.350,0\\.25,,Model inches,1:48\n$")
+# --to-scale: the same prototype lengths at another scale. A line typed in a
+# model column keeps its prototype, typed in Millimetres to the last digit.
+file(WRITE ${runtime_dir}/ho.csv "${header}40,6,,,,platform,Feet,1:87.1\n,,1000,,,,Millimetres,1:87.1\n"
+    ",,,12.3,,\"siding, short\",Model millimetres,1:87.1\n,,,,0.25,,Model inches,1:87.1\n")
+string(CONCAT n_out "^${header}40,6,12344\\.400,77\\.152,3\\.038,platform,Feet,1:160\n"
+    "3\\.000,3\\.370,1000,6\\.250,0\\.246,,Millimetres,1:160\n"
+    "3\\.000,6\\.178,1071\\.33,6\\.696,0\\.264,\"siding, short\",Millimetres,1:160\n"
+    "1\\.000,9\\.775,553\\.0849999999999,3\\.457,0\\.136,,Millimetres,1:160\n$")
+check(convert_ho_to_n ARGS --convert ${runtime_dir}/ho.csv --to-scale 1:160 DISPLAY none STATUS 0
+    STDOUT "${n_out}" STDERR empty)
+check(convert_to_scale_file_scale_wins ARGS --convert ${runtime_dir}/ho.csv --scale 1:48
+    --to-scale 1:160 DISPLAY none STATUS 0 STDOUT "${n_out}" STDERR empty)
+file(WRITE ${runtime_dir}/model.csv "Model millimetres\n12.3\n")
+check(convert_to_scale_from_scale ARGS --convert ${runtime_dir}/model.csv --scale 1:87.1
+    --to-scale 1:160 DISPLAY none STATUS 0 STDERR empty
+    STDOUT "^${header}3\\.000,6\\.178,1071\\.33,6\\.696,0\\.264,,Millimetres,1:160\n$")
 check(convert_to_a_file ARGS --convert ${runtime_dir}/list.csv --output ${runtime_dir}/out.csv
     DISPLAY none STATUS 0 STDOUT "^$" STDERR empty)
 file(READ ${runtime_dir}/out.csv written)
@@ -199,10 +217,14 @@ check(convert_missing_input ARGS --convert ${runtime_dir}/missing.csv DISPLAY no
     STDOUT "^$" STDERR "one line" STDERR_HAS "missing\\.csv")
 check(convert_bad_scale ARGS --convert ${runtime_dir}/list.csv --scale 1:0 DISPLAY none STATUS 2
     STDOUT "^$" STDERR "one line" STDERR_HAS "--scale '1:0' is not a scale")
+check(convert_bad_to_scale ARGS --convert ${runtime_dir}/list.csv --to-scale 1:0 DISPLAY none
+    STATUS 2 STDOUT "^$" STDERR "one line"
+    STDERR_HAS "^Velmora: --to-scale '1:0' is not a scale; expected 1:R with R from 1 to 100000\\.\n$")
 check(convert_and_a_file ARGS --convert ${runtime_dir}/list.csv other.csv DISPLAY none STATUS 1
     STDOUT "^$" STDERR "one line" STDERR_HAS "Unexpected argument 'other\\.csv'")
 check(convert_in_help ARGS --help DISPLAY none STATUS 0
-    STDOUT "--convert <INPUT>" "--scale <1:R>" "--output <OUT>" "\\[FILE\\]" STDERR empty)
+    STDOUT "--convert <INPUT>" "--scale <1:R>" "--to-scale <1:R>" "--output <OUT>" "\\[FILE\\]"
+    STDERR empty)
 
 # Without options the window opens and stays until closed.
 check(no_options DISPLAY offscreen STATUS running STDOUT "^$" STDERR any)

@@ -1,6 +1,7 @@
 #include "sheet/sheet.h"
 #include "sheet/convert.h"
 #include "sheet/csv.h"
+#include "sheet/model.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +9,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -1563,5 +1566,123 @@ TEST_F(PipeTest, AFaultWhileWaitingIsNamedAtItsRow) {
     EXPECT_EQ(result.error, path("in.fifo").string() +
                                 ":1002: Model millimetres is '1e304', too large to convert");
 }
+
+// ---------------------------------------------------------------- convertFile at another scale
+
+// A line as the user types it into the window: the text into a box, after
+// the partner's for feet or inches, and the note.
+struct TypedLine {
+    Column column;  // Label for a line with no length
+    std::string text;
+    std::string partner;
+    std::string note;
+};
+
+struct ToScaleCase {
+    const char* name;
+    std::vector<TypedLine> lines;
+    double from, to;
+    Dialect dialect;
+};
+
+class ToScaleTest : public SheetFileTest, public testing::WithParamInterface<ToScaleCase> {
+protected:
+    // The window holding the lines, typed at 1:from.
+    static void typeLines(sheet::SheetModel& window) {
+        window.setRatio(GetParam().from);
+        const std::vector<TypedLine>& lines = GetParam().lines;
+        window.addLines(static_cast<int>(lines.size()) - window.lineCount());
+        for (std::size_t index = 0; index < lines.size(); ++index) {
+            const TypedLine& typed = lines[index];
+            const int line = static_cast<int>(index);
+            if (isFeetOrInches(typed.column))
+                window.type(line, partnerOf(typed.column), typed.partner);
+            window.type(line, typed.column, typed.text);
+            if (!typed.note.empty()) window.type(line, Column::Label, typed.note);
+        }
+    }
+};
+
+// The sheet at the new scale is the window's after a user who wants each
+// prototype kept changes its scale: a line typed in a prototype box as it
+// is, one typed in a model box first typed again into Millimetres with the
+// length it stands for, to the last digit.
+TEST_P(ToScaleTest, WritesWhatTheWindowShowsWithTheSamePrototypes) {
+    const ToScaleCase& scales = GetParam();
+    sheet::SheetModel window;
+    typeLines(window);
+    const auto input = path("in.csv");
+    spit(input, sheet::writeSheet(window.sheet(), {}, scales.dialect));
+    std::vector<sheet::ShownLine> before;
+    for (int line = 0; line < window.lineCount(); ++line) before.push_back(window.shown(line));
+
+    for (int line = 0; line < window.lineCount(); ++line) {
+        const std::optional<Column> source = window.line(line).source;
+        if (scales.from != scales.to && (source == Column::NScaleM || source == Column::NScaleI))
+            window.type(line, Column::MM, measure::writeRatio(window.shown(line).values->mm));
+    }
+    window.setRatio(scales.to);
+    const std::string expected = sheet::writeSheet(window.sheet(), {}, scales.dialect);
+
+    const auto output = path("out.csv");
+    sheet::ConvertResult result =
+        sheet::convertFile(input.string(), output.string(), 160, scales.to);
+    ASSERT_EQ(result.status, 0) << result.error;
+    EXPECT_EQ(slurp(output), expected) << "to a file";
+    std::ostringstream stream;
+    result = sheet::convertFile(input.string(), std::nullopt, 160, stream, scales.to);
+    ASSERT_EQ(result.status, 0) << result.error;
+    EXPECT_EQ(stream.str(), expected) << "to a stream";
+    const auto fifo = path("in.fifo");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    std::thread writer([&] { spit(fifo, slurp(input)); });
+    std::ostringstream piped;
+    result = sheet::convertFile(fifo.string(), std::nullopt, 160, piped, scales.to);
+    writer.join();
+    ASSERT_EQ(result.status, 0) << result.error;
+    EXPECT_EQ(piped.str(), expected) << "from a pipe";
+
+    // Read back at the new scale, every line shows the prototype it showed
+    // before, to the last bit.
+    const sheet::ReadResult read = sheet::readSheet(stream.str(), "out.csv", 160);
+    ASSERT_TRUE(read.sheet.has_value()) << read.error;
+    EXPECT_EQ(read.sheet->ratio, scales.to);
+    ASSERT_EQ(read.sheet->lines.size(), scales.lines.size());
+    for (std::size_t index = 0; index < before.size(); ++index) {
+        const sheet::ShownLine after = sheet::showLine(read.sheet->lines[index], scales.to);
+        ASSERT_EQ(after.values.has_value(), before[index].values.has_value()) << index;
+        EXPECT_EQ(after[Column::Feet], before[index][Column::Feet]) << index;
+        EXPECT_EQ(after[Column::Inches], before[index][Column::Inches]) << index;
+        EXPECT_EQ(after[Column::Label], before[index][Column::Label]) << index;
+        if (!after.values) continue;
+        const auto bits = [](double value) { return std::bit_cast<std::uint64_t>(value); };
+        EXPECT_EQ(bits(after.values->feet), bits(before[index].values->feet)) << index;
+        EXPECT_EQ(bits(after.values->inches), bits(before[index].values->inches)) << index;
+        EXPECT_EQ(bits(after.values->mm), bits(before[index].values->mm)) << index;
+    }
+}
+
+const std::vector<TypedLine> kLayout{
+    {Column::Feet, "40", "6", "platform"},
+    {Column::MM, "1000", "", ""},
+    {Column::NScaleM, "12.345", "", "a siding, short"},
+    {Column::NScaleI, "0.25", "", ""},
+    {Column::Label, "", "", ""},
+    {Column::NScaleM, "-0.5", "", ""},
+    {Column::Inches, "7.25", "", "a signal"},
+    {Column::Label, "", "", "only a note"},
+    {Column::NScaleM, "12.3", "", ""},
+};
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ToScaleTest,
+    testing::Values(ToScaleCase{"ho_to_n", kLayout, 87.1, 160, {}},
+                    ToScaleCase{"n_to_ho", kLayout, 160, 87.1, {}},
+                    ToScaleCase{"o_to_z", kLayout, 48, 220, {}},
+                    ToScaleCase{"the_widest_step", kLayout, 1, 100000, {}},
+                    ToScaleCase{"ho_to_n_with_a_decimal_comma", kLayout, 87.1, 160, {';', true}},
+                    ToScaleCase{"tab_separated", kLayout, 22.5, 76.2, {'\t', false}},
+                    ToScaleCase{
+                        "at_its_own_scale_every_line_stays_as_typed", kLayout, 87.1, 87.1, {}}));
 
 }  // namespace

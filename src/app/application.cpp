@@ -140,7 +140,13 @@ CommandLine readCommandLine() {
                                     "With --convert: write to <OUT> instead of standard output; "
                                     "<OUT> is replaced only once the whole file is written."),
         QCoreApplication::translate("CommandLine", "OUT"));
-    parser.addOptions({convert, scale, output});
+    const QCommandLineOption toScale(
+        QStringLiteral("to-scale"),
+        QCoreApplication::translate("CommandLine",
+                                    "With --convert: write the sheet at the scale 1:<R> instead, "
+                                    "with the same prototype lengths and the model's converted."),
+        QCoreApplication::translate("CommandLine", "1:R"));
+    parser.addOptions({convert, scale, toScale, output});
     parser.addPositionalArgument(
         QStringLiteral("FILE"), QCoreApplication::translate("CommandLine", "A sheet file to open."),
         QCoreApplication::translate("CommandLine", "[FILE]"));
@@ -160,7 +166,7 @@ CommandLine readCommandLine() {
                         .arg(files.at(allowedFiles)),
                     1);
     if (!parser.isSet(convert)) {
-        for (const QCommandLineOption* needsConvert : {&scale, &output})
+        for (const QCommandLineOption* needsConvert : {&scale, &toScale, &output})
             if (parser.isSet(*needsConvert))
                 return fail(QCoreApplication::translate("CommandLine", "--%1 needs --convert.")
                                 .arg(needsConvert->names().first()),
@@ -179,10 +185,20 @@ CommandLine readCommandLine() {
                         sheet::kConvertFailed);
         ratio = *parsed;
     }
+    std::optional<double> toRatio;
+    if (parser.isSet(toScale)) {
+        toRatio = sheet::parseScale(parser.value(toScale).toStdString());
+        if (!toRatio)
+            return fail(QCoreApplication::translate(
+                            "CommandLine",
+                            "--to-scale '%1' is not a scale; expected 1:R with R from 1 to 100000.")
+                            .arg(parser.value(toScale)),
+                        sheet::kConvertFailed);
+    }
     std::optional<std::string> outputPath;
     if (parser.isSet(output)) outputPath = parser.value(output).toStdString();
     const sheet::ConvertResult result =
-        sheet::convertFile(parser.value(convert).toStdString(), outputPath, ratio);
+        sheet::convertFile(parser.value(convert).toStdString(), outputPath, ratio, toRatio);
     if (result.status != 0) {
         const QString words =
             result.fault ? faultText(*result.fault) : QString::fromStdString(result.error);

@@ -49,8 +49,8 @@ struct CommandLine {
 // out). Prints the help or the version and exits with 0 when asked, and exits
 // with 1 after one line on stderr for an unknown option. Runs --convert and
 // gives its status: 0, or 2 after the error on stderr. Gives status 1 after
-// one line on stderr for a second file, or --scale or --output without
-// --convert. Otherwise the window opens, with the one file named, if any.
+// one line on stderr for a second file, or --scale, --to-scale or --output
+// without --convert. Otherwise the window opens, with the one file named, if any.
 CommandLine readCommandLine();
 
 }  // namespace app

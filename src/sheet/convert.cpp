@@ -5,6 +5,8 @@
 #include "sheet/save.h"
 #include "sheet/sheet.h"
 
+#include "measure/measure.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <limits>
@@ -169,11 +171,52 @@ Scan scan(std::FILE* input, const std::string& name, double defaultRatio,
     }
 }
 
-}  // namespace
+// Writes rows read at 1:from as they stand at 1:to (convertFile's toRatio):
+// a row typed in a model column is written as typed in Millimetres, with
+// the prototype length it stood for at 1:from; every other row as it is.
+class RescalingWriter {
+public:
+    RescalingWriter(double from, double to, Dialect dialect)
+        : from_(from), same_(from == to), rows_(to, dialect) {}
 
-ConvertResult convertFile(const std::string& inputPath,
+    void append(detail::TextBuffer& out, const detail::RowView& row) {
+        const std::optional<MeasureColumn> source = row.source;
+        if (same_ || !source || isFeetOrInches(*source) || *source == MeasureColumn::MM ||
+            !detail::holdsLength(row, *source)) {
+            rows_.append(out, row);
+            return;
+        }
+        double mm;
+        if (row.numbers && row.numbers->converted && row.numbers->ratio == from_) {
+            mm = row.numbers->converted->mm;
+        } else {
+            const double typed = row.numbers ? row.numbers->source
+                                             : measure::readMeasure(row.text[indexOf(*source)]);
+            mm = *source == MeasureColumn::NScaleM ? measure::lineFromNScaleM(typed, from_).mm
+                                                   : measure::lineFromNScaleI(typed, from_).mm;
+        }
+        mm_ = measure::writeRatio(mm);
+        detail::RowView prototype = row;
+        prototype.text[indexOf(MeasureColumn::MM)] = mm_;
+        prototype.source = MeasureColumn::MM;
+        prototype.numbers = detail::RowView::Numbers{mm, 0, std::nullopt, 0};
+        rows_.append(out, prototype);
+    }
+
+private:
+    double from_;
+    bool same_;
+    detail::RowWriter rows_;
+    std::string mm_;
+};
+
+// convertFile, its rows written by the writer makeWriter(ratio, dialect)
+// gives once the ratio and the dialect are known. A template, so that the
+// plain conversion pays nothing per row for the other.
+template <class MakeWriter>
+ConvertResult convertWith(const std::string& inputPath,
                           const std::optional<std::string>& outputPath, double defaultRatio,
-                          std::ostream& out) {
+                          std::ostream& out, const MakeWriter& makeWriter) {
     errno = 0;
     const File input(std::fopen(inputPath.c_str(), "rb"));
     if (!input)
@@ -231,7 +274,7 @@ ConvertResult convertFile(const std::string& inputPath,
     // out whenever it holds kFlushAt bytes.
     detail::TextBuffer buffer(kFlushAt + (std::size_t{1} << 16));
     detail::RowWriter::appendHeader(buffer, rows.dialect().separator);
-    std::optional<detail::RowWriter> writer;
+    std::optional<decltype(makeWriter(defaultRatio, dialect))> writer;
     const auto append = [&](const detail::RowView& row) {
         writer->append(buffer, row);
         if (buffer.size() < kFlushAt) return true;
@@ -244,7 +287,7 @@ ConvertResult convertFile(const std::string& inputPath,
     // for it. Gives the error, if any.
     const auto start = [&](double known) -> std::optional<Fault> {
         csv.copyBlocksTo(nullptr);
-        writer.emplace(known, ratio ? dialect : rows.dialect());
+        writer.emplace(makeWriter(known, ratio ? dialect : rows.dialect()));
         if (waiting == 0) return std::nullopt;
         std::FILE* const kept = spool.reopen();
         if (kept == nullptr) return spool.error();
@@ -297,11 +340,28 @@ ConvertResult convertFile(const std::string& inputPath,
     return {};
 }
 
+}  // namespace
+
 ConvertResult convertFile(const std::string& inputPath,
-                          const std::optional<std::string>& outputPath, double defaultRatio) {
+                          const std::optional<std::string>& outputPath, double defaultRatio,
+                          std::ostream& out, std::optional<double> toRatio) {
+    if (toRatio) {
+        return convertWith(inputPath, outputPath, defaultRatio, out,
+                           [to = *toRatio](double ratio, Dialect dialect) {
+                               return RescalingWriter(ratio, to, dialect);
+                           });
+    }
+    return convertWith(inputPath, outputPath, defaultRatio, out, [](double ratio, Dialect dialect) {
+        return detail::RowWriter(ratio, dialect);
+    });
+}
+
+ConvertResult convertFile(const std::string& inputPath,
+                          const std::optional<std::string>& outputPath, double defaultRatio,
+                          std::optional<double> toRatio) {
     StandardOutput standardOutput;
     std::ostream out(&standardOutput);
-    return convertFile(inputPath, outputPath, defaultRatio, out);
+    return convertFile(inputPath, outputPath, defaultRatio, out, toRatio);
 }
 
 }  // namespace sheet

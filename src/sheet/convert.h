@@ -1,11 +1,12 @@
 // The batch conversion of the command line:
 //
-//   velmora --convert INPUT.csv [--scale 1:R] [--output OUT.csv]
+//   velmora --convert INPUT.csv [--scale 1:R] [--to-scale 1:R2] [--output OUT.csv]
 //
 // reads a sheet file, converts every line from its source and writes the
 // sheet file again (all eight columns, as writeSheet writes them, in the
 // input's dialect: its separator and its decimal sign) to OUT or to
-// standard output. It streams: whatever it reads, it holds one row at a
+// standard output: at the file's scale, or with --to-scale as the sheet
+// stands at another. It streams: whatever it reads, it holds one row at a
 // time and buffers of a few MiB (a record longer than 1 MiB is an error),
 // and the window's bound of kMaxLines lines does not apply. Its rules for
 // what a file may hold are readSheet's: a length is a number or an error.
@@ -34,6 +35,30 @@ struct ConvertResult {
 // 1:defaultRatio when no row gives one (defaultRatio from measure::kMinRatio
 // to measure::kMaxRatio: the program passes the --scale argument, or 160).
 //
+// With a toRatio (in the same range: --to-scale), the lines are read at the
+// scale above and written as they stand at 1:toRatio, with Scale 1:toRatio on every
+// row: the same prototype lengths, the model's lengths converted at the new
+// scale. A line typed in Feet, Inches or Millimetres is written as typed,
+// converted at toRatio, as the window shows it after its scale changes.
+//
+// A line typed in a model column stood for a prototype length, which the
+// line must keep at the new scale; so it is written as typed in Millimetres,
+// with that length in millimetres to the last digit (measure::writeRatio's
+// shortest text that reads back as the same double), its note kept.
+// Converting from millimetres divides by 25.4 just as converting from a
+// model length does, so the line's feet, inches and millimetres are the
+// same doubles at the new scale as at the old, and feet and inches show the
+// same texts; the typed millimetres show that double's own digits ("1071.33"
+// where Round3Dec showed "1071.330", "590.4000000000001" for "590.400").
+// Typing the three decimals the line showed would move the inches' last
+// decimal now and then (on about one in five hundred model lengths typed to
+// three decimals), and typing its feet and inches would move the
+// millimetres on most lines. (The window keeps the model length of such a
+// line when its scale changes, and with it shows a new prototype length.)
+//
+// At its own scale (toRatio equal to the ratio read) a sheet stands as it
+// is, and every line is written as without toRatio.
+//
 // With an outputPath, the result goes through detail::ReplacingFile
 // (save.h): a temporary file in the output's folder, renamed over outputPath
 // only once complete, so that on any error no output file is created, an
@@ -58,8 +83,9 @@ struct ConvertResult {
 // know the decimal sign of the output (detail::RowReader::dialect).
 ConvertResult convertFile(const std::string& inputPath,
                           const std::optional<std::string>& outputPath, double defaultRatio,
-                          std::ostream& out);
+                          std::ostream& out, std::optional<double> toRatio = std::nullopt);
 ConvertResult convertFile(const std::string& inputPath,
-                          const std::optional<std::string>& outputPath, double defaultRatio);
+                          const std::optional<std::string>& outputPath, double defaultRatio,
+                          std::optional<double> toRatio = std::nullopt);
 
 }  // namespace sheet
