@@ -5,6 +5,7 @@
 #include "measure/measure.h"
 #include "toolkit/ApplicationStyle.h"
 #include "toolkit/controls.h"
+#include "window/CompareScales.h"
 #include "window/MainWindow.h"
 
 #include <QAccessible>
@@ -21,6 +22,7 @@
 #include <QSettings>
 #include <QSignalSpy>
 #include <QStatusBar>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -573,6 +575,87 @@ private slots:
         QVERIFY(readable != nullptr);
         QCOMPARE(readable->text(QAccessible::Name), statusShown());
         QCOMPARE(label->textFormat(), Qt::PlainText);
+    }
+
+    // ------------------------------------------------------------ compare scales
+
+    // The HO row of the panel, and what its cells show.
+    QString comparedCell(double ratio, int column) {
+        auto* panel = window->findChild<CompareScalesPanel*>();
+        CompareScalesModel* model = panel->model();
+        for (int row = 0; row < model->rowCount(); ++row)
+            if (model->ratioAt(row) == ratio) return model->index(row, column).data().toString();
+        return {};
+    }
+
+    void compare_scales_opens_with_f4_and_follows_the_line() {
+        auto* panel = window->findChild<CompareScalesPanel*>();
+        QVERIFY(panel != nullptr);
+        QVERIFY(!panel->isVisible());  // closed the first time
+        const QSize closed = window->size();
+        typeInto(Column::MM, 0, QStringLiteral("1000"));
+        typeInto(Column::Feet, 1, QStringLiteral("40"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4);
+        QTRY_VERIFY(panel->isVisible());
+        QVERIFY(window->compareScalesAction->isChecked());
+        // Line 2 has the focus: 40 ft at HO is the HO row's model length.
+        const measure::LineValues atHO = measure::lineFromFeetInches(40, 0, 87.1);
+        QCOMPARE(comparedCell(87.1, CompareScalesModel::ModelMM),
+                 QString::fromStdString(measure::Round3Dec(atHO.nScaleM)));
+        QCOMPARE(comparedCell(87.1, CompareScalesModel::Enlargement), "183.70%");
+        // Typing follows: line 2 becomes 20 ft.
+        QTest::keyClick(box(Column::Feet, 1), Qt::Key_Backspace);
+        QTest::keyClick(box(Column::Feet, 1), Qt::Key_Backspace);
+        QTest::keyClicks(box(Column::Feet, 1), QStringLiteral("20"));
+        QCOMPARE(comparedCell(87.1, CompareScalesModel::ModelMM),
+                 QString::fromStdString(
+                     measure::Round3Dec(measure::lineFromFeetInches(20, 0, 87.1).nScaleM)));
+        // And the focus: line 1 holds a metre.
+        QTest::mouseClick(box(Column::Label, 0), Qt::LeftButton);
+        QCOMPARE(comparedCell(160, CompareScalesModel::ModelMM), "6.250");
+        // Closed again with F4, the window keeps its size.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4);
+        QTRY_VERIFY(!panel->isVisible());
+        QCOMPARE(window->size().height(), closed.height());
+    }
+
+    void a_row_of_the_comparison_becomes_the_scale_and_undo_restores_it() {
+        typeInto(Column::MM, 0, QStringLiteral("1000"));
+        window->compareScalesAction->trigger();
+        auto* panel = window->findChild<CompareScalesPanel*>();
+        QTRY_VERIFY(panel->isVisible());
+        QTableView* view = panel->view();
+        CompareScalesModel* model = panel->model();
+        int ho = -1;
+        for (int row = 0; row < model->rowCount(); ++row)
+            if (model->ratioAt(row) == 87.1) ho = row;
+        view->setFocus(Qt::OtherFocusReason);
+        view->setCurrentIndex(model->index(ho, 0));
+        QTest::keyClick(view, Qt::Key_Return);
+        QCOMPARE(window->scale().ratio, 87.1);
+        QCOMPARE(measures()->lblNScaleT->text(), "HO 1:87.1");
+        QCOMPARE(box(Column::NScaleM, 0)->text(), "11.481");
+        QCOMPARE(window->undoAction->text(), "Undo Change Scale");
+        QVERIFY(window->isWindowModified() || window->document().isModified());
+        window->undoAction->trigger();
+        QCOMPARE(window->scale().ratio, 160.0);
+        QCOMPARE(box(Column::NScaleM, 0)->text(), "6.250");
+        QVERIFY(actionNamed(*window, QStringLiteral("N 1:160"))->isChecked());
+        // The panel's mark follows: the N row is the sheet's again.
+        QCOMPARE(model->sheetRatio(), 160.0);
+    }
+
+    void the_comparison_is_remembered_open() {
+        window->compareScalesAction->trigger();
+        QTRY_VERIFY(window->findChild<CompareScalesPanel*>()->isVisible());
+        settings->sync();
+        open();
+        QTRY_VERIFY(window->findChild<CompareScalesPanel*>()->isVisible());
+        QVERIFY(window->compareScalesAction->isChecked());
+        window->compareScalesAction->trigger();
+        settings->sync();
+        open();
+        QVERIFY(!window->findChild<CompareScalesPanel*>()->isVisible());
     }
 
     // ------------------------------------------------------------ unreadable text

@@ -195,10 +195,13 @@ void MainWindow::createMenus() {
     compareScalesAction->setText(tr("Compare Scales"));
     compareScalesAction->setShortcut(QKeySequence(Qt::Key_F4));
     view->addAction(compareScalesAction);
-    connect(compareScalesAction, &QAction::toggled, this, [this](bool open) {
-        if (open) updateComparison();
-        settings_.setValue(kWindowStateKey, saveState());
+    connect(compare_, &QDockWidget::visibilityChanged, this, [this](bool shown) {
+        if (shown) updateComparison();
     });
+    // Remembered as the user leaves it: opened or closed by F4, the menu or
+    // the panel's own button, or moved.
+    connect(compareScalesAction, &QAction::triggered, this,
+            [this] { settings_.setValue(kWindowStateKey, saveState()); });
     connect(compare_, &QDockWidget::dockLocationChanged, this,
             [this] { settings_.setValue(kWindowStateKey, saveState()); });
     connect(compare_, &CompareScalesPanel::scaleChosen, this,
