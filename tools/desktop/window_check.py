@@ -402,8 +402,9 @@ def showing_boxes(app):
 
 def check_lines_beyond_the_screen(window):
     """Lines added past the bottom of the screen scroll into view: Ctrl+L takes
-    the focus to each new line, Ctrl+Home back to the first, Down walks to
-    them, and a screen reader reads each box by its line."""
+    the focus to each new line, where typing goes on, Ctrl+Home back to the
+    first, Down walks to them, and a screen reader reads each box by its
+    line."""
     window.focus("Millimetres, line 5")
     for _ in range(40):
         xdotool("key", "ctrl+l")
@@ -418,7 +419,11 @@ def check_lines_beyond_the_screen(window):
             return box if y <= e.y and e.y + e.height <= y + height else None
         return check
     last = "Millimetres, line 46"
-    wait_for(f"{last} did not take the focus in view", focused_on_screen(last))
+    typing = wait_for(f"{last} did not take the focus in view", focused_on_screen(last))
+    # What is typed next goes into that new line, in view.
+    type_text("12")
+    wait_for(f"typing after Ctrl+L did not reach {last}",
+             lambda: typing.queryText().getText(0, -1) == "12")
     xdotool("key", "ctrl+Home")
     first = "Millimetres, line 1"
     wait_for(f"{first} did not take the focus in view", focused_on_screen(first))
@@ -430,6 +435,42 @@ def check_lines_beyond_the_screen(window):
     wait_for(f"{inches} does not read 1.000",
              lambda: box.queryText().getText(0, -1) == "25.4" and
              showing_boxes(window.app)[inches].queryText().getText(0, -1) == "1.000")
+
+
+def check_maximised(window):
+    """Maximised by a double click on its title bar, the window fills the
+    screen: the notes take the width, and lines fill the height down to the
+    window's bottom, each read by its line; restored, it keeps them all."""
+    frame = frame_of(window.client)
+    fx, fy, fw, _ = geometry(frame)
+    cy = geometry(window.client)[1]
+    xdotool("mousemove", fx + fw // 2, fy + (cy - fy) // 2, "click", "--repeat", 2, "--delay", 80, 1)
+    screen_width = int(re.search(r"dimensions:\s+(\d+)x", run("xdpyinfo")).group(1))
+    wait_for("the window did not take the screen's width",
+             lambda: geometry(window.client)[2] >= screen_width - 10)
+
+    def filled():
+        x, y, width, height = geometry(window.client)
+        notes = {}
+        for name, box in showing_boxes(window.app).items():
+            found = re.fullmatch(r"Information, line (\d+)", name)
+            if found:
+                notes[int(found.group(1))] = box.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        if not notes:
+            return None
+        last = notes[max(notes)]
+        first = notes[min(notes)]
+        # The notes reach across to the right edge, and the last line in view
+        # stands within two lines of the window's bottom (the status bar).
+        if first.width < width // 3 or last.y + last.height < y + height - 3 * 32:
+            return None
+        return max(notes)
+    lines = wait_for("the maximised window's sheet did not fill the screen", filled)
+    if lines < 20:
+        raise Failure(f"only {lines} lines fill the maximised window")
+    xdotool("mousemove", fx + fw // 2, fy + (cy - fy) // 2, "click", "--repeat", 2, "--delay", 80, 1)
+    wait_for("the window did not come back from maximised",
+             lambda: geometry(window.client)[2] < screen_width - 100)
 
 
 def check_menu_delete(window, menus):
@@ -497,6 +538,8 @@ def main():
                      lambda: check_menu_delete(window, menus)),
                     ("lines beyond the screen scroll into view and read by their line",
                      lambda: check_lines_beyond_the_screen(window)),
+                    ("maximised, the sheet fills the screen with lines and the notes take the width",
+                     lambda: check_maximised(window)),
                 ]
                 for title, check in checks:
                     if stopped:
