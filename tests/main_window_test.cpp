@@ -13,8 +13,10 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QDialog>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
@@ -212,7 +214,7 @@ private slots:
         QStringList top;
         for (QAction* action : scales->actions())
             if (!action->isSeparator()) top << action->text();
-        QCOMPARE(top, (menu + QStringList{"More Scales", "Custom…"}));
+        QCOMPARE(top, (menu + QStringList{"More Scales", "Custom…", "Manage Scales…"}));
         QStringList under;
         for (QAction* action : window->moreScalesMenu->actions()) under << action->text();
         QCOMPARE(under, more);
@@ -575,6 +577,121 @@ private slots:
         QVERIFY(readable != nullptr);
         QCOMPARE(readable->text(QAccessible::Name), statusShown());
         QCOMPARE(label->textFormat(), Qt::PlainText);
+    }
+
+    // ------------------------------------------------------------ the user's own scales
+
+    // Custom… with a name typed into Keep as.
+    void keepScale(const QString& ratio, const QString& name) {
+        choose(QStringLiteral("Custom…"));
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        QVERIFY(dialog != nullptr);
+        QLineEdit* input = dialog->findChild<QLineEdit*>();
+        input->selectAll();
+        QTest::keyClicks(input, ratio);
+        QLineEdit* keepAs = nullptr;
+        for (QLineEdit* box : dialog->findChildren<QLineEdit*>())
+            if (box->accessibleName() == QLatin1String("Keep as")) keepAs = box;
+        QVERIFY(keepAs != nullptr);
+        QTest::keyClicks(keepAs, name);
+        QTest::keyClick(keepAs, Qt::Key_Return);
+        QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
+    }
+
+    QStringList scaleMenu() {
+        QStringList items;
+        for (QAction* action :
+             qobject_cast<QMenu*>(window->moreScalesMenu->parentWidget())->actions())
+            items << (action->isSeparator() ? QStringLiteral("—") : action->text());
+        return items.mid(13);
+    }
+
+    void a_kept_scale_is_named_in_the_menu_and_remembered() {
+        QCOMPARE(scaleMenu(), (QStringList{"More Scales", "—", "Custom…", "Manage Scales…"}));
+        QVERIFY(!window->manageScalesAction->isEnabled());
+        keepScale(QStringLiteral("1:26"), QStringLiteral("My garden line"));
+        QCOMPARE(scaleMenu(), (QStringList{"More Scales", "My garden line 1:26", "—", "Custom…",
+                                           "Manage Scales…"}));
+        QVERIFY(actionNamed(*window, QStringLiteral("My garden line 1:26"))->isChecked());
+        QCOMPARE(measures()->lblNScaleT->text(), "My garden line 1:26");
+        QVERIFY(statusShown().startsWith(QLatin1String("Scale My garden line 1:26")));
+        // Another scale, then the kept one from the menu.
+        choose(QStringLiteral("HO 1:87.1"));
+        choose(QStringLiteral("My garden line 1:26"));
+        QCOMPARE(window->scale().ratio, 26.0);
+        // After a restart, at another scale, the kept one is still offered.
+        choose(QStringLiteral("O 1:48"));
+        settings->sync();
+        open();
+        QCOMPARE(scaleMenu(), (QStringList{"More Scales", "My garden line 1:26", "—", "Custom…",
+                                           "Manage Scales…"}));
+        // A sheet file at that ratio shows the name.
+        const QString file = directory->filePath(QStringLiteral("garden.csv"));
+        {
+            QFile out(file);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            out.write(
+                "Feet,Inches,Millimetres,Model millimetres,Model inches,Information,Source,"
+                "Scale\n10,,,,,,Feet,1:26\n");
+        }
+        QVERIFY(window->openFile(file));
+        QCOMPARE(measures()->lblNScaleT->text(), "My garden line 1:26");
+        QVERIFY(actionNamed(*window, QStringLiteral("My garden line 1:26"))->isChecked());
+    }
+
+    void kept_scales_are_renamed_and_removed() {
+        keepScale(QStringLiteral("26"), QStringLiteral("Garden"));
+        keepScale(QStringLiteral("13.7"), QStringLiteral("Live steam"));
+        QVERIFY(window->manageScalesAction->isEnabled());
+        window->manageScalesAction->trigger();
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        QVERIFY(dialog != nullptr);
+        auto* list = dialog->findChild<QListWidget*>();
+        QCOMPARE(list->count(), 2);
+        list->setCurrentRow(0);
+        const auto press = [dialog](const char* name) {
+            for (QPushButton* button : dialog->findChildren<QPushButton*>())
+                if (button->accessibleName() == QLatin1String(name))
+                    QTest::mouseClick(button, Qt::LeftButton);
+        };
+        press("Rename");
+        QLineEdit* editor = nullptr;
+        QTRY_VERIFY((editor = list->findChild<QLineEdit*>()) != nullptr);
+        editor->selectAll();
+        QTest::keyClicks(editor, QStringLiteral("Garden line"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTRY_COMPARE(list->item(0)->text(), "Garden line 1:26");
+        list->setCurrentRow(1);
+        press("Remove");
+        QCOMPARE(list->count(), 1);
+        dialog->accept();
+        QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
+        QCOMPARE(scaleMenu(), (QStringList{"More Scales", "Garden line 1:26", "—", "Custom…",
+                                           "Manage Scales…"}));
+        // The sheet was at the removed scale: it stays there, as a custom ratio.
+        QCOMPARE(window->scale().ratio, 13.7);
+        QVERIFY(window->customScaleAction->isChecked());
+        QCOMPARE(measures()->lblNScaleT->text(), "1:13.7");
+        settings->sync();
+        open();
+        QCOMPARE(scaleMenu(), (QStringList{"More Scales", "Garden line 1:26", "—", "Custom…",
+                                           "Manage Scales…"}));
+    }
+
+    void a_damaged_list_of_kept_scales_leaves_the_presets() {
+        settings->setValue(QStringLiteral("scales/kept/size"), 1000000);
+        settings->setValue(QStringLiteral("scales/kept/1/name"), QStringLiteral("Good"));
+        settings->setValue(QStringLiteral("scales/kept/1/ratio"), 26);
+        settings->setValue(QStringLiteral("scales/kept/2/name"), QString());
+        settings->setValue(QStringLiteral("scales/kept/2/ratio"), QStringLiteral("nan"));
+        settings->setValue(QStringLiteral("scales/kept/3/name"), QStringList{"a", "b"});
+        settings->setValue(QStringLiteral("scales/kept/3/ratio"), 0);
+        settings->sync();
+        open();
+        QCOMPARE(scaleMenu(),
+                 (QStringList{"More Scales", "Good 1:26", "—", "Custom…", "Manage Scales…"}));
+        QCOMPARE(window->customScaleAction->actionGroup()->actions().size(), 22);
+        QVERIFY(actionNamed(*window, QStringLiteral("N 1:160"))->isChecked());
     }
 
     // ------------------------------------------------------------ compare scales

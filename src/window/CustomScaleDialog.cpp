@@ -23,6 +23,13 @@ CustomScaleDialog::CustomScaleDialog(const QLocale& locale, measure::NumberForma
     input_->setAccessibleName(tr("Ratio"));
     input_->selectAll();
     prompt->setBuddy(input_);
+    // Made after the ratio, so that the ratio stays the dialog's first line
+    // edit and the first in the tab order.
+    auto* keepPrompt = new QLabel(tr("&Keep as:"), this);
+    name_ = new QLineEdit(this);
+    name_->setAccessibleName(tr("Keep as"));
+    name_->setPlaceholderText(tr("Name (optional)"));
+    keepPrompt->setBuddy(name_);
     accepted_ = new QLabel(acceptedText(), this);
     accepted_->setWordWrap(true);
     accepted_->setTextFormat(Qt::PlainText);
@@ -32,13 +39,13 @@ CustomScaleDialog::CustomScaleDialog(const QLocale& locale, measure::NumberForma
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(prompt);
     layout->addWidget(input_);
+    layout->addWidget(keepPrompt);
+    layout->addWidget(name_);
     layout->addWidget(accepted_);
     layout->addWidget(buttons);
     // The dialog follows its message as it grows: a refusal is longer than
     // the first words and is read whole.
     layout->setSizeConstraint(QLayout::SetMinimumSize);
-    // The dialog follows its message as it grows: a refusal is longer than
-    // the first words and is read whole.
 }
 
 QString CustomScaleDialog::acceptedText() const {
@@ -72,6 +79,18 @@ void CustomScaleDialog::tryAccept() {
         input_->setFocus(Qt::OtherFocusReason);
         return;
     }
+    const QString name = cleanScaleName(name_->text());
+    if (!name.isEmpty()) {
+        if (const ScaleNameFault fault = checkScaleName(name, kept_);
+            fault != ScaleNameFault::None) {
+            accepted_->setText(scaleNameRefusal(fault, name));
+            adjustSize();
+            name_->selectAll();
+            name_->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
     ratio_ = *ratio;
+    keptName_ = name;
     accept();
 }

@@ -4,6 +4,7 @@
 #include "toolkit/LineBox.h"
 #include "window/CompareScales.h"
 #include "window/CustomScaleDialog.h"
+#include "window/ManageScalesDialog.h"
 #include "window/NumberFormat.h"
 #include "window/Printing.h"
 #include "window/ShortcutList.h"
@@ -45,7 +46,8 @@ MainWindow::MainWindow(QSettings& settings, const QLocale& locale, int maxLines)
       document_(std::make_unique<Document>(numberFormatOf(locale), maxLines)),
       measures_(new frmMeasure(document_->model())),
       status_(new QLabel),
-      scaleGroup_(new QActionGroup(this)) {
+      scaleGroup_(new QActionGroup(this)),
+      kept_(loadUserScales(settings)) {
     setWindowTitle(QStringLiteral("Velmora"));
     measures_->setAccessibleName(tr("Measures"));
     setCentralWidget(measures_);
@@ -181,11 +183,16 @@ void MainWindow::createMenus() {
         connect(action, &QAction::triggered, this, [this, choice] { setScale(choice); });
     }
     scales->addMenu(moreScalesMenu);
-    scales->addSeparator();
+    // The user's own scales stand here, before the separator (showKept).
+    scalesMenu_ = scales;
+    keptEnd_ = scales->addSeparator();
     customScaleAction = scales->addAction(tr("Custom…"));
     customScaleAction->setCheckable(true);
     scaleGroup_->addAction(customScaleAction);
     connect(customScaleAction, &QAction::triggered, this, &MainWindow::askCustomScale);
+    manageScalesAction = scales->addAction(tr("Manage Scales…"));
+    connect(manageScalesAction, &QAction::triggered, this, &MainWindow::manageScales);
+    showKept();
 
     QMenu* view = menuBar()->addMenu(tr("&View"));
     compare_ = new CompareScalesPanel(document_->model().numberFormat(), this);
@@ -230,11 +237,55 @@ void MainWindow::scaleChanged() {
     settings_.setValue(kRatioKey, scale_.ratio);
 }
 
+void MainWindow::showKept() {
+    for (QAction* action : keptActions_) {
+        scaleGroup_->removeAction(action);
+        delete action;
+    }
+    keptActions_.clear();
+    manageScalesAction->setEnabled(!kept_.empty());
+    for (const UserScale& kept : kept_) {
+        auto* action = new QAction(userScaleTitle(kept), scalesMenu_);
+        action->setCheckable(true);
+        scalesMenu_->insertAction(keptEnd_, action);
+        scaleGroup_->addAction(action);
+        keptActions_.push_back(action);
+        const double ratio = kept.ratio;
+        connect(action, &QAction::triggered, this,
+                [this, ratio] { setScale(ScaleChoice::fromRatio(ratio)); });
+    }
+}
+
+void MainWindow::keepScales(std::vector<UserScale> scales) {
+    kept_ = std::move(scales);
+    saveUserScales(settings_, kept_);
+    showKept();
+    comparedOnce_ = false;
+    showScale();
+}
+
+void MainWindow::manageScales() {
+    auto* dialog = new ManageScalesDialog(kept_, this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &QDialog::accepted, this, [this, dialog] { keepScales(dialog->scales()); });
+    dialog->open();
+}
+
 void MainWindow::showScale() {
     scale_ = ScaleChoice::fromRatio(document_->model().ratio());
-    (scale_.preset ? presetActions_.at(static_cast<std::size_t>(*scale_.preset))
-                   : customScaleAction)
-        ->setChecked(true);
+    QAction* checked = customScaleAction;
+    if (scale_.preset) {
+        checked = presetActions_.at(static_cast<std::size_t>(*scale_.preset));
+    } else {
+        // A ratio the user kept is named so, from the menu or from a file.
+        for (std::size_t i = 0; i < kept_.size(); ++i)
+            if (kept_[i].ratio == scale_.ratio) {
+                scale_.keptName = kept_[i].name;
+                checked = keptActions_.at(i);
+                break;
+            }
+    }
+    checked->setChecked(true);
     scaleStatus_ = statusStart(scale_.title());
     measures_->setScaleNames(scale_.name(), scale_.caption());
     updateStatus();
@@ -247,6 +298,7 @@ std::vector<ComparedScale> MainWindow::comparedScales() const {
         const ScaleChoice preset{static_cast<int>(i), measure::kScales[i].ratio, {}};
         scales.push_back({preset.name(), preset.ratio, presetNote(static_cast<int>(i))});
     }
+    for (const UserScale& kept : kept_) scales.push_back({kept.name, kept.ratio, QString()});
     return scales;
 }
 
@@ -280,8 +332,14 @@ void MainWindow::linesChanged(int first, int end) {
 void MainWindow::askCustomScale() {
     auto* dialog = new CustomScaleDialog(locale_, document_->model().numberFormat(),
                                          document_->model().ratio(), this);
+    dialog->setKept(kept_);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     connect(dialog, &QDialog::finished, this, [this, dialog](int result) {
+        if (result == QDialog::Accepted && !dialog->keptName().isEmpty()) {
+            std::vector<UserScale> scales = kept_;
+            scales.push_back({dialog->keptName(), dialog->ratio()});
+            keepScales(std::move(scales));
+        }
         setScale(result == QDialog::Accepted ? ScaleChoice::fromRatio(dialog->ratio()) : scale_);
     });
     dialog->open();

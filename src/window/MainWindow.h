@@ -14,6 +14,7 @@
 
 #include "window/Document.h"
 #include "window/Scale.h"
+#include "window/UserScales.h"
 #include "window/frmMeasure.h"
 
 #include <QCoreApplication>
@@ -80,6 +81,8 @@ public:
     QAction* quitAction;
     QAction* customScaleAction;
     QMenu* moreScalesMenu;
+    // Scale › Manage Scales…: renames and removes the user's own scales.
+    QAction* manageScalesAction;
     // View › Compare Scales (F4): opens and closes the panel.
     QAction* compareScalesAction;
     QAction* shortcutsAction;
@@ -121,6 +124,11 @@ private:
     // Compare Scales panel while it is open.
     void updateComparison();
     std::vector<ComparedScale> comparedScales() const;
+    // Puts the user's own scales in the Scale menu, after the presets.
+    void showKept();
+    // Keeps `scales` as the user's own, in the settings and the menu.
+    void keepScales(std::vector<UserScale> scales);
+    void manageScales();
     void syncAddLine();
     void showAbout();
 
@@ -131,6 +139,12 @@ private:
     QLabel* status_;
     QActionGroup* scaleGroup_;
     std::vector<QAction*> presetActions_;
+    // The user's own scales, as the settings keep them, and their menu items
+    // before keptEnd_ in the Scale menu.
+    std::vector<UserScale> kept_;
+    std::vector<QAction*> keptActions_;
+    QMenu* scalesMenu_ = nullptr;
+    QAction* keptEnd_ = nullptr;
     CompareScalesPanel* compare_ = nullptr;
     bool comparedOnce_ = false;
     ScaleChoice scale_;
