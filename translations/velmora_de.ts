@@ -66,6 +66,72 @@ endet mit Status 2.</translation>
         <source>--scale &apos;%1&apos; is not a scale; expected 1:R with R from 1 to 100000.</source>
         <translation>--scale &apos;%1&apos; ist kein Maßstab; erwartet wird 1:R mit R von 1 bis 100000.</translation>
     </message>
+    <message>
+        <source>With --convert: write the sheet at the scale 1:&lt;R&gt; instead, with the same prototype lengths and the model&apos;s converted.</source>
+        <translation>Mit --convert: die Tabelle stattdessen im Maßstab 1:&lt;R&gt; schreiben, mit denselben Vorbildlängen und umgerechneten Modelllängen.</translation>
+    </message>
+    <message>
+        <source>--to-scale &apos;%1&apos; is not a scale; expected 1:R with R from 1 to 100000.</source>
+        <translation>--to-scale &apos;%1&apos; ist kein Maßstab; erwartet wird 1:R mit R von 1 bis 100000.</translation>
+    </message>
+</context>
+<context>
+    <name>CompareScalesModel</name>
+    <message>
+        <source>%1%</source>
+        <comment>a percentage: 183.70%</comment>
+        <translation>%1 %</translation>
+    </message>
+    <message>
+        <source>200%</source>
+        <comment>a copy enlarged by 200%</comment>
+        <translation>200 %</translation>
+    </message>
+    <message>
+        <source>%1 then %2</source>
+        <comment>copies made one after the other</comment>
+        <translation>%1, dann %2</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <comment>an enlargement and the copies that make it: 333.33%: 200% then 166.67%</comment>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>%1 (the sheet&apos;s scale)</source>
+        <translation>%1 (Maßstab der Tabelle)</translation>
+    </message>
+    <message>
+        <source>Scale</source>
+        <translation>Maßstab</translation>
+    </message>
+    <message>
+        <source>Ratio</source>
+        <translation>Verhältnis</translation>
+    </message>
+    <message>
+        <source>Model mm</source>
+        <translation>Modell-mm</translation>
+    </message>
+    <message>
+        <source>Model inches</source>
+        <translation>Modellzoll</translation>
+    </message>
+    <message>
+        <source>Enlargement</source>
+        <translation>Vergrößerung</translation>
+    </message>
+</context>
+<context>
+    <name>CompareScalesPanel</name>
+    <message>
+        <source>Compare Scales</source>
+        <translation>Maßstäbe vergleichen</translation>
+    </message>
+    <message>
+        <source>Scales compared with the sheet&apos;s</source>
+        <translation>Maßstäbe im Vergleich mit dem der Tabelle</translation>
+    </message>
 </context>
 <context>
     <name>CustomScaleDialog</name>
@@ -88,6 +154,18 @@ endet mit Status 2.</translation>
     <message>
         <source>&quot;%1&quot; is not a scale. </source>
         <translation>„%1“ ist kein Maßstab. </translation>
+    </message>
+    <message>
+        <source>&amp;Keep as:</source>
+        <translation>&amp;Behalten als:</translation>
+    </message>
+    <message>
+        <source>Keep as</source>
+        <translation>Behalten als</translation>
+    </message>
+    <message>
+        <source>Name (optional)</source>
+        <translation>Name (freiwillig)</translation>
     </message>
 </context>
 <context>
@@ -115,6 +193,10 @@ endet mit Status 2.</translation>
     <message>
         <source>%1 could not be saved: line %2: %3.</source>
         <translation>%1 konnte nicht gespeichert werden: Zeile %2: %3.</translation>
+    </message>
+    <message>
+        <source>Change Scale</source>
+        <translation>Maßstab ändern</translation>
     </message>
 </context>
 <context>
@@ -342,12 +424,86 @@ endet mit Status 2.</translation>
         <source>Open Sheet</source>
         <translation>Tabelle öffnen</translation>
     </message>
+    <message>
+        <source>More Scales</source>
+        <translation>Weitere Maßstäbe</translation>
+    </message>
+    <message>
+        <source>Manage Scales…</source>
+        <translation>Maßstäbe verwalten …</translation>
+    </message>
+    <message>
+        <source>&amp;View</source>
+        <translation>&amp;Ansicht</translation>
+    </message>
+    <message>
+        <source>Compare Scales</source>
+        <translation>Maßstäbe vergleichen</translation>
+    </message>
+</context>
+<context>
+    <name>ManageScalesDialog</name>
+    <message>
+        <source>Manage Scales</source>
+        <translation>Maßstäbe verwalten</translation>
+    </message>
+    <message>
+        <source>&amp;Kept scales:</source>
+        <translation>&amp;Behaltene Maßstäbe:</translation>
+    </message>
+    <message>
+        <source>Kept scales</source>
+        <translation>Behaltene Maßstäbe</translation>
+    </message>
+    <message>
+        <source>&amp;Rename…</source>
+        <translation>&amp;Umbenennen …</translation>
+    </message>
+    <message>
+        <source>Rename</source>
+        <translation>Umbenennen</translation>
+    </message>
+    <message>
+        <source>Re&amp;move</source>
+        <translation>&amp;Entfernen</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Entfernen</translation>
+    </message>
+    <message>
+        <source>No scales are kept. Type a name under &quot;Keep as&quot; when you choose a custom scale to keep it.</source>
+        <translation>Es sind keine Maßstäbe behalten. Geben Sie bei einem eigenen Maßstab unter „Behalten als“ einen Namen ein, um ihn zu behalten.</translation>
+    </message>
 </context>
 <context>
     <name>Printing</name>
     <message>
-        <source>Scale %1    Page %2</source>
-        <translation>Maßstab %1    Seite %2</translation>
+        <source>Prototype</source>
+        <comment>over the prototype length in 64ths</comment>
+        <translation>Vorbild</translation>
+    </message>
+    <message>
+        <source>Model</source>
+        <comment>over the model length in 64ths</comment>
+        <translation>Modell</translation>
+    </message>
+    <message>
+        <source>Ruler, to 1/64 in</source>
+        <comment>over the lengths in feet, inches and 64ths</comment>
+        <translation>Lineal, auf 1/64 Zoll</translation>
+    </message>
+    <message>
+        <source>Scale %1</source>
+        <translation>Maßstab %1</translation>
+    </message>
+    <message>
+        <source>Shaded: the length as typed; the other lengths are converted from it.</source>
+        <translation>Schattiert: die eingegebene Länge; die anderen Längen sind aus ihr umgerechnet.</translation>
+    </message>
+    <message>
+        <source>Page %1 of %2</source>
+        <translation>Seite %1 von %2</translation>
     </message>
 </context>
 <context>
@@ -411,6 +567,111 @@ endet mit Status 2.</translation>
         <source>G</source>
         <translation>G</translation>
     </message>
+    <message>
+        <source>Continental O</source>
+        <translation>O (Europa)</translation>
+    </message>
+    <message>
+        <source>Japanese HO</source>
+        <translation>H0 Japan</translation>
+    </message>
+    <message>
+        <source>3 mm</source>
+        <translation>3 mm</translation>
+    </message>
+    <message>
+        <source>T</source>
+        <translation>T</translation>
+    </message>
+    <message>
+        <source>Fn3</source>
+        <translation>Fn3</translation>
+    </message>
+    <message>
+        <source>9 mm track; Europe and America</source>
+        <translation>9 mm Spurweite; Europa und Amerika</translation>
+    </message>
+    <message>
+        <source>9 mm track; Britain</source>
+        <translation>9 mm Spurweite; Großbritannien</translation>
+    </message>
+    <message>
+        <source>9 mm track; Japan</source>
+        <translation>9 mm Spurweite; Japan</translation>
+    </message>
+    <message>
+        <source>9.42 mm track; 2 mm to the foot, Britain</source>
+        <translation>9,42 mm Spurweite; 2 mm je Fuß, Großbritannien</translation>
+    </message>
+    <message>
+        <source>6.5 mm track</source>
+        <translation>6,5 mm Spurweite</translation>
+    </message>
+    <message>
+        <source>12 mm track; Central Europe</source>
+        <translation>12 mm Spurweite; Mitteleuropa</translation>
+    </message>
+    <message>
+        <source>16.5 mm track; 3.5 mm to the foot</source>
+        <translation>16,5 mm Spurweite; 3,5 mm je Fuß</translation>
+    </message>
+    <message>
+        <source>16.5 mm track; 4 mm to the foot, Britain</source>
+        <translation>16,5 mm Spurweite; 4 mm je Fuß, Großbritannien</translation>
+    </message>
+    <message>
+        <source>22.5 mm track; 3/16 inch to the foot, America</source>
+        <translation>22,5 mm Spurweite; 3/16 Zoll je Fuß, Amerika</translation>
+    </message>
+    <message>
+        <source>32 mm track; 1/4 inch to the foot, America</source>
+        <translation>32 mm Spurweite; 1/4 Zoll je Fuß, Amerika</translation>
+    </message>
+    <message>
+        <source>32 mm track; 7 mm to the foot, Britain and France</source>
+        <translation>32 mm Spurweite; 7 mm je Fuß, Großbritannien und Frankreich</translation>
+    </message>
+    <message>
+        <source>45 mm track; 10 mm to the foot</source>
+        <translation>45 mm Spurweite; 10 mm je Fuß</translation>
+    </message>
+    <message>
+        <source>45 mm track; metre-gauge prototypes, Europe</source>
+        <translation>45 mm Spurweite; Meterspur-Vorbilder, Europa</translation>
+    </message>
+    <message>
+        <source>32 mm track; continental Europe</source>
+        <translation>32 mm Spurweite; Kontinentaleuropa</translation>
+    </message>
+    <message>
+        <source>16.5 mm track; Japan</source>
+        <translation>16,5 mm Spurweite; Japan</translation>
+    </message>
+    <message>
+        <source>12 mm track; 3 mm to the foot, Britain</source>
+        <translation>12 mm Spurweite; 3 mm je Fuß, Großbritannien</translation>
+    </message>
+    <message>
+        <source>3 mm track</source>
+        <translation>3 mm Spurweite</translation>
+    </message>
+    <message>
+        <source>45 mm track; 3-foot narrow-gauge prototypes</source>
+        <translation>45 mm Spurweite; Vorbilder mit 3-Fuß-Schmalspur</translation>
+    </message>
+    <message>
+        <source>45 mm track; 1/2 inch to the foot, American narrow gauge</source>
+        <translation>45 mm Spurweite; 1/2 Zoll je Fuß, amerikanische Schmalspur</translation>
+    </message>
+    <message>
+        <source>45 mm track; standard-gauge prototypes, America</source>
+        <translation>45 mm Spurweite; Regelspur-Vorbilder, Amerika</translation>
+    </message>
+    <message>
+        <source>%1 — %2</source>
+        <extracomment>A scale&apos;s title and its note: &quot;HO 1:87.1 — 16.5 mm track; 3.5 mm to the foot&quot;.</extracomment>
+        <translation>%1 — %2</translation>
+    </message>
 </context>
 <context>
     <name>ShortcutList</name>
@@ -447,20 +708,12 @@ endet mit Status 2.</translation>
         <translation>Drucken</translation>
     </message>
     <message>
-        <source>Undo, Redo (Clear All, Clear Line, Open)</source>
-        <translation>Rückgängig, Wiederherstellen (Alles löschen, Zeile löschen, Öffnen)</translation>
-    </message>
-    <message>
         <source>Quit</source>
         <translation>Beenden</translation>
     </message>
     <message>
         <source>This list</source>
         <translation>Diese Liste</translation>
-    </message>
-    <message>
-        <source>Open the Sheet, Edit, Scale or Help menu</source>
-        <translation>Das Menü Tabelle, Bearbeiten, Maßstab oder Hilfe öffnen</translation>
     </message>
     <message>
         <source>Select all, copy, cut, paste, undo in a box</source>
@@ -474,6 +727,18 @@ endet mit Status 2.</translation>
         <source>Same box of the first line, or of the last line that holds anything</source>
         <translation>Dasselbe Feld der ersten Zeile oder der letzten Zeile, die etwas enthält</translation>
     </message>
+    <message>
+        <source>Undo, Redo (Clear All, Clear Line, Open, Paste, a scale chosen in Compare Scales)</source>
+        <translation>Rückgängig, Wiederherstellen (Alles löschen, Zeile löschen, Öffnen, Einfügen, ein in „Maßstäbe vergleichen“ gewählter Maßstab)</translation>
+    </message>
+    <message>
+        <source>Open or close Compare Scales</source>
+        <translation>„Maßstäbe vergleichen“ öffnen oder schließen</translation>
+    </message>
+    <message>
+        <source>Open the Sheet, Edit, Scale, View or Help menu</source>
+        <translation>Das Menü Tabelle, Bearbeiten, Maßstab, Ansicht oder Hilfe öffnen</translation>
+    </message>
 </context>
 <context>
     <name>StatusLine</name>
@@ -485,6 +750,57 @@ endet mit Status 2.</translation>
         <source>%1. Line %2: %3; model %4 (nearest 1/64 in)</source>
         <comment>the scale, the line&apos;s number, its prototype length, its model length</comment>
         <translation>%1. Zeile %2: %3; Modell %4 (auf 1/64 Zoll)</translation>
+    </message>
+</context>
+<context>
+    <name>TypingHint</name>
+    <message>
+        <source>type feet in Feet and inches in Inches</source>
+        <translation>Fuß unter Fuß und Zoll unter Zoll eingeben</translation>
+    </message>
+    <message>
+        <source>the fraction calculator turns 1/2 into %1</source>
+        <translation>der Bruchrechner macht aus 1/2 %1</translation>
+    </message>
+    <message>
+        <source>the decimal sign here is %1, as in %2</source>
+        <translation>das Dezimalzeichen ist hier %1, wie in %2</translation>
+    </message>
+    <message>
+        <source>type the number alone, without a unit</source>
+        <translation>nur die Zahl eingeben, ohne Einheit</translation>
+    </message>
+    <message>
+        <source>type one number, such as %1</source>
+        <translation>eine einzige Zahl eingeben, etwa %1</translation>
+    </message>
+    <message>
+        <source>%1: &apos;%2&apos; is not a number and counts as 0. %3</source>
+        <extracomment>The box&apos;s name, its text, and what to type instead.</extracomment>
+        <translation>%1: „%2“ ist keine Zahl und zählt als 0. %3</translation>
+    </message>
+</context>
+<context>
+    <name>UserScale</name>
+    <message>
+        <source>A kept scale needs a name.</source>
+        <translation>Ein behaltener Maßstab braucht einen Namen.</translation>
+    </message>
+    <message>
+        <source>The name has %1 characters; a name has at most %2.</source>
+        <translation>Der Name hat %1 Zeichen; ein Name hat höchstens %2.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is the name of a preset scale; choose another name.</source>
+        <translation>„%1“ ist der Name eines vorgegebenen Maßstabs; wählen Sie einen anderen Namen.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is already the name of a kept scale; choose another name.</source>
+        <translation>„%1“ ist schon der Name eines behaltenen Maßstabs; wählen Sie einen anderen Namen.</translation>
+    </message>
+    <message>
+        <source>%1 scales are kept already, the most there can be; remove one under Manage Scales first.</source>
+        <translation>Es sind schon %1 Maßstäbe behalten, so viele wie möglich; entfernen Sie zuerst einen unter „Maßstäbe verwalten“.</translation>
     </message>
 </context>
 <context>
@@ -588,6 +904,10 @@ endet mit Status 2.</translation>
     <message>
         <source>Velmora</source>
         <translation>Velmora</translation>
+    </message>
+    <message>
+        <source>Not a number; counts as 0</source>
+        <translation>Keine Zahl; zählt als 0</translation>
     </message>
 </context>
 </TS>

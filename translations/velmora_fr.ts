@@ -66,6 +66,72 @@ fichier de sortie et se termine avec le statut 2.</translation>
         <source>--scale &apos;%1&apos; is not a scale; expected 1:R with R from 1 to 100000.</source>
         <translation>--scale « %1 » n&apos;est pas une échelle ; attendu 1:R avec R de 1 à 100000.</translation>
     </message>
+    <message>
+        <source>With --convert: write the sheet at the scale 1:&lt;R&gt; instead, with the same prototype lengths and the model&apos;s converted.</source>
+        <translation>Avec --convert : écrire la feuille à l&apos;échelle 1:&lt;R&gt;, avec les mêmes longueurs réelles et les longueurs du modèle converties.</translation>
+    </message>
+    <message>
+        <source>--to-scale &apos;%1&apos; is not a scale; expected 1:R with R from 1 to 100000.</source>
+        <translation>--to-scale « %1 » n&apos;est pas une échelle ; attendu 1:R avec R de 1 à 100000.</translation>
+    </message>
+</context>
+<context>
+    <name>CompareScalesModel</name>
+    <message>
+        <source>%1%</source>
+        <comment>a percentage: 183.70%</comment>
+        <translation>%1 %</translation>
+    </message>
+    <message>
+        <source>200%</source>
+        <comment>a copy enlarged by 200%</comment>
+        <translation>200 %</translation>
+    </message>
+    <message>
+        <source>%1 then %2</source>
+        <comment>copies made one after the other</comment>
+        <translation>%1 puis %2</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <comment>an enlargement and the copies that make it: 333.33%: 200% then 166.67%</comment>
+        <translation>%1 : %2</translation>
+    </message>
+    <message>
+        <source>%1 (the sheet&apos;s scale)</source>
+        <translation>%1 (échelle de la feuille)</translation>
+    </message>
+    <message>
+        <source>Scale</source>
+        <translation>Échelle</translation>
+    </message>
+    <message>
+        <source>Ratio</source>
+        <translation>Rapport</translation>
+    </message>
+    <message>
+        <source>Model mm</source>
+        <translation>mm modèle</translation>
+    </message>
+    <message>
+        <source>Model inches</source>
+        <translation>Pouces modèle</translation>
+    </message>
+    <message>
+        <source>Enlargement</source>
+        <translation>Agrandissement</translation>
+    </message>
+</context>
+<context>
+    <name>CompareScalesPanel</name>
+    <message>
+        <source>Compare Scales</source>
+        <translation>Comparer les échelles</translation>
+    </message>
+    <message>
+        <source>Scales compared with the sheet&apos;s</source>
+        <translation>Échelles comparées à celle de la feuille</translation>
+    </message>
 </context>
 <context>
     <name>CustomScaleDialog</name>
@@ -88,6 +154,18 @@ fichier de sortie et se termine avec le statut 2.</translation>
     <message>
         <source>&quot;%1&quot; is not a scale. </source>
         <translation>« %1 » n&apos;est pas une échelle. </translation>
+    </message>
+    <message>
+        <source>&amp;Keep as:</source>
+        <translation>&amp;Garder sous le nom :</translation>
+    </message>
+    <message>
+        <source>Keep as</source>
+        <translation>Garder sous le nom</translation>
+    </message>
+    <message>
+        <source>Name (optional)</source>
+        <translation>Nom (facultatif)</translation>
     </message>
 </context>
 <context>
@@ -115,6 +193,10 @@ fichier de sortie et se termine avec le statut 2.</translation>
     <message>
         <source>%1 could not be saved: line %2: %3.</source>
         <translation>%1 n&apos;a pas pu être enregistré : ligne %2 : %3.</translation>
+    </message>
+    <message>
+        <source>Change Scale</source>
+        <translation>Changer d&apos;échelle</translation>
     </message>
 </context>
 <context>
@@ -342,12 +424,86 @@ fichier de sortie et se termine avec le statut 2.</translation>
         <source>Open Sheet</source>
         <translation>Ouvrir une feuille</translation>
     </message>
+    <message>
+        <source>More Scales</source>
+        <translation>Autres échelles</translation>
+    </message>
+    <message>
+        <source>Manage Scales…</source>
+        <translation>Gérer les échelles…</translation>
+    </message>
+    <message>
+        <source>&amp;View</source>
+        <translation>&amp;Affichage</translation>
+    </message>
+    <message>
+        <source>Compare Scales</source>
+        <translation>Comparer les échelles</translation>
+    </message>
+</context>
+<context>
+    <name>ManageScalesDialog</name>
+    <message>
+        <source>Manage Scales</source>
+        <translation>Gérer les échelles</translation>
+    </message>
+    <message>
+        <source>&amp;Kept scales:</source>
+        <translation>Échelles &amp;gardées :</translation>
+    </message>
+    <message>
+        <source>Kept scales</source>
+        <translation>Échelles gardées</translation>
+    </message>
+    <message>
+        <source>&amp;Rename…</source>
+        <translation>&amp;Renommer…</translation>
+    </message>
+    <message>
+        <source>Rename</source>
+        <translation>Renommer</translation>
+    </message>
+    <message>
+        <source>Re&amp;move</source>
+        <translation>&amp;Supprimer</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Supprimer</translation>
+    </message>
+    <message>
+        <source>No scales are kept. Type a name under &quot;Keep as&quot; when you choose a custom scale to keep it.</source>
+        <translation>Aucune échelle n&apos;est gardée. Tapez un nom sous « Garder sous le nom » en choisissant une échelle personnalisée pour la garder.</translation>
+    </message>
 </context>
 <context>
     <name>Printing</name>
     <message>
-        <source>Scale %1    Page %2</source>
-        <translation>Échelle %1    Page %2</translation>
+        <source>Prototype</source>
+        <comment>over the prototype length in 64ths</comment>
+        <translation>Réel</translation>
+    </message>
+    <message>
+        <source>Model</source>
+        <comment>over the model length in 64ths</comment>
+        <translation>Modèle</translation>
+    </message>
+    <message>
+        <source>Ruler, to 1/64 in</source>
+        <comment>over the lengths in feet, inches and 64ths</comment>
+        <translation>Règle, au 1/64 po</translation>
+    </message>
+    <message>
+        <source>Scale %1</source>
+        <translation>Échelle %1</translation>
+    </message>
+    <message>
+        <source>Shaded: the length as typed; the other lengths are converted from it.</source>
+        <translation>Grisé : la longueur tapée ; les autres longueurs en sont converties.</translation>
+    </message>
+    <message>
+        <source>Page %1 of %2</source>
+        <translation>Page %1 sur %2</translation>
     </message>
 </context>
 <context>
@@ -411,6 +567,111 @@ fichier de sortie et se termine avec le statut 2.</translation>
         <source>G</source>
         <translation>G</translation>
     </message>
+    <message>
+        <source>Continental O</source>
+        <translation>O continental</translation>
+    </message>
+    <message>
+        <source>Japanese HO</source>
+        <translation>HO japonais</translation>
+    </message>
+    <message>
+        <source>3 mm</source>
+        <translation>3 mm</translation>
+    </message>
+    <message>
+        <source>T</source>
+        <translation>T</translation>
+    </message>
+    <message>
+        <source>Fn3</source>
+        <translation>Fn3</translation>
+    </message>
+    <message>
+        <source>9 mm track; Europe and America</source>
+        <translation>voie de 9 mm ; Europe et Amérique</translation>
+    </message>
+    <message>
+        <source>9 mm track; Britain</source>
+        <translation>voie de 9 mm ; Grande-Bretagne</translation>
+    </message>
+    <message>
+        <source>9 mm track; Japan</source>
+        <translation>voie de 9 mm ; Japon</translation>
+    </message>
+    <message>
+        <source>9.42 mm track; 2 mm to the foot, Britain</source>
+        <translation>voie de 9,42 mm ; 2 mm par pied, Grande-Bretagne</translation>
+    </message>
+    <message>
+        <source>6.5 mm track</source>
+        <translation>voie de 6,5 mm</translation>
+    </message>
+    <message>
+        <source>12 mm track; Central Europe</source>
+        <translation>voie de 12 mm ; Europe centrale</translation>
+    </message>
+    <message>
+        <source>16.5 mm track; 3.5 mm to the foot</source>
+        <translation>voie de 16,5 mm ; 3,5 mm par pied</translation>
+    </message>
+    <message>
+        <source>16.5 mm track; 4 mm to the foot, Britain</source>
+        <translation>voie de 16,5 mm ; 4 mm par pied, Grande-Bretagne</translation>
+    </message>
+    <message>
+        <source>22.5 mm track; 3/16 inch to the foot, America</source>
+        <translation>voie de 22,5 mm ; 3/16 de pouce par pied, Amérique</translation>
+    </message>
+    <message>
+        <source>32 mm track; 1/4 inch to the foot, America</source>
+        <translation>voie de 32 mm ; 1/4 de pouce par pied, Amérique</translation>
+    </message>
+    <message>
+        <source>32 mm track; 7 mm to the foot, Britain and France</source>
+        <translation>voie de 32 mm ; 7 mm par pied, Grande-Bretagne et France</translation>
+    </message>
+    <message>
+        <source>45 mm track; 10 mm to the foot</source>
+        <translation>voie de 45 mm ; 10 mm par pied</translation>
+    </message>
+    <message>
+        <source>45 mm track; metre-gauge prototypes, Europe</source>
+        <translation>voie de 45 mm ; modèles réels à voie métrique, Europe</translation>
+    </message>
+    <message>
+        <source>32 mm track; continental Europe</source>
+        <translation>voie de 32 mm ; Europe continentale</translation>
+    </message>
+    <message>
+        <source>16.5 mm track; Japan</source>
+        <translation>voie de 16,5 mm ; Japon</translation>
+    </message>
+    <message>
+        <source>12 mm track; 3 mm to the foot, Britain</source>
+        <translation>voie de 12 mm ; 3 mm par pied, Grande-Bretagne</translation>
+    </message>
+    <message>
+        <source>3 mm track</source>
+        <translation>voie de 3 mm</translation>
+    </message>
+    <message>
+        <source>45 mm track; 3-foot narrow-gauge prototypes</source>
+        <translation>voie de 45 mm ; modèles réels à voie étroite de 3 pieds</translation>
+    </message>
+    <message>
+        <source>45 mm track; 1/2 inch to the foot, American narrow gauge</source>
+        <translation>voie de 45 mm ; 1/2 pouce par pied, voie étroite américaine</translation>
+    </message>
+    <message>
+        <source>45 mm track; standard-gauge prototypes, America</source>
+        <translation>voie de 45 mm ; modèles réels à voie normale, Amérique</translation>
+    </message>
+    <message>
+        <source>%1 — %2</source>
+        <extracomment>A scale&apos;s title and its note: &quot;HO 1:87.1 — 16.5 mm track; 3.5 mm to the foot&quot;.</extracomment>
+        <translation>%1 — %2</translation>
+    </message>
 </context>
 <context>
     <name>ShortcutList</name>
@@ -447,20 +708,12 @@ fichier de sortie et se termine avec le statut 2.</translation>
         <translation>Imprimer</translation>
     </message>
     <message>
-        <source>Undo, Redo (Clear All, Clear Line, Open)</source>
-        <translation>Annuler, Rétablir (Tout effacer, Effacer la ligne, Ouvrir)</translation>
-    </message>
-    <message>
         <source>Quit</source>
         <translation>Quitter</translation>
     </message>
     <message>
         <source>This list</source>
         <translation>Cette liste</translation>
-    </message>
-    <message>
-        <source>Open the Sheet, Edit, Scale or Help menu</source>
-        <translation>Ouvrir le menu Feuille, Édition, Échelle ou Aide</translation>
     </message>
     <message>
         <source>Select all, copy, cut, paste, undo in a box</source>
@@ -474,6 +727,18 @@ fichier de sortie et se termine avec le statut 2.</translation>
         <source>Same box of the first line, or of the last line that holds anything</source>
         <translation>Même case de la première ligne, ou de la dernière ligne qui contient quelque chose</translation>
     </message>
+    <message>
+        <source>Undo, Redo (Clear All, Clear Line, Open, Paste, a scale chosen in Compare Scales)</source>
+        <translation>Annuler, Rétablir (Tout effacer, Effacer la ligne, Ouvrir, Coller, une échelle choisie dans Comparer les échelles)</translation>
+    </message>
+    <message>
+        <source>Open or close Compare Scales</source>
+        <translation>Ouvrir ou fermer Comparer les échelles</translation>
+    </message>
+    <message>
+        <source>Open the Sheet, Edit, Scale, View or Help menu</source>
+        <translation>Ouvrir le menu Feuille, Édition, Échelle, Affichage ou Aide</translation>
+    </message>
 </context>
 <context>
     <name>StatusLine</name>
@@ -485,6 +750,57 @@ fichier de sortie et se termine avec le statut 2.</translation>
         <source>%1. Line %2: %3; model %4 (nearest 1/64 in)</source>
         <comment>the scale, the line&apos;s number, its prototype length, its model length</comment>
         <translation>%1. Ligne %2 : %3 ; modèle %4 (au 1/64 in près)</translation>
+    </message>
+</context>
+<context>
+    <name>TypingHint</name>
+    <message>
+        <source>type feet in Feet and inches in Inches</source>
+        <translation>tapez les pieds dans Pieds et les pouces dans Pouces</translation>
+    </message>
+    <message>
+        <source>the fraction calculator turns 1/2 into %1</source>
+        <translation>la calculatrice de fractions change 1/2 en %1</translation>
+    </message>
+    <message>
+        <source>the decimal sign here is %1, as in %2</source>
+        <translation>le séparateur décimal est ici %1, comme dans %2</translation>
+    </message>
+    <message>
+        <source>type the number alone, without a unit</source>
+        <translation>tapez le nombre seul, sans unité</translation>
+    </message>
+    <message>
+        <source>type one number, such as %1</source>
+        <translation>tapez un seul nombre, par exemple %1</translation>
+    </message>
+    <message>
+        <source>%1: &apos;%2&apos; is not a number and counts as 0. %3</source>
+        <extracomment>The box&apos;s name, its text, and what to type instead.</extracomment>
+        <translation>%1 : « %2 » n&apos;est pas un nombre et compte pour 0. %3</translation>
+    </message>
+</context>
+<context>
+    <name>UserScale</name>
+    <message>
+        <source>A kept scale needs a name.</source>
+        <translation>Une échelle gardée a besoin d&apos;un nom.</translation>
+    </message>
+    <message>
+        <source>The name has %1 characters; a name has at most %2.</source>
+        <translation>Le nom a %1 caractères ; un nom en a au plus %2.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is the name of a preset scale; choose another name.</source>
+        <translation>« %1 » est le nom d&apos;une échelle prédéfinie ; choisissez un autre nom.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is already the name of a kept scale; choose another name.</source>
+        <translation>« %1 » est déjà le nom d&apos;une échelle gardée ; choisissez un autre nom.</translation>
+    </message>
+    <message>
+        <source>%1 scales are kept already, the most there can be; remove one under Manage Scales first.</source>
+        <translation>%1 échelles sont déjà gardées, le maximum ; supprimez-en d&apos;abord une dans « Gérer les échelles ».</translation>
     </message>
 </context>
 <context>
@@ -588,6 +904,10 @@ fichier de sortie et se termine avec le statut 2.</translation>
     <message>
         <source>Velmora</source>
         <translation>Velmora</translation>
+    </message>
+    <message>
+        <source>Not a number; counts as 0</source>
+        <translation>Pas un nombre ; compte pour 0</translation>
     </message>
 </context>
 </TS>

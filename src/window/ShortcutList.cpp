@@ -20,11 +20,14 @@ constexpr const char* kShortcuts[][2] = {
     {"Ctrl+Shift+C", QT_TRANSLATE_NOOP("ShortcutList", "Copy Sheet")},
     {"Ctrl+P", QT_TRANSLATE_NOOP("ShortcutList", "Print")},
     {"Ctrl+Z, Ctrl+Shift+Z",
-     QT_TRANSLATE_NOOP("ShortcutList", "Undo, Redo (Clear All, Clear Line, Open)")},
+     QT_TRANSLATE_NOOP("ShortcutList",
+                       "Undo, Redo (Clear All, Clear Line, Open, Paste, a scale chosen in Compare "
+                       "Scales)")},
+    {"F4", QT_TRANSLATE_NOOP("ShortcutList", "Open or close Compare Scales")},
     {"Ctrl+Q", QT_TRANSLATE_NOOP("ShortcutList", "Quit")},
     {"F1", QT_TRANSLATE_NOOP("ShortcutList", "This list")},
-    {"Alt+S, Alt+E, Alt+C, Alt+H",
-     QT_TRANSLATE_NOOP("ShortcutList", "Open the Sheet, Edit, Scale or Help menu")},
+    {"Alt+S, Alt+E, Alt+C, Alt+V, Alt+H",
+     QT_TRANSLATE_NOOP("ShortcutList", "Open the Sheet, Edit, Scale, View or Help menu")},
     {"Ctrl+A, Ctrl+C, Ctrl+X, Ctrl+V, Ctrl+Z",
      QT_TRANSLATE_NOOP("ShortcutList", "Select all, copy, cut, paste, undo in a box")},
 };
