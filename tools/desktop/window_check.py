@@ -473,6 +473,43 @@ def check_maximised(window):
              lambda: geometry(window.client)[2] < screen_width - 100)
 
 
+def check_compare_scales(window):
+    """F4 opens Compare Scales beside the sheet: a table a screen reader reads
+    with the focused line at every scale; F4 again closes it."""
+    window.click("Millimetres, line 3")
+    xdotool("key", "ctrl+a")
+    type_text("1000")
+
+    def table():
+        found = []
+
+        def walk(node):
+            for child in node:
+                if child is None or not child.getState().contains(pyatspi.STATE_SHOWING):
+                    continue
+                if child.getRole() == pyatspi.ROLE_TABLE:
+                    found.append(child)
+                elif child.childCount:
+                    walk(child)
+        walk(window.app)
+        return found[0] if found else None
+
+    xdotool("key", "F4")
+    shown = wait_for("F4 did not open Compare Scales", table)
+    cells = shown.queryTable()
+
+    def ho_row():
+        for row in range(cells.nRows):
+            if cells.getAccessibleAt(row, 1).name == "1:87.1":
+                return [cells.getAccessibleAt(row, column).name for column in range(cells.nColumns)]
+        return None
+    row = wait_for("Compare Scales has no HO row", ho_row)
+    if row[2] != "11.481" or not row[4].startswith("183.70%"):
+        raise Failure(f"the HO row reads {row}")
+    xdotool("key", "F4")
+    wait_for("F4 did not close Compare Scales", lambda: table() is None)
+
+
 def check_menu_delete(window, menus):
     mm, inches = "Millimetres, line 3", "Inches, line 3"
     window.focus(mm)
@@ -538,6 +575,8 @@ def main():
                      lambda: check_menu_delete(window, menus)),
                     ("lines beyond the screen scroll into view and read by their line",
                      lambda: check_lines_beyond_the_screen(window)),
+                    ("F4 opens Compare Scales, a table a screen reader reads, and closes it",
+                     lambda: check_compare_scales(window)),
                     ("maximised, the sheet fills the screen with lines and the notes take the width",
                      lambda: check_maximised(window)),
                 ]
