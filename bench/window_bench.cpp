@@ -17,14 +17,18 @@
 #include "measure/measure.h"
 #include "plain_sheet.h"
 #include "toolkit/units.h"
+#include "window/CompareScales.h"
 #include "window/MainWindow.h"
 #include "window/frmMeasure.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QHeaderView>
 #include <QLocale>
 #include <QPalette>
+#include <QScrollBar>
 #include <QSettings>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -90,13 +94,49 @@ QSettings& benchSettings() {
     return settings;
 }
 
+// Settings of the windows with the Compare Scales panel open. The window
+// remembers the panel open, and the run's other windows must start with it
+// closed, so these windows keep apart.
+QSettings& comparingSettings() {
+    static QTemporaryDir directory;
+    static QSettings settings(directory.filePath(QStringLiteral("velmora.conf")),
+                              QSettings::IniFormat);
+    return settings;
+}
+
+// The panel opens as narrow as it may be, its lengths out of sight, and
+// the user widens it to read them. The window grows by what the table
+// lacks, and the panel takes it, so that its repaint paints every column.
+void widenPanel(MainWindow& window) {
+    auto* panel = window.findChild<CompareScalesPanel*>();
+    if (panel == nullptr) return;
+    const QTableView& view = *panel->view();
+    const int wanted = view.horizontalHeader()->length() + 2 * view.frameWidth() +
+                       view.verticalScrollBar()->sizeHint().width();
+    const int viewMargins = panel->width() - view.width();
+    window.resize(window.width() + std::max(0, wanted + viewMargins - panel->width()),
+                  window.height());
+    handleEvents();
+    window.resizeDocks({panel}, {wanted + viewMargins}, Qt::Horizontal);
+    handleEvents();
+}
+
 // A shown main window whose measure area has `lines` blank lines, the last
 // one in view, as clicks on "Add Line" leave it. The lines are added to the
 // model in one go, which grows the window by whole lines as the clicks would
-// have and leaves the same window in a fraction of their time.
-std::unique_ptr<MainWindow> measureWindow(int lines) {
-    auto window = std::make_unique<MainWindow>(benchSettings(), QLocale::c());
+// have and leaves the same window in a fraction of their time. With
+// `comparing`, the Compare Scales panel is open, as F4 leaves it.
+std::unique_ptr<MainWindow> measureWindow(int lines, bool comparing = false) {
+    auto window = std::make_unique<MainWindow>(comparing ? comparingSettings() : benchSettings(),
+                                               QLocale::c());
     showAndSettle(*window);
+    // A window made after the first one in these settings opens with the
+    // panel already open, and F4 would close it.
+    if (comparing && !window->compareScalesAction->isChecked()) {
+        window->compareScalesAction->trigger();
+        handleEvents();
+    }
+    if (comparing) widenPanel(*window);
     frmMeasure& measures = *window->measures();
     measures.model().addLines(lines - measures.lineCount());
     measures.showLine(measures.lineCount() - 1);
@@ -127,9 +167,9 @@ Window& kept(const std::string& key) {
 
 // The window kept under `key`, built first if there is none; either way with
 // every posted event handled, so that none is left to a timed step.
-frmMeasure& keptMeasureWindow(const std::string& key, int lines) {
+frmMeasure& keptMeasureWindow(const std::string& key, int lines, bool comparing = false) {
     auto& slot = windows()[key];
-    if (!slot) slot = measureWindow(lines);
+    if (!slot) slot = measureWindow(lines, comparing);
     handleEvents();
     return *kept<MainWindow>(key).measures();
 }
@@ -187,13 +227,34 @@ bool converted(frmMeasure& window, const toolkit::LineBox* typedInto, int line) 
            inches != nullptr && inches->text() == shownFor(typed)[3];
 }
 
-// One keystroke in the millimetres box of `line`, which has the focus: its
-// change event converts, writes the four other numeric boxes of the line and
-// the line in 64ths into the status bar.
-void BM_Keystroke(benchmark::State& state) {
+// Whether the Compare Scales panel of the window is open and shows `line`:
+// the row of the sheet's scale holds the line's N scale millimetres, and its
+// lengths are in sight (the sheet's scale is near the top of the table).
+bool compared(frmMeasure& window, int line) {
+    const auto* panel = window.window()->findChild<CompareScalesPanel*>();
+    if (panel == nullptr || panel->isHidden()) return false;
+    const CompareScalesModel& table = *panel->model();
+    const QString& typed = window.lineState(line).texts[indexOf(MeasureColumn::MM)];
+    for (int row = 0; row < table.rowCount(); ++row) {
+        if (table.ratioAt(row) != table.sheetRatio()) continue;
+        const QModelIndex cell = table.index(row, CompareScalesModel::ModelInches);
+        return table.data(cell.siblingAtColumn(CompareScalesModel::ModelMM)).toString() ==
+                   shownFor(typed)[2] &&
+               panel->view()->viewport()->rect().contains(panel->view()->visualRect(cell));
+    }
+    return false;
+}
+
+// Keystrokes in the millimetres box of line `state.range(1)` of a sheet of
+// `state.range(0)` lines, which has the focus; with `comparing`, in a window
+// with the Compare Scales panel open. Without `timeRepaint` the posted
+// events are handled between batches, outside the timing; with it, after
+// each keystroke and in the timing.
+void keystrokes(benchmark::State& state, bool comparing, bool timeRepaint) {
     const auto lines = static_cast<int>(state.range(0));
     const auto line = static_cast<int>(state.range(1));
-    frmMeasure& window = keptMeasureWindow("lines:" + std::to_string(lines), lines);
+    const std::string key = (comparing ? "comparing:" : "lines:") + std::to_string(lines);
+    frmMeasure& window = keptMeasureWindow(key, lines, comparing);
     toolkit::LineBox* box = focusBox(window, MeasureColumn::MM, line);
     if (box == nullptr) {
         state.SkipWithError("the line has no box in view");
@@ -202,7 +263,10 @@ void BM_Keystroke(benchmark::State& state) {
     std::int64_t step = 0;
     for (auto _ : state) {
         box->setText(kTyped[static_cast<std::size_t>(step % 2)]);
-        if (batchEnds(step, kKeystrokeBatch)) {
+        if (timeRepaint) {
+            ++step;
+            handleEvents();
+        } else if (batchEnds(step, kKeystrokeBatch)) {
             state.PauseTiming();
             handleEvents();
             state.ResumeTiming();
@@ -210,27 +274,42 @@ void BM_Keystroke(benchmark::State& state) {
     }
     handleEvents();
     if (!converted(window, box, line)) state.SkipWithError("the keystroke did not convert");
+    if (comparing && !compared(window, line))
+        state.SkipWithError("the Compare Scales panel does not show the line");
+}
+
+// One keystroke in the millimetres box of `line`, which has the focus: its
+// change event converts, writes the four other numeric boxes of the line and
+// the line in 64ths into the status bar.
+void BM_Keystroke(benchmark::State& state) {
+    keystrokes(state, false, false);
 }
 BENCHMARK(BM_Keystroke)->ArgNames({"lines", "line"})->Args({6, 0})->Args({10000, 9999});
 
 // A keystroke and the repaint that follows it, as the user waits for both.
 void BM_KeystrokeWithRepaint(benchmark::State& state) {
-    const auto lines = static_cast<int>(state.range(0));
-    const auto line = static_cast<int>(state.range(1));
-    frmMeasure& window = keptMeasureWindow("lines:" + std::to_string(lines), lines);
-    toolkit::LineBox* box = focusBox(window, MeasureColumn::MM, line);
-    if (box == nullptr) {
-        state.SkipWithError("the line has no box in view");
-        return;
-    }
-    std::size_t step = 0;
-    for (auto _ : state) {
-        box->setText(kTyped[step++ % 2]);
-        handleEvents();
-    }
-    if (!converted(window, box, line)) state.SkipWithError("the keystroke did not convert");
+    keystrokes(state, false, true);
 }
 BENCHMARK(BM_KeystrokeWithRepaint)->ArgNames({"lines", "line"})->Args({6, 0})->Args({10000, 9999});
+
+// The same keystroke with the Compare Scales panel open: the panel is told
+// of the line's new lengths too, and works its table out when it repaints.
+void BM_KeystrokeCompareScales(benchmark::State& state) {
+    keystrokes(state, true, false);
+}
+BENCHMARK(BM_KeystrokeCompareScales)
+    ->ArgNames({"lines", "line"})
+    ->Args({6, 0})
+    ->Args({10000, 9999});
+
+// That keystroke and the repaint that follows it, the panel's among it.
+void BM_KeystrokeCompareScalesWithRepaint(benchmark::State& state) {
+    keystrokes(state, true, true);
+}
+BENCHMARK(BM_KeystrokeCompareScalesWithRepaint)
+    ->ArgNames({"lines", "line"})
+    ->Args({6, 0})
+    ->Args({10000, 9999});
 
 // The floor of a keystroke: the five texts set directly on plain boxes, the
 // typed one and the four that show it converted. (Once the source is

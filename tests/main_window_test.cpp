@@ -709,12 +709,17 @@ private slots:
         auto* panel = window->findChild<CompareScalesPanel*>();
         QVERIFY(panel != nullptr);
         QVERIFY(!panel->isVisible());  // closed the first time
-        const QSize closed = window->size();
         typeInto(Column::MM, 0, QStringLiteral("1000"));
         typeInto(Column::Feet, 1, QStringLiteral("40"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4);
         QTRY_VERIFY(panel->isVisible());
         QVERIFY(window->compareScalesAction->isChecked());
+        // Opened, it shows every column whole beside a sheet as wide as before.
+        QTableView* table = panel->view();
+        QTRY_VERIFY(table->columnViewportPosition(CompareScalesModel::Enlargement) +
+                        table->columnWidth(CompareScalesModel::Enlargement) <=
+                    table->viewport()->width());
+        QCOMPARE(measures()->width(), 880);
         // Line 2 has the focus: 40 ft at HO is the HO row's model length.
         const measure::LineValues atHO = measure::lineFromFeetInches(40, 0, 87.1);
         QCOMPARE(comparedCell(87.1, CompareScalesModel::ModelMM),
@@ -730,10 +735,13 @@ private slots:
         // And the focus: line 1 holds a metre.
         QTest::mouseClick(box(Column::Label, 0), Qt::LeftButton);
         QCOMPARE(comparedCell(160, CompareScalesModel::ModelMM), "6.250");
-        // Closed again with F4, the window keeps its size.
+        // Closed again with F4, the window keeps its size and the sheet takes
+        // the room back, filling it with lines.
+        const QSize open = window->size();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4);
         QTRY_VERIFY(!panel->isVisible());
-        QCOMPARE(window->size().height(), closed.height());
+        QCOMPARE(window->size(), open);
+        QTRY_VERIFY(measures()->height() > 294);
     }
 
     void a_row_of_the_comparison_becomes_the_scale_and_undo_restores_it() {

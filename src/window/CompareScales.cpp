@@ -329,6 +329,23 @@ void CompareScalesPanel::fitColumns() {
                                                    metrics.horizontalAdvance(samples[i]) + margin));
 }
 
+int CompareScalesPanel::tableWidth() const {
+    const int frame = 2 * view_->frameWidth();
+    const int bar = view_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view_);
+    const int dock = width() - view_->width();
+    return view_->horizontalHeader()->length() + frame + bar + std::max(0, dock);
+}
+
+int CompareScalesPanel::tableHeight() const {
+    constexpr int kRows = 8;
+    const int rows = std::min(kRows, model_->rowCount());
+    const int frame = 2 * view_->frameWidth();
+    const int bar = view_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view_);
+    const int dock = height() - view_->height();
+    return view_->horizontalHeader()->height() +
+           rows * view_->verticalHeader()->defaultSectionSize() + frame + bar + std::max(0, dock);
+}
+
 bool CompareScalesPanel::eventFilter(QObject* watched, QEvent* event) {
     if (watched != view_) return QDockWidget::eventFilter(watched, event);
     if (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress)

@@ -134,6 +134,11 @@ public:
 
     CompareScalesModel* model() const noexcept { return model_; }
     QTableView* view() const noexcept { return view_; }
+    // How wide the panel needs to be to show every column whole, with room
+    // for a scroll bar.
+    int tableWidth() const;
+    // How tall it needs to be to show the column headings and eight rows.
+    int tableHeight() const;
 
 signals:
     // The user picked the scale 1:ratio for the sheet.

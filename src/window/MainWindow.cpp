@@ -24,6 +24,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScreen>
 #include <QSettings>
 #include <QStatusBar>
 #include <QUndoStack>
@@ -197,7 +198,9 @@ void MainWindow::createMenus() {
     QMenu* view = menuBar()->addMenu(tr("&View"));
     compare_ = new CompareScalesPanel(document_->model().numberFormat(), this);
     compare_->hide();
-    addDockWidget(Qt::RightDockWidgetArea, compare_);
+    // Under the sheet, where the table's columns fit the sheet's width; the
+    // user may move it beside the sheet or float it.
+    addDockWidget(Qt::BottomDockWidgetArea, compare_);
     compareScalesAction = compare_->toggleViewAction();
     compareScalesAction->setText(tr("Compare Scales"));
     compareScalesAction->setShortcut(QKeySequence(Qt::Key_F4));
@@ -207,8 +210,10 @@ void MainWindow::createMenus() {
     });
     // Remembered as the user leaves it: opened or closed by F4, the menu or
     // the panel's own button, or moved.
-    connect(compareScalesAction, &QAction::triggered, this,
-            [this] { settings_.setValue(kWindowStateKey, saveState()); });
+    connect(compareScalesAction, &QAction::triggered, this, [this](bool open) {
+        if (open) fitComparison();
+        settings_.setValue(kWindowStateKey, saveState());
+    });
     connect(compare_, &QDockWidget::dockLocationChanged, this,
             [this] { settings_.setValue(kWindowStateKey, saveState()); });
     connect(compare_, &CompareScalesPanel::scaleChosen, this,
@@ -292,6 +297,31 @@ void MainWindow::showScale() {
     updateComparison();
 }
 
+void MainWindow::fitComparison() {
+    if (compare_->isFloating()) return;
+    // The sheet keeps its size: the window grows by what the panel needs, as
+    // far as the screen allows.
+    const QRect available = screen() != nullptr ? screen()->availableGeometry() : QRect();
+    const QSize frame = frameGeometry().size() - size();
+    const bool grows = !isMaximized() && !isFullScreen() && available.isValid();
+    const Qt::DockWidgetArea area = dockWidgetArea(compare_);
+    if (area == Qt::TopDockWidgetArea || area == Qt::BottomDockWidgetArea) {
+        const int more = compare_->tableHeight() - compare_->height();
+        if (more <= 0) return;
+        if (grows)
+            resize(width(), std::max(height(), std::min(height() + more,
+                                                        available.height() - frame.height())));
+        resizeDocks({compare_}, {compare_->tableHeight()}, Qt::Vertical);
+        return;
+    }
+    const int more = compare_->tableWidth() - compare_->width();
+    if (more <= 0) return;
+    if (grows)
+        resize(std::max(width(), std::min(width() + more, available.width() - frame.width())),
+               height());
+    resizeDocks({compare_}, {compare_->tableWidth()}, Qt::Horizontal);
+}
+
 std::vector<ComparedScale> MainWindow::comparedScales() const {
     std::vector<ComparedScale> scales;
     for (std::size_t i = 0; i < std::size(measure::kScales); ++i) {
@@ -350,19 +380,18 @@ QString MainWindow::statusText() const {
     if (line < 0) return scaleStatus_;
     const sheet::ShownLine& shown = document_->model().shown(line);
     // A box of the line that holds no number says so, the focused box first.
-    std::optional<MeasureColumn> unreadable = measures_->focusedColumn();
-    if (!unreadable || !shown.unreadable[indexOf(*unreadable)]) {
-        unreadable.reset();
-        for (const MeasureColumn which : kNumericColumns)
-            if (shown.unreadable[indexOf(which)]) {
-                unreadable = which;
-                break;
-            }
-    }
-    if (unreadable)
-        return unreadableText(measures_->columnName(*unreadable), isFeetOrInches(*unreadable),
-                              QString::fromStdString(shown[*unreadable]),
+    std::size_t unreadable = kColumnCount;
+    if (const std::optional<MeasureColumn> focused = measures_->focusedColumn();
+        focused && shown.unreadable[indexOf(*focused)])
+        unreadable = indexOf(*focused);
+    for (std::size_t column = 0; unreadable == kColumnCount && column < kColumnCount; ++column)
+        if (shown.unreadable[column]) unreadable = column;
+    if (unreadable < kColumnCount) {
+        const auto which = static_cast<MeasureColumn>(unreadable);
+        return unreadableText(measures_->columnName(which), isFeetOrInches(which),
+                              QString::fromStdString(shown[which]),
                               document_->model().numberFormat());
+    }
     return ::statusText(scaleStatus_, line, shown.values);
 }
 

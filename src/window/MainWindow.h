@@ -124,6 +124,10 @@ private:
     // Compare Scales panel while it is open.
     void updateComparison();
     std::vector<ComparedScale> comparedScales() const;
+    // Makes a docked Compare Scales panel wide or tall enough to show its
+    // columns and some rows, and the window with it, so that the sheet keeps
+    // its size.
+    void fitComparison();
     // Puts the user's own scales in the Scale menu, after the presets.
     void showKept();
     // Keeps `scales` as the user's own, in the settings and the menu.

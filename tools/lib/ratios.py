@@ -48,6 +48,8 @@ class Ratio:
 # 1.3), as below.
 KEYSTROKE_LINE_1 = "BM_Keystroke/lines:6/line:0"
 KEYSTROKE_LINE_10000 = "BM_Keystroke/lines:10000/line:9999"
+KEYSTROKE_COMPARING_LINE_1 = "BM_KeystrokeCompareScales/lines:6/line:0"
+KEYSTROKE_COMPARING_LINE_10000 = "BM_KeystrokeCompareScales/lines:10000/line:9999"
 RATIOS = [
     Ratio("Round3Dec", "measure_bench", "BM_Round3Dec", "BM_Round3DecBaseline", 2),
     Ratio("readMeasure", "measure_bench", "BM_ReadMeasure", "BM_FromCharsBaseline", 2),
@@ -74,6 +76,12 @@ RATIOS = [
     Ratio("Keystroke with repaint, line 10,000 against line 1", "window_bench",
           "BM_KeystrokeWithRepaint/lines:10000/line:9999",
           "BM_KeystrokeWithRepaint/lines:6/line:0", 1.1),
+    # The same keystroke with the Compare Scales panel open, which is told of
+    # the line's new lengths as well; the target allows for that telling.
+    Ratio("Keystroke at line 1, Compare Scales open", "window_bench",
+          KEYSTROKE_COMPARING_LINE_1, "BM_KeystrokeBaseline", 1.5),
+    Ratio("Keystroke at line 10,000, Compare Scales open", "window_bench",
+          KEYSTROKE_COMPARING_LINE_10000, "BM_KeystrokeBaseline", 1.5),
     # "Add Line" per click, against six plain QLineEdits created and placed
     # in a sheet holding as many lines, and against itself at 10 lines.
     Ratio("Add Line at 10 lines", "window_bench", "BM_AddLine/lines:10",
