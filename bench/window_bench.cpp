@@ -23,10 +23,8 @@
 
 #include <QApplication>
 #include <QFile>
-#include <QHeaderView>
 #include <QLocale>
 #include <QPalette>
-#include <QScrollBar>
 #include <QSettings>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -104,23 +102,6 @@ QSettings& comparingSettings() {
     return settings;
 }
 
-// The panel opens as narrow as it may be, its lengths out of sight, and
-// the user widens it to read them. The window grows by what the table
-// lacks, and the panel takes it, so that its repaint paints every column.
-void widenPanel(MainWindow& window) {
-    auto* panel = window.findChild<CompareScalesPanel*>();
-    if (panel == nullptr) return;
-    const QTableView& view = *panel->view();
-    const int wanted = view.horizontalHeader()->length() + 2 * view.frameWidth() +
-                       view.verticalScrollBar()->sizeHint().width();
-    const int viewMargins = panel->width() - view.width();
-    window.resize(window.width() + std::max(0, wanted + viewMargins - panel->width()),
-                  window.height());
-    handleEvents();
-    window.resizeDocks({panel}, {wanted + viewMargins}, Qt::Horizontal);
-    handleEvents();
-}
-
 // A shown main window whose measure area has `lines` blank lines, the last
 // one in view, as clicks on "Add Line" leave it. The lines are added to the
 // model in one go, which grows the window by whole lines as the clicks would
@@ -136,7 +117,6 @@ std::unique_ptr<MainWindow> measureWindow(int lines, bool comparing = false) {
         window->compareScalesAction->trigger();
         handleEvents();
     }
-    if (comparing) widenPanel(*window);
     frmMeasure& measures = *window->measures();
     measures.model().addLines(lines - measures.lineCount());
     measures.showLine(measures.lineCount() - 1);
