@@ -354,8 +354,13 @@ private slots:
             QStringList texts;
             QAccessibleTableCellInterface* inCell = cell->tableCellInterface();
             for (QAccessibleInterface* header :
-                 rows ? inCell->rowHeaderCells() : inCell->columnHeaderCells())
+                 rows ? inCell->rowHeaderCells() : inCell->columnHeaderCells()) {
+                // Qt hands header cells out unregistered; a screen reader's
+                // bridge gives each an id, which puts it in Qt's cache and
+                // its care, and so does this.
+                QAccessible::uniqueId(header);
                 texts << header->text(QAccessible::Name);
+            }
             return texts;
         };
         const int ho = rowOf(87.1), garden = rowOf(20.3);
