@@ -334,8 +334,14 @@ private slots:
         QTest::addColumn<QString>("kept");  // what keptName() gives, or the refusal's words
         QTest::newRow("ratio alone") << "26"
                                      << "" << 3 << 26.0 << "";
-        QTest::newRow("ratio and name") << "1:26"
-                                        << "  My loft line  " << 3 << 26.0 << "My loft line";
+        QTest::newRow("ratio and name") << "1:27"
+                                        << "  My loft line  " << 3 << 27.0 << "My loft line";
+        // A ratio has one name: a preset's, or the one it is kept under.
+        QTest::newRow("a preset's ratio") << "87.1"
+                                          << "Mine" << 3 << 0.0 << "1:87.1 is HO already";
+        QTest::newRow("a kept ratio")
+            << "1:26"
+            << "Loft" << 3 << 0.0 << "1:26 is kept as My garden line already";
         QTest::newRow("name of spaces") << "1/20.3"
                                         << "   " << 3 << 20.3 << "";
         QTest::newRow("a preset's name") << "26"
@@ -398,10 +404,11 @@ private slots:
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         QLineEdit* nameEdit = lineEditNamed(dialog, QStringLiteral("Keep as"));
+        auto* ratioEdit = dialog.findChild<QLineEdit*>();
+        QTest::keyClicks(ratioEdit, QStringLiteral("27"));
         QTest::keyClicks(nameEdit, QStringLiteral("Shelf"));
         // Return pressed in the ratio takes the user to the name at fault,
         // selected, so what they type next replaces it.
-        auto* ratioEdit = dialog.findChild<QLineEdit*>();
         QTest::mouseClick(ratioEdit, Qt::LeftButton);
         QTest::keyClick(ratioEdit, Qt::Key_Return);
         QVERIFY(dialog.isVisible());
@@ -410,7 +417,7 @@ private slots:
         QTest::keyClick(nameEdit, Qt::Key_Return);
         QTest::keyClick(nameEdit, Qt::Key_Return);
         QVERIFY(!dialog.isVisible());
-        QCOMPARE(dialog.ratio(), 160.0);
+        QCOMPARE(dialog.ratio(), 27.0);
         QCOMPARE(dialog.keptName(), QStringLiteral("Upper shelf"));
     }
 

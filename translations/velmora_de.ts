@@ -167,6 +167,14 @@ endet mit Status 2.</translation>
         <source>Name (optional)</source>
         <translation>Name (freiwillig)</translation>
     </message>
+    <message>
+        <source>%1 is %2 already; choose it in the Scale menu.</source>
+        <translation>%1 ist schon %2; wählen Sie ihn im Menü Maßstab.</translation>
+    </message>
+    <message>
+        <source>%1 is kept as %2 already; rename it under Manage Scales.</source>
+        <translation>%1 ist schon als %2 behalten; benennen Sie ihn unter „Maßstäbe verwalten“ um.</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

@@ -167,6 +167,14 @@ fichier de sortie et se termine avec le statut 2.</translation>
         <source>Name (optional)</source>
         <translation>Nom (facultatif)</translation>
     </message>
+    <message>
+        <source>%1 is %2 already; choose it in the Scale menu.</source>
+        <translation>%1 est déjà %2 ; choisissez-la dans le menu Échelle.</translation>
+    </message>
+    <message>
+        <source>%1 is kept as %2 already; rename it under Manage Scales.</source>
+        <translation>%1 est déjà gardée sous le nom %2 ; renommez-la dans « Gérer les échelles ».</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

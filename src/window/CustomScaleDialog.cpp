@@ -81,9 +81,20 @@ void CustomScaleDialog::tryAccept() {
     }
     const QString name = cleanScaleName(name_->text());
     if (!name.isEmpty()) {
-        if (const ScaleNameFault fault = checkScaleName(name, kept_);
-            fault != ScaleNameFault::None) {
-            accepted_->setText(scaleNameRefusal(fault, name));
+        QString refusal;
+        if (const ScaleNameFault fault = checkScaleName(name, kept_); fault != ScaleNameFault::None)
+            refusal = scaleNameRefusal(fault, name);
+        // A ratio has one name: a preset's, or the one it was kept under.
+        const ScaleChoice known = ScaleChoice::fromRatio(*ratio);
+        if (refusal.isEmpty() && known.preset)
+            refusal = tr("%1 is %2 already; choose it in the Scale menu.")
+                          .arg(ratioText(*ratio), presetName(*known.preset));
+        for (const UserScale& kept : kept_)
+            if (refusal.isEmpty() && kept.ratio == *ratio)
+                refusal = tr("%1 is kept as %2 already; rename it under Manage Scales.")
+                              .arg(ratioText(*ratio), kept.name);
+        if (!refusal.isEmpty()) {
+            accepted_->setText(refusal);
             adjustSize();
             name_->selectAll();
             name_->setFocus(Qt::OtherFocusReason);
