@@ -34,18 +34,29 @@ std::string localDecimal(std::string_view written, const measure::NumberFormat& 
 
 ShownLine showLine(const Line& line, double ratio, const measure::NumberFormat& typedIn) {
     ShownLine shown;
+    detail::RowView row = detail::viewOf(line);
+    if (line.source) {
+        // Each typed number is read once: for the conversion, and to tell a
+        // text that is none (counted as 0) from an empty one.
+        const auto read = [&](MeasureColumn column, std::string_view text) {
+            const std::optional<double> number = measure::readNumber(text, typedIn);
+            shown.unreadable[indexOf(column)] =
+                !number && text.find_first_not_of(" \t") != std::string_view::npos;
+            return number.value_or(0);
+        };
+        const double source = read(*line.source, line.typed);
+        const double partner =
+            isFeetOrInches(*line.source) ? read(partnerOf(*line.source), line.partner) : 0;
+        row.numbers = detail::RowView::Numbers{source, partner, std::nullopt, ratio};
+    }
     const bool plain = typedIn.decimal.empty() || typedIn.decimal == ".";
     const auto show = [&](MeasureColumn column, std::string_view text, bool typed) {
         // What the window writes reads back as the same number where the
         // user types: with their decimal sign.
         shown.text[indexOf(column)] =
             typed || plain ? std::string(text) : localDecimal(text, typedIn);
-        if (typed && column != MeasureColumn::Label)
-            shown.unreadable[indexOf(column)] =
-                text.find_first_not_of(" \t") != std::string_view::npos &&
-                !measure::readNumber(text, typedIn);
     };
-    shown.values = detail::convertRow(detail::viewOf(line), line.source, ratio, typedIn, show);
+    shown.values = detail::convertRow(row, line.source, ratio, typedIn, show);
     return shown;
 }
 
