@@ -143,6 +143,13 @@ const ColumnPlace kColumns[] = {
      kLeft},
 };
 
+// A column's name as a screen reader says it; the model columns' follow the
+// scale's ("N scale millimetres").
+QString nameOf(const ColumnPlace& place, const QString& scaleName) {
+    const QString name = QCoreApplication::translate("frmMeasure", place.accessibleName);
+    return place.model ? scaleName + u' ' + name : name;
+}
+
 // The order of Tab through the lines: the prototype boxes line by line, then
 // the model boxes line by line, then the notes.
 constexpr std::array<std::initializer_list<MeasureColumn>, 3> kTabGroups = {{
@@ -436,10 +443,9 @@ void frmMeasure::showIn(const Row& row) {
 void frmMeasure::nameRow(const Row& row) {
     for (const ColumnPlace& place : kColumns) {
         //: A box's name for a screen reader: "Millimetres, line 5000".
-        const QString name = tr("%1, line %2").arg(tr(place.accessibleName)).arg(row.line + 1);
+        const QString name = tr("%1, line %2").arg(nameOf(place, scaleName_)).arg(row.line + 1);
         toolkit::LineBox* named = column(place.column).at(row.made);
-        const QString full = place.model ? scaleName_ + u' ' + name : name;
-        if (named->accessibleName() != full) named->setAccessibleName(full);
+        if (named->accessibleName() != name) named->setAccessibleName(name);
     }
 }
 
@@ -597,9 +603,7 @@ void frmMeasure::lineKeyPress(int line, int characterCode) {
 
 QString frmMeasure::columnName(MeasureColumn which) const {
     for (const ColumnPlace& place : kColumns)
-        if (place.column == which)
-            return place.model ? scaleName_ + u' ' + tr(place.accessibleName)
-                               : tr(place.accessibleName);
+        if (place.column == which) return nameOf(place, scaleName_);
     return {};
 }
 
