@@ -109,7 +109,7 @@ QString scaleNameRefusal(ScaleNameFault fault, const QString& name) {
 }
 
 QString userScaleTitle(const UserScale& scale) {
-    return scale.name + u' ' + ratioText(scale.ratio);
+    return ScaleChoice{std::nullopt, scale.ratio, scale.name}.title();
 }
 
 std::vector<UserScale> loadUserScales(QSettings& settings) {
