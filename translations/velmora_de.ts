@@ -772,7 +772,7 @@ endet mit Status 2.</translation>
     </message>
     <message>
         <source>the decimal sign here is %1, as in %2</source>
-        <translation>das Dezimalzeichen ist hier %1, wie in %2</translation>
+        <translation>das Dezimalzeichen ist hier „%1“, wie in %2</translation>
     </message>
     <message>
         <source>type the number alone, without a unit</source>

@@ -772,7 +772,7 @@ fichier de sortie et se termine avec le statut 2.</translation>
     </message>
     <message>
         <source>the decimal sign here is %1, as in %2</source>
-        <translation>le séparateur décimal est ici %1, comme dans %2</translation>
+        <translation>le séparateur décimal est ici « %1 », comme dans %2</translation>
     </message>
     <message>
         <source>type the number alone, without a unit</source>
