@@ -192,13 +192,14 @@ private slots:
         fillThreeLines();
         QVERIFY(window->saveTo(path(QStringLiteral("mine.csv"))));
         const QStringList before = texts(0) + texts(2) + texts(3);
+        const int steps = window->undoStack()->count();
         QVERIFY(!window->openFile(write(QStringLiteral("layout.csv"), bytes)));
         const QString shown = takeMessage();
         QVERIFY2(shown.endsWith(message) || shown.contains(message), qPrintable(shown));
         QCOMPARE(texts(0) + texts(2) + texts(3), before);
         QCOMPARE(measures()->sourceOf(0), Column::MM);
         QCOMPARE(window->windowTitle(), "mine.csv[*] — Velmora");
-        QCOMPARE(window->undoStack()->count(), 0);
+        QCOMPARE(window->undoStack()->count(), steps);
     }
 
     void a_missing_file_says_so() {
@@ -664,18 +665,80 @@ private slots:
         const QStringList line2 = texts(2);
         QTest::keyClick(box(Column::Label, 2), Qt::Key_Escape);
         QVERIFY(measures()->lineIsBlank(2));
-        // Lines typed after the clear are not touched by its undo.
+        // Undo goes back through the changes in the order they were made:
+        // the typing after the clear first, then the clear.
         typeInto(Column::MM, 4, QStringLiteral("12"));
         QTest::mouseClick(box(Column::Feet, 2), Qt::LeftButton);
+        QCOMPARE(window->undoAction->text(), "Undo Typing");
+        QTest::keyClick(box(Column::Feet, 2), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(box(Column::MM, 4)->text(), "");
         QCOMPARE(window->undoAction->text(), "Undo Clear Line");
         QTest::keyClick(box(Column::Feet, 2), Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(texts(2), line2);
         QCOMPARE(measures()->sourceOf(2), Column::Feet);
-        QCOMPARE(box(Column::MM, 4)->text(), "12");
         QCOMPARE(box(Column::NScaleI, 1)->text(), "0.5");
         QTest::keyClick(box(Column::Feet, 2), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
         QVERIFY(measures()->lineIsBlank(2));
+        QTest::keyClick(box(Column::Feet, 2), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
         QCOMPARE(box(Column::MM, 4)->text(), "12");
+    }
+
+    // Keystrokes in one box are one step while it keeps the focus; leaving
+    // it ends the step, and typing back to what was there is no step.
+    void typing_in_a_box_is_one_step_until_it_loses_the_focus() {
+        typeInto(Column::MM, 0, QStringLiteral("1000"));
+        QCOMPARE(window->undoStack()->count(), 1);
+        QCOMPARE(window->undoAction->text(), "Undo Typing");
+        typeInto(Column::MM, 1, QStringLiteral("7"));
+        QTest::keyClick(box(Column::MM, 1), Qt::Key_Escape);
+        QCOMPARE(window->undoStack()->count(), 3);
+        // Back in line 1: the clear of line 2 goes first, then its 7, and
+        // line 1 keeps its 1000 until its own typing is undone.
+        QLineEdit* first = box(Column::MM, 0);
+        QTest::mouseClick(first, Qt::LeftButton);
+        QTest::keyClick(first, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(box(Column::MM, 1)->text(), "7");
+        QCOMPARE(first->text(), "1000");
+        QTest::keyClick(first, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(box(Column::MM, 1)->text(), "");
+        QCOMPARE(first->text(), "1000");
+        QTest::keyClick(first, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(first->text(), "");
+        QVERIFY(measures()->lineIsBlank(0));
+        QVERIFY(!window->undoAction->isEnabled());
+        // Typed over with what it held: no step.
+        window->redoAction->trigger();
+        const int steps = window->undoStack()->index();
+        QTest::mouseClick(box(Column::MM, 1), Qt::LeftButton);
+        typeInto(Column::MM, 0, QStringLiteral("1000"));
+        QCOMPARE(window->undoStack()->index(), steps);
+        QCOMPARE(window->undoStack()->count(), steps);
+    }
+
+    // A box shows one line after another as the sheet scrolls, and never
+    // replays a line's typing into another: the keys undo the sheet's steps.
+    void undo_in_a_reused_box_never_types_another_lines_text() {
+        typeInto(Column::Feet, 0, QStringLiteral("5"));
+        QTest::keyClick(box(Column::Feet, 0), Qt::Key_Backspace);
+        typeInto(Column::Label, 3, QStringLiteral("shed"));
+        QTest::keyClick(box(Column::Label, 3), Qt::Key_Tab);
+        while (measures()->lineCount() < 200) window->addLineAction->trigger();
+        for (int line : {199, 120, 60}) {
+            QLineEdit* far = box(Column::Feet, line);
+            QTest::mouseClick(far, Qt::LeftButton);
+            QTest::keyClick(far, Qt::Key_Z, Qt::ControlModifier);
+            QCOMPARE(far->text(), "");
+            QVERIFY(measures()->lineIsBlank(line));
+            window->redoAction->trigger();
+        }
+        QCOMPARE(box(Column::Label, 3)->text(), "shed");
+        QCOMPARE(box(Column::Feet, 0)->text(), "");
+        // The context menu's Undo is the sheet's too.
+        QLineEdit* note = box(Column::Label, 3);
+        QTest::mouseClick(note, Qt::LeftButton);
+        QCOMPARE(window->undoAction->text(), "Undo Typing");
+        window->undoAction->trigger();
+        QCOMPARE(note->text(), "");
     }
 
     void undo_brings_back_the_sheet_an_open_replaced() {
@@ -698,8 +761,8 @@ private slots:
         QVERIFY(!window->isWindowModified());
     }
 
-    // While the box has typing of its own to undo, Ctrl+Z undoes that first.
-    void ctrl_z_undoes_the_boxs_own_typing_first() {
+    // Typing after Clear All is undone before the clear.
+    void ctrl_z_undoes_the_typing_after_a_clear_first() {
         fillThreeLines();
         QTest::mouseClick(measures()->cmdClearAll, Qt::LeftButton);
         typeInto(Column::MM, 5, QStringLiteral("42"));
@@ -719,7 +782,7 @@ private slots:
         QVERIFY(!window->isWindowModified());
         typeInto(Column::Label, 1, QStringLiteral("a"));
         QTest::keyClick(box(Column::Label, 1), Qt::Key_Escape);
-        QCOMPARE(window->undoStack()->count(), 1);
+        QCOMPARE(window->undoStack()->count(), 2);
         QVERIFY(window->isWindowModified());
     }
 

@@ -151,10 +151,13 @@ private slots:
         QCOMPARE(window->shortcutsAction->shortcut(), QKeySequence(QKeySequence::HelpContents));
     }
 
-    // Editing keys typed into a box stay with the box.
+    // Editing keys typed into a box stay with the box, but for Undo and Redo,
+    // which go to the sheet's one undo stack.
     void no_menu_shortcut_takes_a_key_from_a_box() {
         QList<QAction*> actions;
         for (QAction* menu : window->menuBar()->actions()) actions << menu->menu()->actions();
+        actions.removeAll(window->undoAction);
+        actions.removeAll(window->redoAction);
         QList<std::shared_ptr<QSignalSpy>> spies;
         for (QAction* action : actions) {
             spies << std::make_shared<QSignalSpy>(action, &QAction::triggered);
@@ -760,7 +763,7 @@ private slots:
         QCOMPARE(window->scale().ratio, 87.1);
         QCOMPARE(measures()->lblNScaleT->text(), "HO 1:87.1");
         QCOMPARE(box(Column::NScaleM, 0)->text(), "11.481");
-        QCOMPARE(window->undoAction->text(), "Undo Change Scale");
+        QCOMPARE(window->undoAction->text(), "Undo Convert Scale");
         QVERIFY(window->isWindowModified() || window->document().isModified());
         window->undoAction->trigger();
         QCOMPARE(window->scale().ratio, 160.0);
@@ -768,6 +771,133 @@ private slots:
         QVERIFY(actionNamed(*window, QStringLiteral("N 1:160"))->isChecked());
         // The panel's mark follows: the N row is the sheet's again.
         QCOMPARE(model->sheetRatio(), 160.0);
+    }
+
+    // Opens the panel and gives its table the focus, on the row of 1:ratio.
+    QTableView* focusComparisonAt(double ratio) {
+        window->compareScalesAction->trigger();
+        auto* panel = window->findChild<CompareScalesPanel*>();
+        if (!QTest::qWaitFor([panel] { return panel->isVisible(); })) return nullptr;
+        QTableView* view = panel->view();
+        CompareScalesModel* model = panel->model();
+        view->setFocus(Qt::OtherFocusReason);
+        for (int row = 0; row < model->rowCount(); ++row)
+            if (model->ratioAt(row) == ratio) view->setCurrentIndex(model->index(row, 0));
+        return view;
+    }
+
+    // Choosing a row converts the sheet to that scale: the line keeps its
+    // prototype and shows, to the last bit, what the row showed, whichever
+    // box it was typed in.
+    void a_row_chosen_gives_the_line_what_the_row_showed_data() {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("modelMM");
+        QTest::addColumn<QString>("mm");
+        QTest::newRow("feet") << int(Column::Feet) << "10"
+                              << "34.994"
+                              << "3048.000";
+        QTest::newRow("inches") << int(Column::Inches) << "7.5"
+                                << "2.187"
+                                << "190.500";
+        QTest::newRow("millimetres") << int(Column::MM) << "1600"
+                                     << "18.370"
+                                     << "1600";
+        QTest::newRow("model millimetres") << int(Column::NScaleM) << "10"
+                                           << "18.370"
+                                           << "1600";
+        QTest::newRow("model inches") << int(Column::NScaleI) << "0.5"
+                                      << "23.330"
+                                      << "2032";
+    }
+
+    void a_row_chosen_gives_the_line_what_the_row_showed() {
+        QFETCH(int, column);
+        QFETCH(QString, typed);
+        QFETCH(QString, modelMM);
+        QFETCH(QString, mm);
+        typeInto(static_cast<Column>(column), 0, typed);
+        const sheet::SheetModel& sheet = window->document().model();
+        const double prototype = sheet.shown(0).values->mm;
+        QTableView* view = focusComparisonAt(87.1);
+        QVERIFY(view != nullptr);
+        CompareScalesModel* table = window->findChild<CompareScalesPanel*>()->model();
+        const QModelIndex row = view->currentIndex();
+        const QString rowMM =
+            table->index(row.row(), CompareScalesModel::ModelMM).data().toString();
+        const QVariant rowInches = table->index(row.row(), CompareScalesModel::ModelInches)
+                                       .data(CompareScalesModel::NumberRole);
+        QCOMPARE(rowMM, modelMM);
+
+        QTest::keyClick(view, Qt::Key_Return);
+        QCOMPARE(window->scale().ratio, 87.1);
+        QCOMPARE(window->undoAction->text(), "Undo Convert Scale");
+        QCOMPARE(box(Column::NScaleM, 0)->text(), rowMM);
+        QCOMPARE(sheet.shown(0).values->nScaleI, rowInches.toDouble());
+        QCOMPARE(sheet.shown(0).values->mm, prototype);
+        QCOMPARE(box(Column::MM, 0)->text(), mm);
+
+        window->undoAction->trigger();
+        QCOMPARE(window->scale().ratio, 160.0);
+        QCOMPARE(box(static_cast<Column>(column), 0)->text(), typed);
+        QCOMPARE(measures()->sourceOf(0), static_cast<Column>(column));
+    }
+
+    void choosing_the_sheets_own_scale_in_the_panel_is_no_step() {
+        typeInto(Column::MM, 0, QStringLiteral("1000"));
+        const int steps = window->undoStack()->count();
+        QTableView* view = focusComparisonAt(160);
+        QVERIFY(view != nullptr);
+        QTest::keyClick(view, Qt::Key_Return);
+        QCOMPARE(window->undoStack()->count(), steps);
+        QCOMPARE(window->undoAction->text(), "Undo Typing");
+    }
+
+    // The panel follows the document whatever has the focus: a scale from
+    // the menu, and its undo, reach it while it has the focus itself.
+    void the_panel_follows_a_scale_chosen_with_the_focus_in_it() {
+        typeInto(Column::NScaleM, 0, QStringLiteral("120"));
+        QVERIFY(focusComparisonAt(160) != nullptr);
+        choose(QStringLiteral("HO 1:87.1"));
+        QVERIFY(window->findChild<CompareScalesPanel*>()->view()->hasFocus());
+        // 120 HO millimetres stand for 10452 mm, 65.325 mm at N.
+        QCOMPARE(comparedCell(160, CompareScalesModel::ModelMM), "65.325");
+        QCOMPARE(comparedCell(87.1, CompareScalesModel::ModelMM), "120.000");
+        window->undoAction->trigger();
+        QCOMPARE(comparedCell(160, CompareScalesModel::ModelMM), "120.000");
+    }
+
+    // The Scale menu's choice is a step of the one stack: Undo takes back
+    // the scale, not the typing before it.
+    void a_scale_from_the_menu_is_undone_by_ctrl_z() {
+        typeInto(Column::MM, 0, QStringLiteral("1000"));
+        typeInto(Column::MM, 1, QStringLiteral("7"));
+        choose(QStringLiteral("HO 1:87.1"));
+        QCOMPARE(window->undoAction->text(), "Undo Change Scale");
+        QCOMPARE(box(Column::NScaleM, 0)->text(), "11.481");
+        QCOMPARE(box(Column::MM, 0)->text(), "1000");
+        QTest::keyClick(box(Column::MM, 1), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(window->scale().ratio, 160.0);
+        QCOMPARE(measures()->lblNScaleT->text(), "NScale");
+        QCOMPARE(box(Column::NScaleM, 0)->text(), "6.250");
+        QCOMPARE(box(Column::MM, 1)->text(), "7");
+        QVERIFY(actionNamed(*window, QStringLiteral("N 1:160"))->isChecked());
+        QTest::keyClick(box(Column::MM, 1), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(box(Column::MM, 1)->text(), "");
+        QCOMPARE(box(Column::MM, 0)->text(), "1000");
+    }
+
+    // A file brings its own scale to its sheet, not to the next start.
+    void opening_a_file_keeps_the_scale_the_program_starts_with() {
+        choose(QStringLiteral("O 1:48"));
+        QFile file(directory->filePath(QStringLiteral("ho.csv")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("Millimetres,Scale\n1000,1:87.1\n");
+        file.close();
+        QVERIFY(window->openFile(file.fileName()));
+        QCOMPARE(window->scale().ratio, 87.1);
+        open();
+        QCOMPARE(window->scale().ratio, 48.0);
     }
 
     void the_comparison_is_remembered_open() {

@@ -2,8 +2,8 @@
 // line shows after typing, clearing, another scale, undo and redo, and what
 // survives the sheet file.
 #include "sheet/model.h"
+#include "document/Document.h"
 #include "sheet/sheet.h"
-#include "window/Document.h"
 #include "window/FaultText.h"
 
 #include <gtest/gtest.h>
@@ -164,30 +164,26 @@ TEST(SheetModel, ReadsTypedNumbersInTheUsersLocale) {
               std::string::npos);
 }
 
-TEST(SheetModel, TellsItsWatchersWhichLinesChanged) {
-    struct Log final : sheet::SheetModel::Watcher {
-        std::vector<std::string> seen;
-        void linesAdded(int previous) override {
-            seen.push_back("added " + std::to_string(previous));
-        }
-        void linesChanged(int first, int end) override {
-            seen.push_back("changed " + std::to_string(first) + "-" + std::to_string(end));
-        }
-        void scaleChanged() override { seen.push_back("scale"); }
-    } log;
-    sheet::SheetModel model(measure::NumberFormat{}, 8);
-    model.watch(&log);
-    model.type(3, Column::MM, "1");
-    EXPECT_FALSE(model.clearLine(4)) << "a blank line has nothing to clear";
-    EXPECT_TRUE(model.clearLine(3));
-    EXPECT_EQ(model.addLines(5), 2) << "no more than the sheet's bound";
-    model.setRatio(87.1);
-    model.setRatio(87.1);
-    EXPECT_FALSE(model.clearAll());
-    model.unwatch(&log);
-    model.type(0, Column::MM, "1");
-    EXPECT_EQ(log.seen, (std::vector<std::string>{"changed 3-4", "changed 3-4", "added 6", "scale",
-                                                  "changed 0-8"}));
+TEST(Document, TellsItsViewsWhichLinesChanged) {
+    std::vector<std::string> seen;
+    Document document(measure::NumberFormat{}, 8);
+    QObject::connect(&document, &Document::linesAdded, [&seen](int previous) {
+        seen.push_back("added " + std::to_string(previous));
+    });
+    QObject::connect(&document, &Document::linesChanged, [&seen](int first, int end) {
+        seen.push_back("changed " + std::to_string(first) + "-" + std::to_string(end));
+    });
+    QObject::connect(&document, &Document::scaleChanged, [&seen] { seen.push_back("scale"); });
+    document.type(3, Column::MM, "1");
+    document.clearLine(4);  // a blank line has nothing to clear
+    document.clearLine(3);
+    EXPECT_EQ(document.addLines(5), 2) << "no more than the sheet's bound";
+    document.setScale(87.1);
+    document.setScale(87.1);
+    document.clearAll();
+    document.undoStack().undo();  // the scale
+    EXPECT_EQ(seen, (std::vector<std::string>{"changed 3-4", "changed 3-4", "added 6", "scale",
+                                              "changed 0-8", "scale", "changed 0-8"}));
 }
 
 // ------------------------------------------------------------ the document
@@ -198,7 +194,7 @@ protected:
     QString qpath(const char* name) const { return directory_.filePath(name); }
 
     Document document{measure::NumberFormat{}, sheet::kMaxLines};
-    sheet::SheetModel& model = document.model();
+    const sheet::SheetModel& model = document.model();
 
 private:
     QTemporaryDir directory_;
@@ -227,28 +223,33 @@ INSTANTIATE_TEST_SUITE_P(
                                   const std::string note(100000, 'n');
                                   spit(file.toStdString(),
                                        "Information,Millimetres\n" + note + ",5\n");
-                                  ASSERT_EQ(document.open(file), QString());
+                                  ASSERT_FALSE(document.open(file));
                                   EXPECT_EQ(document.model().line(0).note, note);
-                                  ASSERT_EQ(document.saveTo(file), QString());
+                                  ASSERT_FALSE(document.saveTo(file));
                                   EXPECT_NE(
                                       slurp(file.toStdString()).find("," + note + ",Millimetres"),
                                       std::string::npos);
                               }},
                     FaultCase{"escape_then_another_scale_then_undo_converts_at_the_new_scale",
                               [](Document& document, const QString&) {
-                                  sheet::SheetModel& model = document.model();
-                                  model.type(0, Column::MM, "1000");
+                                  const sheet::SheetModel& model = document.model();
+                                  document.type(0, Column::MM, "1000");
+                                  document.endTyping();
                                   document.clearLine(0);
-                                  model.setRatio(87.1);
+                                  document.setScale(87.1);
                                   document.undoStack().undo();
+                                  document.undoStack().undo();
+                                  EXPECT_EQ(model.shown(0)[Column::NScaleM], "6.250")
+                                      << "the scale is undone first, then the clear";
+                                  document.setScale(87.1);
                                   EXPECT_EQ(model.shown(0)[Column::MM], "1000");
                                   EXPECT_EQ(model.shown(0)[Column::NScaleM], "11.481");
                                   EXPECT_EQ(model.shown(0).values->nScaleM, 1000 / 87.1);
                               }},
                     FaultCase{"escape_and_undo_back_to_the_saved_sheet_is_unmodified",
                               [](Document& document, const QString& file) {
-                                  document.model().type(1, Column::Feet, "3");
-                                  ASSERT_EQ(document.saveTo(file), QString());
+                                  document.type(1, Column::Feet, "3");
+                                  ASSERT_FALSE(document.saveTo(file));
                                   EXPECT_FALSE(document.isModified());
                                   document.clearLine(1);
                                   EXPECT_TRUE(document.isModified());
@@ -259,45 +260,54 @@ INSTANTIATE_TEST_SUITE_P(
                               }}));
 
 TEST_F(DocumentTest, UndoAndRedoOfClearAllSwapExactlyWhatWasThere) {
-    model.type(0, Column::MM, "1000");
-    model.type(2, Column::Inches, "7");
-    model.type(2, Column::Label, "shed");
-    model.type(4, Column::Label, "a note alone");
+    document.type(0, Column::MM, "1000");
+    document.type(2, Column::Inches, "7");
+    document.type(2, Column::Label, "shed");
+    document.type(4, Column::Label, "a note alone");
     const std::vector<sheet::Line> before = model.sheet().lines;
     document.clearAll();
     EXPECT_TRUE(model.isBlank());
     EXPECT_EQ(document.undoStack().undoText(), "Clear All");
-    // A line typed after the clear goes with it on undo and comes back on redo.
-    model.type(5, Column::MM, "12");
+    // A line typed after the clear is undone first, and comes back last.
+    document.type(5, Column::MM, "12");
+    document.undoStack().undo();
+    EXPECT_TRUE(model.isBlank());
     document.undoStack().undo();
     EXPECT_EQ(model.sheet().lines, before);
+    document.undoStack().redo();
     document.undoStack().redo();
     EXPECT_EQ(model.shown(5)[Column::MM], "12");
     EXPECT_TRUE(model.line(0).isBlank());
 }
 
-TEST_F(DocumentTest, TypingLeavesTheSavedStateUntilTheNextSave) {
-    ASSERT_EQ(document.saveTo(qpath("sheet.csv")), QString());
-    model.type(0, Column::MM, "1");
+TEST_F(DocumentTest, TheUnsavedMarkIsTheUndoStacksCleanState) {
+    ASSERT_FALSE(document.saveTo(qpath("sheet.csv")));
+    document.type(0, Column::MM, "1");
     EXPECT_TRUE(document.isModified());
     document.clearLine(0);
     document.undoStack().undo();
     EXPECT_TRUE(document.isModified()) << "the typing is still there";
-    ASSERT_EQ(document.saveTo(qpath("sheet.csv")), QString());
+    document.undoStack().undo();
+    EXPECT_FALSE(document.isModified()) << "the typing undone is the sheet as saved";
+    document.undoStack().redo();
+    ASSERT_FALSE(document.saveTo(qpath("sheet.csv")));
     EXPECT_FALSE(document.isModified());
-    model.setRatio(48);
+    document.setScale(48);
     EXPECT_TRUE(document.isModified()) << "the file keeps the scale";
-    model.addLines(3);
-    ASSERT_EQ(document.saveTo(qpath("sheet.csv")), QString());
-    model.addLines(3);
+    document.undoStack().undo();
+    EXPECT_FALSE(document.isModified());
+    document.setScale(48);
+    document.addLines(3);
+    ASSERT_FALSE(document.saveTo(qpath("sheet.csv")));
+    document.addLines(3);
     EXPECT_FALSE(document.isModified()) << "blank lines change nothing the file holds";
 }
 
 TEST_F(DocumentTest, UndoingAnOpenBringsBackTheSheetItsScaleItsFileAndItsState) {
-    model.type(0, Column::NScaleI, "1");
-    ASSERT_EQ(document.saveTo(qpath("mine.csv")), QString());
+    document.type(0, Column::NScaleI, "1");
+    ASSERT_FALSE(document.saveTo(qpath("mine.csv")));
     spit(path("other.csv"), "Millimetres,Scale\n1,1:87.1\n2,\n3,\n4,\n5,\n6,\n7,\n8,\n");
-    ASSERT_EQ(document.open(qpath("other.csv")), QString());
+    ASSERT_FALSE(document.open(qpath("other.csv")));
     EXPECT_EQ(model.lineCount(), 8);
     EXPECT_EQ(model.ratio(), 87.1);
     EXPECT_EQ(document.filePath(), qpath("other.csv"));
@@ -319,26 +329,29 @@ TEST_F(DocumentTest, UndoingAnOpenBringsBackTheSheetItsScaleItsFileAndItsState) 
 }
 
 TEST_F(DocumentTest, AFileInErrorChangesNothing) {
-    model.type(0, Column::MM, "1");
+    document.type(0, Column::MM, "1");
+    const int steps = document.undoStack().count();
     spit(path("bad.csv"), "Millimetres,Source\n1,Metres\n");
-    EXPECT_EQ(document.open(qpath("bad.csv")).toStdString(),
+    const std::optional<sheet::Fault> fault = document.open(qpath("bad.csv"));
+    ASSERT_TRUE(fault);
+    EXPECT_EQ(faultText(*fault).toStdString(),
               path("bad.csv") +
                   ":2: 'Source' is 'Metres'; expected one of Feet, Inches, Millimetres, Model "
                   "millimetres, Model inches");
     EXPECT_EQ(model.shown(0)[Column::MM], "1");
-    EXPECT_EQ(document.undoStack().count(), 0);
+    EXPECT_EQ(document.undoStack().count(), steps);
     EXPECT_TRUE(document.filePath().isEmpty());
 }
 
 TEST_F(DocumentTest, OpenedNumbersAreTypedAsTheLocaleTypesThem) {
     Document german(measure::NumberFormat{",", "."}, sheet::kMaxLines);
     spit(path("plain.csv"), "Feet,Inches,Millimetres,Source\n1.5,2.25,,Inches\n,,25.4,\n");
-    ASSERT_EQ(german.open(qpath("plain.csv")), QString());
+    ASSERT_FALSE(german.open(qpath("plain.csv")));
     EXPECT_EQ(german.model().shown(0)[Column::Feet], "1,5");
     EXPECT_EQ(german.model().shown(0)[Column::Inches], "2,25");
     EXPECT_EQ(german.model().shown(1)[Column::MM], "25,4");
     EXPECT_EQ(german.model().shown(1)[Column::Inches], "1,000");
-    ASSERT_EQ(german.saveTo(qpath("plain.csv")), QString());
+    ASSERT_FALSE(german.saveTo(qpath("plain.csv")));
     EXPECT_NE(slurp(path("plain.csv")).find("1.5,2.25,"), std::string::npos);
 }
 

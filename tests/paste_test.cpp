@@ -337,8 +337,9 @@ private slots:
         QCOMPARE(measures()->lineState(1).texts[indexOf(Column::MM)], pasted);
         QCOMPARE(measures()->sourceOf(1), Column::MM);
         QVERIFY(measures()->lineIsBlank(2));
-        QCOMPARE(window->undoStack()->count(), 0);
-        // The box undoes its own paste.
+        QCOMPARE(window->undoStack()->count(), 2);
+        // A step of its own, after the typing before it.
+        QCOMPARE(window->undoAction->text(), "Undo Typing");
         QTest::keyClick(target, Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(target->text(), "12");
         QCOMPARE(box(Column::Inches, 1)->text(), "0.472");

@@ -2,6 +2,7 @@
 // locale's separators and results written with its decimal sign, and the
 // words are the locale's language (German and French; English otherwise).
 #include "app/application.h"
+#include "window/FaultText.h"
 #include "window/MainWindow.h"
 #include "window/frmMeasure.h"
 
@@ -156,8 +157,9 @@ private slots:
         QVERIFY(bad.open(QIODevice::WriteOnly));
         bad.write("Feet,Inches\n3,3/4\n");
         bad.close();
-        QCOMPARE(main.document().open(bad.fileName()),
-                 bad.fileName() + ":2: " + QString::fromUtf8(words.fault));
+        const std::optional<sheet::Fault> fault = main.document().open(bad.fileName());
+        QVERIFY(fault);
+        QCOMPARE(faultText(*fault), bad.fileName() + ":2: " + QString::fromUtf8(words.fault));
     }
 
 private:

@@ -206,6 +206,14 @@ endet mit Status 2.</translation>
         <source>Change Scale</source>
         <translation>Maßstab ändern</translation>
     </message>
+    <message>
+        <source>Typing</source>
+        <translation>Eingabe</translation>
+    </message>
+    <message>
+        <source>Convert Scale</source>
+        <translation>In Maßstab umrechnen</translation>
+    </message>
 </context>
 <context>
     <name>Fault</name>
@@ -519,6 +527,14 @@ endet mit Status 2.</translation>
     <message>
         <source>&amp;Paste</source>
         <translation>&amp;Einfügen</translation>
+    </message>
+    <message>
+        <source>&amp;Undo</source>
+        <translation>&amp;Rückgängig</translation>
+    </message>
+    <message>
+        <source>&amp;Redo</source>
+        <translation>Wieder&amp;herstellen</translation>
     </message>
 </context>
 <context>

@@ -206,6 +206,14 @@ fichier de sortie et se termine avec le statut 2.</translation>
         <source>Change Scale</source>
         <translation>Changer d&apos;échelle</translation>
     </message>
+    <message>
+        <source>Typing</source>
+        <translation>Saisie</translation>
+    </message>
+    <message>
+        <source>Convert Scale</source>
+        <translation>Convertir à l’échelle</translation>
+    </message>
 </context>
 <context>
     <name>Fault</name>
@@ -519,6 +527,14 @@ fichier de sortie et se termine avec le statut 2.</translation>
     <message>
         <source>&amp;Paste</source>
         <translation>C&amp;oller</translation>
+    </message>
+    <message>
+        <source>&amp;Undo</source>
+        <translation>&amp;Annuler</translation>
+    </message>
+    <message>
+        <source>&amp;Redo</source>
+        <translation>&amp;Rétablir</translation>
     </message>
 </context>
 <context>

@@ -59,14 +59,6 @@ SheetModel::SheetModel(measure::NumberFormat typedIn, int maxLines)
     sheet_.lines.resize(kStartLines);
 }
 
-void SheetModel::watch(Watcher* watcher) {
-    watchers_.push_back(watcher);
-}
-
-void SheetModel::unwatch(Watcher* watcher) {
-    watchers_.erase(std::remove(watchers_.begin(), watchers_.end(), watcher), watchers_.end());
-}
-
 const ShownLine& SheetModel::shown(int index) const {
     if (shownLine_ != index) {
         shownLine_ = -1;
@@ -80,14 +72,15 @@ void SheetModel::forget(int line) const {
     if (line < 0 || shownLine_ == line) shownLine_ = -1;
 }
 
-void SheetModel::changed(int first, int end) {
-    for (Watcher* watcher : watchers_) watcher->linesChanged(first, end);
+Line SheetModel::typed(int index, MeasureColumn column, std::string_view text) const {
+    Line changing = line(index);
+    typeInto(changing, index, column, text);
+    return changing;
 }
 
 void SheetModel::type(int index, MeasureColumn column, std::string_view text) {
     typeInto(sheet_.lines.at(static_cast<std::size_t>(index)), index, column, text);
     forget(index);
-    changed(index, index + 1);
 }
 
 void SheetModel::typeInto(Line& changing, int index, MeasureColumn column,
@@ -161,17 +154,17 @@ void SheetModel::pasteRow(Line& changing, int index, MeasureColumn column,
 void SheetModel::swapLine(int index, Line& other) {
     std::swap(sheet_.lines.at(static_cast<std::size_t>(index)), other);
     forget(index);
-    changed(index, index + 1);
 }
 
 void SheetModel::swapLines(std::vector<Line>& other) {
-    const int previousCount = lineCount();
     if (other.size() < sheet_.lines.size()) other.resize(sheet_.lines.size());
     std::swap(sheet_.lines, other);
     forget(-1);
-    if (lineCount() > previousCount)
-        for (Watcher* watcher : watchers_) watcher->linesAdded(previousCount);
-    changed(0, lineCount());
+}
+
+void SheetModel::swapSheet(std::vector<Line>& lines, double& ratio) {
+    swapLines(lines);
+    std::swap(sheet_.ratio, ratio);
 }
 
 void SheetModel::swapLinesFrom(int first, std::vector<Line>& other) {
@@ -181,7 +174,6 @@ void SheetModel::swapLinesFrom(int first, std::vector<Line>& other) {
     std::swap_ranges(other.begin(), other.end(),
                      sheet_.lines.begin() + static_cast<std::ptrdiff_t>(first));
     forget(-1);
-    changed(first, end);
 }
 
 bool SheetModel::clearLine(int index) {
@@ -208,7 +200,6 @@ int SheetModel::addLines(int count) {
     const int added = std::clamp(count, 0, maxLines_ - previousCount);
     if (added == 0) return 0;
     sheet_.lines.resize(static_cast<std::size_t>(previousCount + added));
-    for (Watcher* watcher : watchers_) watcher->linesAdded(previousCount);
     return added;
 }
 
@@ -216,8 +207,6 @@ void SheetModel::setRatio(double ratio) {
     if (ratio == sheet_.ratio) return;
     sheet_.ratio = ratio;
     forget(-1);
-    for (Watcher* watcher : watchers_) watcher->scaleChanged();
-    changed(0, lineCount());
 }
 
 }  // namespace sheet

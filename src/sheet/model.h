@@ -3,9 +3,9 @@
 //
 // The model keeps what the user typed (sheet::Line) and derives every other
 // text with showLine, the conversion the sheet file and the batch conversion
-// use. Views and the main window watch it: each change is made here, and the
-// model then tells its watchers which lines show something else. A line costs
-// only its Line here, whether a view shows it or not.
+// use. It tells no one of a change: the document that owns it makes every
+// change through it and says what changed. A line costs only its Line here,
+// whether a view shows it or not.
 #pragma once
 
 #include "sheet/line.h"
@@ -27,36 +27,12 @@ PastedRows splitPasted(std::string_view text);
 
 class SheetModel {
 public:
-    // Told of every change once it is made, in the order the watchers began
-    // to watch.
-    class Watcher {
-    public:
-        // Lines were appended; previousCount is the count before.
-        virtual void linesAdded(int previousCount) = 0;
-        // Lines first to end - 1 show something else: other texts, another
-        // source, or the same source converted at another scale.
-        virtual void linesChanged(int first, int end) = 0;
-        // The scale changed; linesChanged for every line follows.
-        virtual void scaleChanged() {}
-
-    protected:
-        Watcher() = default;
-        Watcher(const Watcher&) = default;
-        Watcher& operator=(const Watcher&) = default;
-        ~Watcher() = default;
-    };
-
     // Typed numbers are read in typedIn (the user's locale). The sheet starts
     // with kStartLines blank lines at 1:160, and holds at most maxLines lines,
     // kept from kStartLines to kMaxLines.
     explicit SheetModel(measure::NumberFormat typedIn = {}, int maxLines = kMaxLines);
     SheetModel(const SheetModel&) = delete;
     SheetModel& operator=(const SheetModel&) = delete;
-
-    // A watcher watches until unwatch; it must not change the model while it
-    // is told of a change.
-    void watch(Watcher* watcher);
-    void unwatch(Watcher* watcher);
 
     int lineCount() const noexcept { return static_cast<int>(sheet_.lines.size()); }
     int maxLines() const noexcept { return maxLines_; }
@@ -72,9 +48,12 @@ public:
     // next call or change.
     const ShownLine& shown(int index) const;
 
-    // The user typed `text` into a box of the line: a numeric column becomes
-    // the line's source with the text as typed (feet or inches keep the
-    // partner's text as the line showed it), Label takes the note.
+    // What the line becomes when the user types `text` into one of its
+    // boxes: a numeric column becomes the line's source with the text as
+    // typed (feet or inches keep the partner's text as the line showed it),
+    // Label takes the note.
+    Line typed(int line, MeasureColumn column, std::string_view text) const;
+    // Makes the line what typed() gives.
     void type(int line, MeasureColumn column, std::string_view text);
 
     // What pasting `text` into `column` of line `first` makes of that line
@@ -104,6 +83,8 @@ public:
     // lines to the count it had (lines are never removed), and other what the
     // sheet held. More lines than the sheet had are added.
     void swapLines(std::vector<Line>& other);
+    // The same for the lines and the scale.
+    void swapSheet(std::vector<Line>& lines, double& ratio);
     // The same for the lines from `first` on, as many as other holds; blank
     // lines are appended as needed. The lines must fit under maxLines().
     void swapLinesFrom(int first, std::vector<Line>& other);
@@ -119,11 +100,10 @@ public:
     int addLines(int count);
 
     // The scale 1:ratio; lines with a source show their lengths converted
-    // again at it.
+    // again at it, each keeping what was typed.
     void setRatio(double ratio);
 
 private:
-    void changed(int first, int end);
     void forget(int line) const;
     // Types `text` into `column` of `changing`, which is line `index` as it
     // stands or a blank line past the last.
@@ -135,7 +115,6 @@ private:
     Sheet sheet_;
     measure::NumberFormat typedIn_;
     int maxLines_;
-    std::vector<Watcher*> watchers_;
     // The line last converted, and what it shows; -1 for none.
     mutable int shownLine_ = -1;
     mutable ShownLine shown_;

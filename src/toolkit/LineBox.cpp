@@ -103,16 +103,25 @@ LineBox::LineBox(const BoxHandlers* handlers, int index, QWidget* parent)
     });
 }
 
+namespace {
+
+bool undoesOrRedoes(const QKeyEvent* key) {
+    return key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo);
+}
+
+}  // namespace
+
+void LineBox::setUndoActions(QAction* undo, QAction* redo) {
+    undo_ = undo;
+    redo_ = redo;
+}
+
 bool LineBox::event(QEvent* event) {
-    // Undo and redo keys belong to the box while it has typing of its own to
-    // undo or redo, and to the window's Undo and Redo otherwise.
-    if (event->type() == QEvent::ShortcutOverride) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if ((key->matches(QKeySequence::Undo) && !isUndoAvailable()) ||
-            (key->matches(QKeySequence::Redo) && !isRedoAvailable())) {
-            event->ignore();
-            return true;
-        }
+    // The Undo and Redo keys belong to the window's Undo and Redo.
+    if (event->type() == QEvent::ShortcutOverride &&
+        undoesOrRedoes(static_cast<QKeyEvent*>(event))) {
+        event->ignore();
+        return true;
     }
     return QLineEdit::event(event);
 }
@@ -186,6 +195,12 @@ void LineBox::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
+    // Reached only when the window has nothing to undo or redo: the box has
+    // no history of its own to fall back on.
+    if (undoesOrRedoes(event)) {
+        event->ignore();
+        return;
+    }
     QLineEdit::keyPressEvent(event);
 }
 
@@ -194,13 +209,22 @@ void LineBox::contextMenuEvent(QContextMenuEvent* event) {
     // The menu's Paste goes to QLineEdit::paste, which is no virtual; the
     // action is known by the text QLineEdit gives it.
     const QString pasteText = QLineEdit::tr("&Paste");
+    const QString undoText = QLineEdit::tr("&Undo");
+    const QString redoText = QLineEdit::tr("&Redo");
     for (QAction* action : menu->actions()) {
-        if (!action->text().startsWith(pasteText)) continue;
-        // QLineEdit's own connection to paste() goes, however it was made.
-        disconnect(action, &QAction::triggered, this, nullptr);
-        connect(action, &QAction::triggered, this, [this] {
-            if (!pasteTaken()) paste();
-        });
+        const QString text = action->text();
+        if (text.startsWith(pasteText)) {
+            // QLineEdit's own connection to paste() goes, however it was made.
+            disconnect(action, &QAction::triggered, this, nullptr);
+            connect(action, &QAction::triggered, this, [this] {
+                if (!pasteTaken()) paste();
+            });
+        } else if (text.startsWith(undoText) || text.startsWith(redoText)) {
+            QAction* window = text.startsWith(undoText) ? undo_.data() : redo_.data();
+            disconnect(action, &QAction::triggered, this, nullptr);
+            action->setEnabled(window != nullptr && window->isEnabled());
+            if (window != nullptr) connect(action, &QAction::triggered, window, &QAction::trigger);
+        }
     }
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(event->globalPos());

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QLineEdit>
+#include <QPointer>
 
 #include <functional>
 
@@ -52,6 +53,12 @@ public:
     void setWarning(const QString& why);
     bool hasWarning() const noexcept { return !warning_.isEmpty(); }
 
+    // A box that shows one line after another keeps no typing history of its
+    // own, which would belong to whichever line it showed last: the Undo and
+    // Redo keys go past it to the window, and its context menu's Undo and
+    // Redo trigger these (none: they stay disabled).
+    void setUndoActions(QAction* undo, QAction* redo);
+
 protected:
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
@@ -76,6 +83,8 @@ private:
     bool focusClickHeld_ = false;
     QPoint focusClickAt_;
     QString warning_;
+    QPointer<QAction> undo_;
+    QPointer<QAction> redo_;
 };
 
 // Scrolls the nearest scroll area around the widget so that all of it shows.

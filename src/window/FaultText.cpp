@@ -143,3 +143,12 @@ QString faultText(const sheet::Fault& fault) {
     // The place ("layout.csv:14: ") as the library writes it, before the words.
     return QString::fromStdString(english.substr(0, english.size() - englishWrong.size())) + wrong;
 }
+
+QString saveFaultText(const QString& fileName, const sheet::Fault& fault) {
+    using Kind = sheet::Fault::Kind;
+    if (fault.line > 0 && (fault.kind == Kind::NotANumber || fault.kind == Kind::TooLarge))
+        return QCoreApplication::translate("Document", "%1 could not be saved: line %2: %3.")
+            .arg(fileName, QString::number(fault.line), faultWhat(fault));
+    return QCoreApplication::translate("Document", "%1 could not be saved: %2.")
+        .arg(fileName, faultWhat(fault));
+}

@@ -4,6 +4,7 @@
 #include "toolkit/LineBox.h"
 #include "window/CompareScales.h"
 #include "window/CustomScaleDialog.h"
+#include "window/FaultText.h"
 #include "window/ManageScalesDialog.h"
 #include "window/NumberFormat.h"
 #include "window/Printing.h"
@@ -41,11 +42,37 @@ constexpr char kWindowStateKey[] = "window/state";
 
 }  // namespace
 
+namespace {
+
+// The scale chosen last time, when it is still one the window offers. A
+// preset is known by its name, and by its ratio too where names repeat.
+ScaleChoice rememberedScale(const QSettings& settings) {
+    ScaleChoice saved;
+    saved.preset = 0;
+    const QString preset = settings.value(kPresetKey).toString();
+    bool ok = false;
+    const double ratio = settings.value(kRatioKey).toDouble(&ok);
+    bool named = false;
+    for (std::size_t i = 0; i < std::size(measure::kScales); ++i) {
+        if (preset != presetKey(static_cast<int>(i))) continue;
+        const bool exact = ok && ratio == measure::kScales[i].ratio;
+        if (!named || exact) saved = {static_cast<int>(i), measure::kScales[i].ratio, {}};
+        named = true;
+        if (exact) break;
+    }
+    if (preset == QLatin1String(kCustom) && ok && isRatioInRange(ratio))
+        saved = ScaleChoice::fromRatio(ratio);
+    return saved;
+}
+
+}  // namespace
+
 MainWindow::MainWindow(QSettings& settings, const QLocale& locale, int maxLines)
     : settings_(settings),
       locale_(locale),
-      document_(std::make_unique<Document>(numberFormatOf(locale), maxLines)),
-      measures_(new frmMeasure(document_->model())),
+      document_(std::make_unique<Document>(numberFormatOf(locale), maxLines,
+                                           rememberedScale(settings).ratio)),
+      measures_(new frmMeasure(*document_)),
       status_(new QLabel),
       scaleGroup_(new QActionGroup(this)),
       kept_(loadUserScales(settings)) {
@@ -60,35 +87,12 @@ MainWindow::MainWindow(QSettings& settings, const QLocale& locale, int maxLines)
     statusBar()->setSizeGripEnabled(false);
     createMenus();
 
-    // Escape and Clear All are steps that Undo can take back.
-    measures_->clearLineThrough = [this](int line) { document_->clearLine(line); };
-    measures_->clearAllThrough = [this] { document_->clearAll(); };
-    measures_->pasteThrough = [this](int first, std::vector<sheet::Line> lines) {
-        document_->paste(first, std::move(lines));
-    };
-    document_->changed = [this] { updateTitle(); };
-
-    // The scale chosen last time, when it is still one the window offers. A
-    // preset is known by its name, and by its ratio too where names repeat.
-    ScaleChoice saved;
-    saved.preset = 0;
-    const QString preset = settings_.value(kPresetKey).toString();
-    bool ok = false;
-    const double ratio = settings_.value(kRatioKey).toDouble(&ok);
-    bool named = false;
-    for (std::size_t i = 0; i < std::size(measure::kScales); ++i) {
-        if (preset != presetKey(static_cast<int>(i))) continue;
-        const bool exact = ok && ratio == measure::kScales[i].ratio;
-        if (!named || exact) saved = {static_cast<int>(i), measure::kScales[i].ratio, {}};
-        named = true;
-        if (exact) break;
-    }
-    if (preset == QLatin1String(kCustom) && ok && isRatioInRange(ratio))
-        saved = ScaleChoice::fromRatio(ratio);
-    document_->model().setRatio(saved.ratio);
-    // A new sheet at the remembered scale is as unchanged as any new sheet.
-    document_->undoStack().setClean();
-    document_->model().watch(this);
+    // Every view follows the document, whatever has the focus.
+    connect(document_.get(), &Document::linesAdded, this, &MainWindow::syncAddLine);
+    connect(document_.get(), &Document::linesChanged, this, &MainWindow::linesChanged);
+    connect(document_.get(), &Document::scaleChanged, this, &MainWindow::showScale);
+    connect(document_.get(), &Document::modifiedChanged, this, &MainWindow::updateTitle);
+    connect(document_.get(), &Document::fileChanged, this, &MainWindow::updateTitle);
     showScale();
 
     focusWatch_ = connect(qApp, &QApplication::focusChanged, this, [this] {
@@ -108,8 +112,8 @@ MainWindow::~MainWindow() {
     // Closing the window moves the focus while QWidget is taking it down,
     // after this class has gone.
     disconnect(focusWatch_);
-    document_->model().unwatch(this);
-    // The measure area watches the model too, and goes before it.
+    disconnect(document_.get(), nullptr, this, nullptr);
+    // The measure area shows the document too, and goes before it.
     delete takeCentralWidget();
 }
 
@@ -216,8 +220,12 @@ void MainWindow::createMenus() {
     });
     connect(compare_, &QDockWidget::dockLocationChanged, this,
             [this] { settings_.setValue(kWindowStateKey, saveState()); });
-    connect(compare_, &CompareScalesPanel::scaleChosen, this,
-            [this](double ratio) { document_->changeScale(ratio); });
+    // A row chosen converts the sheet to that scale: every line keeps its
+    // prototype, as the row showed it.
+    connect(compare_, &CompareScalesPanel::scaleChosen, this, [this](double ratio) {
+        document_->convertToScale(ratio);
+        rememberScale();
+    });
 
     QMenu* help = menuBar()->addMenu(tr("&Help"));
     shortcutsAction = help->addAction(tr("Keyboard Shortcuts"));
@@ -229,14 +237,15 @@ void MainWindow::createMenus() {
 }
 
 void MainWindow::setScale(const ScaleChoice& scale) {
-    if (scale.ratio == document_->model().ratio())
+    if (scale.ratio == document_->model().ratio()) {
         showScale();  // the menu shows the scale still in force
-    else
-        document_->model().setRatio(scale.ratio);
+        return;
+    }
+    document_->setScale(scale.ratio);
+    rememberScale();
 }
 
-void MainWindow::scaleChanged() {
-    showScale();
+void MainWindow::rememberScale() {
     settings_.setValue(kPresetKey,
                        scale_.preset ? presetKey(*scale_.preset) : QString::fromLatin1(kCustom));
     settings_.setValue(kRatioKey, scale_.ratio);
@@ -341,22 +350,19 @@ void MainWindow::updateComparison() {
     }
     const sheet::SheetModel& model = document_->model();
     compare_->setSheetRatio(model.ratio());
-    const int line = measures_->focusedLine();
-    // Away from the lines (in the panel itself, say) it keeps the last line.
-    if (line >= 0) compare_->setLine(comparedLine(model, line));
-}
-
-void MainWindow::linesAdded(int) {
-    syncAddLine();
+    // Away from the lines (in the panel itself, say) it keeps the last line,
+    // as the sheet shows it now.
+    if (const int focused = measures_->focusedLine(); focused >= 0) comparedLine_ = focused;
+    if (comparedLine_ >= 0) compare_->setLine(comparedLine(model, comparedLine_));
 }
 
 void MainWindow::linesChanged(int first, int end) {
-    // The status bar reads the focused line alone.
+    // The status bar reads the focused line alone, the panel the line it
+    // shows.
     const int focused = measures_->focusedLine();
-    if (focused >= first && focused < end) {
-        updateStatus();
+    if (focused >= first && focused < end) updateStatus();
+    if ((focused >= first && focused < end) || (comparedLine_ >= first && comparedLine_ < end))
         updateComparison();
-    }
 }
 
 void MainWindow::askCustomScale() {
@@ -437,18 +443,16 @@ void MainWindow::updateTitle() {
 }
 
 bool MainWindow::openFile(const QString& path) {
-    const QString error = document_->open(path);
-    if (!error.isEmpty()) {
-        showError(error);
+    if (const std::optional<sheet::Fault> fault = document_->open(path)) {
+        showError(faultText(*fault));
         return false;
     }
     return true;
 }
 
 bool MainWindow::saveTo(const QString& path) {
-    const QString error = document_->saveTo(path);
-    if (!error.isEmpty()) {
-        showError(error);
+    if (const std::optional<sheet::Fault> fault = document_->saveTo(path)) {
+        showError(saveFaultText(QFileInfo(path).fileName(), *fault));
         return false;
     }
     return true;

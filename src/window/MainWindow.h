@@ -12,7 +12,7 @@
 // back whenever the scale changes.
 #pragma once
 
-#include "window/Document.h"
+#include "document/Document.h"
 #include "window/Scale.h"
 #include "window/UserScales.h"
 #include "window/frmMeasure.h"
@@ -35,8 +35,8 @@ class QPrinter;
 class QSettings;
 class QUndoStack;
 
-class MainWindow final : public QMainWindow, private sheet::SheetModel::Watcher {
-    Q_DECLARE_TR_FUNCTIONS(MainWindow)
+class MainWindow final : public QMainWindow {
+    Q_OBJECT
 
 public:
     // Reads the scale from `settings`, which must outlive the window, and
@@ -48,6 +48,8 @@ public:
     frmMeasure* measures() const noexcept { return measures_; }
     Document& document() noexcept { return *document_; }
     const ScaleChoice& scale() const noexcept { return scale_; }
+    // The user chose the scale from the Scale menu: the sheet is at that
+    // scale, as an undoable step, and the next start begins with it.
     void setScale(const ScaleChoice& scale);
     // What the status bar shows.
     QString statusText() const;
@@ -99,10 +101,9 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void linesAdded(int previousCount) override;
-    void linesChanged(int first, int end) override;
-    // Shows the new scale and remembers it in the settings.
-    void scaleChanged() override;
+    void linesChanged(int first, int end);
+    // Remembers the scale in force for the next start.
+    void rememberScale();
 
     void createMenus();
     // Names the model's scale in the menu, the measure area and the status
@@ -151,6 +152,9 @@ private:
     QAction* keptEnd_ = nullptr;
     CompareScalesPanel* compare_ = nullptr;
     bool comparedOnce_ = false;
+    // The line the panel shows: the focused one, or the one focused last
+    // while the focus is elsewhere (in the panel itself, say).
+    int comparedLine_ = -1;
     ScaleChoice scale_;
     // "Scale HO 1:87.1": the status bar's start, made once per scale rather
     // than on every keystroke.

@@ -4,6 +4,7 @@
 #include "toolkit/controls.h"
 #include "window/NumberFormat.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -211,19 +212,19 @@ SheetColours SheetColours::forPalette(const QPalette& system) {
 frmMeasure::frmMeasure(QWidget* parent) : frmMeasure(QLocale::system(), sheet::kMaxLines, parent) {}
 
 frmMeasure::frmMeasure(const QLocale& locale, int maxLines, QWidget* parent)
-    : frmMeasure(std::make_unique<sheet::SheetModel>(numberFormatOf(locale), maxLines), nullptr,
-                 parent) {}
+    : frmMeasure(std::make_unique<Document>(numberFormatOf(locale), maxLines), nullptr, parent) {}
 
-frmMeasure::frmMeasure(sheet::SheetModel& model, QWidget* parent)
-    : frmMeasure(nullptr, &model, parent) {}
+frmMeasure::frmMeasure(Document& document, QWidget* parent)
+    : frmMeasure(nullptr, &document, parent) {}
 
-frmMeasure::frmMeasure(std::unique_ptr<sheet::SheetModel> own, sheet::SheetModel* shown,
-                       QWidget* parent)
+frmMeasure::frmMeasure(std::unique_ptr<Document> own, Document* shown, QWidget* parent)
     : toolkit::ClientArea(parent),
       sheetArea(new toolkit::SheetArea(this)),
       sheet(new QWidget),
-      ownModel_(std::move(own)),
-      model_(shown != nullptr ? *shown : *ownModel_),
+      ownDocument_(std::move(own)),
+      document_(shown != nullptr ? *shown : *ownDocument_),
+      undoAction_(document_.undoStack().createUndoAction(this)),
+      redoAction_(document_.undoStack().createRedoAction(this)),
       columns_{&txtFeet, &txtInches, &txtMM, &txtNScaleM, &txtNScaleI, &txtLabel} {
     setWindowTitle(QStringLiteral("Velmora"));
     const QPalette system = palette();
@@ -310,7 +311,18 @@ frmMeasure::frmMeasure(std::unique_ptr<sheet::SheetModel> own, sheet::SheetModel
     connect(sheetArea->verticalScrollBar(), &QScrollBar::valueChanged, this,
             &frmMeasure::layoutRows);
     sheetArea->viewportResized = [this] { layoutRows(); };
-    model_.watch(this);
+    connect(&document_, &Document::linesChanged, this, &frmMeasure::linesChanged);
+    connect(&document_, &Document::linesAdded, this, &frmMeasure::linesAdded);
+    if (ownDocument_) {
+        // Alone, the measure area takes the Undo and Redo keys itself; in
+        // the main window its Edit menu does.
+        undoAction_->setShortcut(QKeySequence::Undo);
+        redoAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
+        for (QAction* action : {undoAction_, redoAction_}) {
+            action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+            addAction(action);
+        }
+    }
     fitSheet();
     layoutRows();
 
@@ -318,7 +330,9 @@ frmMeasure::frmMeasure(std::unique_ptr<sheet::SheetModel> own, sheet::SheetModel
 }
 
 frmMeasure::~frmMeasure() {
-    model_.unwatch(this);
+    // Taking down the boxes moves the focus and may end a typing step, which
+    // nothing here is to show any more.
+    disconnect(&document_, nullptr, this, nullptr);
 }
 
 toolkit::BoxArray& frmMeasure::column(MeasureColumn which) noexcept {
@@ -330,10 +344,14 @@ void frmMeasure::createColumns() {
         auto& handlers = column(place.column).handlers();
         const MeasureColumn which = place.column;
         handlers.change = [this, which](int line) { boxChanged(which, line); };
+        // Typing in another box, or in this one again, is another step.
         if (which != MeasureColumn::Label) {
             handlers.focus = [this, which](int line) {
+                document_.endTyping();
                 if (toolkit::LineBox* focused = box(which, line)) selectTextBox(focused);
             };
+        } else {
+            handlers.focus = [this](int) { document_.endTyping(); };
         }
         handlers.keyPress = [this](int line, int code) { lineKeyPress(line, code); };
         handlers.paste = [this, which](int line, const QString& text) {
@@ -356,6 +374,7 @@ frmMeasure::Row& frmMeasure::createRow() {
         made->setFont(boxFont_);
         // A note of any length stays whole: the model holds what the box shows.
         made->setMaxLength(std::numeric_limits<int>::max());
+        made->setUndoActions(undoAction_, redoAction_);
         made->show();
     }
     rows_.push_back(row);
@@ -411,8 +430,8 @@ void frmMeasure::bind(Row& row, int line) {
 }
 
 void frmMeasure::showIn(const Row& row) {
-    const sheet::ShownLine& shown = model_.shown(row.line);
-    const std::optional<MeasureColumn> source = model_.line(row.line).source;
+    const sheet::ShownLine& shown = model().shown(row.line);
+    const std::optional<MeasureColumn> source = model().line(row.line).source;
     const bool wasEnabled = changeEnabled;
     changeEnabled = false;
     for (const ColumnPlace& place : kColumns) {
@@ -482,7 +501,7 @@ void frmMeasure::fillView() {
     const int fit = (room - kLinePixels) / kSpacingPixels + 1;
     if (fit <= lineCount()) return;
     filling_ = true;
-    model_.addLines(fit - lineCount());
+    document_.addLines(fit - lineCount());
     filling_ = false;
 }
 
@@ -516,7 +535,7 @@ void frmMeasure::load() {
 
 void frmMeasure::boxChanged(MeasureColumn column, int line) {
     if (!changeEnabled) return;
-    model_.type(line, column, box(column, line)->text().toStdString());
+    document_.type(line, column, box(column, line)->text().toStdString());
 }
 
 void frmMeasure::linesChanged(int first, int end) {
@@ -551,7 +570,7 @@ void frmMeasure::setScaleNames(const QString& name, const QString& caption) {
 
 LineState frmMeasure::lineState(int line) const {
     LineState state;
-    const sheet::ShownLine& shown = model_.shown(line);
+    const sheet::ShownLine& shown = model().shown(line);
     for (std::size_t column = 0; column < kColumnCount; ++column)
         state.texts[column] = QString::fromStdString(shown.text[column]);
     state.source = sourceOf(line);
@@ -583,7 +602,7 @@ void frmMeasure::stepToLine(MeasureColumn which, int line, toolkit::Step step) {
         case toolkit::Step::Last:
             // The last line that holds anything, or the first of a blank sheet.
             target = lineCount() - 1;
-            while (target > 0 && model_.line(target).isBlank()) --target;
+            while (target > 0 && model().line(target).isBlank()) --target;
             break;
     }
     if (target < 0 || target >= lineCount() || target == line) return;
@@ -617,14 +636,13 @@ std::optional<MeasureColumn> frmMeasure::focusedColumn() const {
 }
 
 bool frmMeasure::pasteInto(MeasureColumn which, int line, const QString& text) {
-    if (!text.contains(u'\n') && !text.contains(u'\t')) return false;
-    sheet::SheetModel::Pasted pasted = model_.pasted(line, which, text.toStdString());
-    if (!pasted.lines.empty()) {
-        if (pasteThrough)
-            pasteThrough(line, std::move(pasted.lines));
-        else
-            model_.swapLinesFrom(line, pasted.lines);
+    if (!text.contains(u'\n') && !text.contains(u'\t')) {
+        // The box pastes it as typing of a step of its own.
+        document_.endTyping();
+        return false;
     }
+    sheet::SheetModel::Pasted pasted = model().pasted(line, which, text.toStdString());
+    document_.paste(line, std::move(pasted.lines));
     if (pasted.leftOut > 0) {
         const QString bound = QString::number(maxLines());
         const QString said =
@@ -647,24 +665,15 @@ bool frmMeasure::pasteInto(MeasureColumn which, int line, const QString& text) {
 }
 
 void frmMeasure::clearLine(int line) {
-    // A blank line stays as it is: nothing to clear, nothing to undo.
-    if (lineIsBlank(line)) return;
-    if (clearLineThrough)
-        clearLineThrough(line);
-    else
-        model_.clearLine(line);
+    document_.clearLine(line);
 }
 
 void frmMeasure::clearAll() {
-    if (model_.isBlank()) return;
-    if (clearAllThrough)
-        clearAllThrough();
-    else
-        model_.clearAll();
+    document_.clearAll();
 }
 
 void frmMeasure::addLine() {
-    if (model_.addLines(1) > 0) showLine(lineCount() - 1);
+    if (document_.addLines(1) > 0) showLine(lineCount() - 1);
 }
 
 void frmMeasure::growWindow(int lines) {
@@ -699,7 +708,7 @@ void frmMeasure::updateFraction() {
     };
     const double denominator = read(txtDenominator);
     if (const auto quotient = measure::fractionDecimal(read(txtNumerator), denominator))
-        txtDecimal->setText(textOf(*quotient, model_.numberFormat()));
+        txtDecimal->setText(textOf(*quotient, model().numberFormat()));
 }
 
 // ------------------------------------------------------------------ Tab

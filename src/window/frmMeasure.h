@@ -1,18 +1,21 @@
 // The measure window: a fraction calculator over a sheet of lines, each line
 // one length in five measures plus a free-text note.
 //
-// The sheet is a view of a sheet::SheetModel. The model holds every line (the
-// box its length was typed in, that text, and the note) and converts it; the
-// window shows the lines in view, each in a row of six boxes, and moves rows
-// to other lines as the sheet scrolls. A line out of view has no boxes.
+// The sheet is a view of a Document. Its model holds every line (the box its
+// length was typed in, that text, and the note) and converts it; the window
+// shows the lines in view, each in a row of six boxes, and moves rows to
+// other lines as the sheet scrolls. A line out of view has no boxes. Every
+// change the user makes goes to the document as a step of its undo stack;
+// the window follows the document's signals, whoever made the change.
 //
 // How a keystroke travels: the user types "4" after "25." in the millimetres
 // box of line 2.
 //   toolkit  LineBox::textChanged -> BoxHandlers::change(2)
 //   window   boxChanged(MM, 2): changeEnabled is on, so the typed text goes
-//            to the model
-//   sheet    SheetModel::type(2, MM, "25.4"): the line's source is now MM;
-//            linesChanged(2, 3) to every watcher
+//            to the document
+//   document Document::type(2, MM, "25.4"): a typing step (merged with the
+//            keystrokes before it in this box) makes MM the line's source;
+//            the document emits linesChanged(2, 3)
 //   window   linesChanged: the row of line 2 asks the model what the line
 //            shows (showLine: readMeasure, lineFromMM, Round3Dec, one
 //            conversion) and, with changeEnabled off, sets the four other
@@ -22,6 +25,7 @@
 // Nothing on that path depends on how many lines the sheet holds.
 #pragma once
 
+#include "document/Document.h"
 #include "sheet/line.h"
 #include "sheet/model.h"
 #include "toolkit/BoxArray.h"
@@ -29,7 +33,6 @@
 #include "toolkit/controls.h"
 #include "toolkit/units.h"
 
-#include <QCoreApplication>
 #include <QLocale>
 #include <QPalette>
 #include <QWidget>
@@ -40,6 +43,7 @@
 #include <optional>
 #include <vector>
 
+class QAction;
 class QLabel;
 class QPushButton;
 
@@ -67,26 +71,28 @@ struct SheetColours {
     static SheetColours forPalette(const QPalette& system);
 };
 
-class frmMeasure final : public toolkit::ClientArea, private sheet::SheetModel::Watcher {
-    Q_DECLARE_TR_FUNCTIONS(frmMeasure)
+class frmMeasure final : public toolkit::ClientArea {
+    Q_OBJECT
 
 public:
     static constexpr toolkit::BgrColor kHighlight = 0x00C0FFFF;
     static constexpr toolkit::BgrColor kPlain = 0x00FFFFFF;
 
-    // Shows `model`, which must outlive the window.
-    explicit frmMeasure(sheet::SheetModel& model, QWidget* parent = nullptr);
+    // Shows `document`, which must outlive the window.
+    explicit frmMeasure(Document& document, QWidget* parent = nullptr);
     // Shows a sheet of its own: typed numbers are read with the locale's
-    // decimal and group separators, and "Add Line" stops at maxLines.
+    // decimal and group separators, and "Add Line" stops at maxLines. Its
+    // Undo and Redo keys are the window's own.
     explicit frmMeasure(const QLocale& locale, int maxLines = sheet::kMaxLines,
                         QWidget* parent = nullptr);
     explicit frmMeasure(QWidget* parent = nullptr);
     ~frmMeasure() override;
 
-    sheet::SheetModel& model() noexcept { return model_; }
+    Document& document() noexcept { return document_; }
+    const sheet::SheetModel& model() const noexcept { return document_.model(); }
     const SheetColours& colours() const noexcept { return colours_; }
-    int lineCount() const noexcept { return model_.lineCount(); }
-    int maxLines() const noexcept { return model_.maxLines(); }
+    int lineCount() const noexcept { return model().lineCount(); }
+    int maxLines() const noexcept { return model().maxLines(); }
     toolkit::BoxArray& column(MeasureColumn column) noexcept;
     // The box that shows the line in that column; nullptr while the line is
     // out of view (see showLine).
@@ -114,15 +120,6 @@ public:
     // Selects the whole text, so that the next keystroke replaces it.
     void selectTextBox(QLineEdit* box);
 
-    // Escape and Clear All clear through these when they are set (the main
-    // window makes them undoable), and on the model directly otherwise.
-    std::function<void(int line)> clearLineThrough;
-    std::function<void()> clearAllThrough;
-    // Several lines of text, or tab-separated cells, pasted into a line box
-    // replace the lines from `first` on with `lines` through this when it is
-    // set (the main window makes it undoable), and on the model otherwise.
-    std::function<void(int first, std::vector<sheet::Line> lines)> pasteThrough;
-
     // The words of the scale: `name` in the model boxes' accessible names
     // ("N scale inches, line 1") and `caption` over the model columns
     // ("NScale" at N 1:160).
@@ -130,8 +127,8 @@ public:
 
     // What a line shows: its texts and its source, from the model.
     LineState lineState(int line) const;
-    std::optional<MeasureColumn> sourceOf(int line) const { return model_.line(line).source; }
-    bool lineIsBlank(int line) const { return model_.line(line).isBlank(); }
+    std::optional<MeasureColumn> sourceOf(int line) const { return model().line(line).source; }
+    bool lineIsBlank(int line) const { return model().line(line).isBlank(); }
 
     // The controls, named by kind: lbl label, txt text box, cmd button.
     QLabel* lblFraction;
@@ -186,10 +183,10 @@ private:
     };
 
     // Shows `shown`, or `own` when shown is null.
-    frmMeasure(std::unique_ptr<sheet::SheetModel> own, sheet::SheetModel* shown, QWidget* parent);
+    frmMeasure(std::unique_ptr<Document> own, Document* shown, QWidget* parent);
 
-    void linesAdded(int previousCount) override;
-    void linesChanged(int first, int end) override;
+    void linesAdded(int previousCount);
+    void linesChanged(int first, int end);
 
     void load();
     // The text of a box changed: typed into the model, unless the window
@@ -225,8 +222,12 @@ private:
     Stop nextStop(const Stop& stop, bool forward) const;
     bool focusStop(const Stop& stop, Qt::FocusReason reason);
 
-    std::unique_ptr<sheet::SheetModel> ownModel_;
-    sheet::SheetModel& model_;
+    std::unique_ptr<Document> ownDocument_;
+    Document& document_;
+    // Undo and Redo in a line box's context menu: the document's, never the
+    // box's own typing history.
+    QAction* undoAction_;
+    QAction* redoAction_;
     // Off while a handler writes into line boxes, so that the change events
     // those writes raise do not reach the model.
     bool changeEnabled = false;

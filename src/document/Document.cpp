@@ -1,0 +1,300 @@
+#include "document/Document.h"
+
+#include "sheet/sheet.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QUndoCommand>
+
+#include <functional>
+#include <utility>
+#include <vector>
+
+namespace {
+
+constexpr int kTypingId = 1;
+
+// PLACEHOLDER until the sheet library's scale rule lands.
+sheet::Line keptPrototype(const sheet::Line& line, double from,
+                          const measure::NumberFormat& local) {
+    if (!line.source ||
+        (*line.source != MeasureColumn::NScaleM && *line.source != MeasureColumn::NScaleI))
+        return line;
+    const sheet::ShownLine shown = sheet::showLine(line, from, local);
+    if (shown.unreadable[indexOf(*line.source)] || !shown.values) return line;
+    sheet::Line kept = line;
+    kept.source = MeasureColumn::MM;
+    kept.typed = sheet::localDecimal(measure::writeRatio(shown.values->mm), local);
+    kept.partner.clear();
+    return kept;
+}
+
+}  // namespace
+
+// A step whose undo and redo are one swap of what it keeps with what the
+// sheet holds, so that neither loses what was typed in between. Undoing or
+// redoing any step ends the typing in progress.
+class Step : public QUndoCommand {
+public:
+    Step(const QString& text, Document& document, std::function<void(Document&)> swap)
+        : QUndoCommand(text), document_(document), swap_(std::move(swap)) {}
+    void undo() override { run(); }
+    void redo() override { run(); }
+
+private:
+    void run() {
+        document_.endTyping();
+        swap_(document_);
+    }
+
+    Document& document_;
+    std::function<void(Document&)> swap_;
+};
+
+// Keystrokes in one box while it keeps the focus: one step from the line as
+// it was before the first to the line after the last.
+class TypingStep final : public QUndoCommand {
+public:
+    TypingStep(Document& document, int line, MeasureColumn column, sheet::Line before,
+               sheet::Line after)
+        : QUndoCommand(QCoreApplication::translate("Document", "Typing")),
+          document_(document),
+          line_(line),
+          column_(column),
+          session_(document.typing_),
+          before_(std::move(before)),
+          after_(std::move(after)) {}
+
+    int id() const override { return kTypingId; }
+
+    bool mergeWith(const QUndoCommand* other) override {
+        const auto* next = static_cast<const TypingStep*>(other);
+        if (next->line_ != line_ || next->column_ != column_ || next->session_ != session_)
+            return false;
+        after_ = next->after_;
+        // Typed back to what it was: no step at all.
+        setObsolete(after_ == before_);
+        return true;
+    }
+
+    void undo() override {
+        document_.endTyping();
+        set(before_);
+    }
+
+    void redo() override {
+        // The push's redo is the keystroke itself, which goes on typing.
+        if (pushed_) document_.endTyping();
+        pushed_ = true;
+        set(after_);
+    }
+
+private:
+    void set(const sheet::Line& line) {
+        sheet::Line shown = line;
+        document_.swapLine(line_, shown);
+    }
+
+    Document& document_;
+    int line_;
+    MeasureColumn column_;
+    unsigned session_;
+    sheet::Line before_;
+    sheet::Line after_;
+    bool pushed_ = false;
+};
+
+// Opening swaps the lines, the scale and the file with its dialect, and also
+// whether the sheet is as its file holds it: undoing an open of a sheet that
+// was saved comes back to a sheet that is, and saves as that file did.
+class OpenStep final : public QUndoCommand {
+public:
+    OpenStep(Document& document, sheet::Sheet opened, QString path, sheet::Dialect dialect)
+        : QUndoCommand(QCoreApplication::translate("Document", "Open")),
+          document_(document),
+          lines_(std::move(opened.lines)),
+          ratio_(opened.ratio),
+          path_(std::move(path)),
+          dialect_(dialect) {}
+    void undo() override { swap(); }
+    void redo() override { swap(); }
+
+private:
+    void swap() {
+        document_.endTyping();
+        const bool cleanBefore = document_.undo_.isClean();
+        document_.swapSheet(lines_, ratio_);
+        document_.swapFile(path_, dialect_);
+        document_.cleanAfterStep_ = clean_;
+        clean_ = cleanBefore;
+    }
+
+    Document& document_;
+    std::vector<sheet::Line> lines_;
+    double ratio_;
+    QString path_;
+    sheet::Dialect dialect_;
+    bool clean_ = true;  // a file just opened is as its file holds it
+};
+
+Document::Document(measure::NumberFormat notation, int maxLines, double ratio, QObject* parent)
+    : QObject(parent), model_(std::move(notation), maxLines) {
+    model_.setRatio(ratio);
+    connect(&undo_, &QUndoStack::indexChanged, this, [this] {
+        if (const std::optional<bool> clean = std::exchange(cleanAfterStep_, std::nullopt))
+            *clean ? undo_.setClean() : undo_.resetClean();
+    });
+    connect(&undo_, &QUndoStack::cleanChanged, this,
+            [this](bool clean) { emit modifiedChanged(!clean); });
+}
+
+Document::~Document() {
+    // The stack tells of the steps it deletes, and no one is to hear it now.
+    disconnect(&undo_, nullptr, this, nullptr);
+}
+
+void Document::push(QUndoCommand* step) {
+    endTyping();
+    undo_.push(step);
+}
+
+void Document::swapLine(int line, sheet::Line& other) {
+    model_.swapLine(line, other);
+    emit linesChanged(line, line + 1);
+}
+
+void Document::swapLines(std::vector<sheet::Line>& other) {
+    const int previousCount = model_.lineCount();
+    model_.swapLines(other);
+    sheetChanged(previousCount, false);
+}
+
+void Document::swapLinesFrom(int first, std::vector<sheet::Line>& other) {
+    const int previousCount = model_.lineCount();
+    model_.swapLinesFrom(first, other);
+    const int end = first + static_cast<int>(other.size());
+    if (first < previousCount) emit linesChanged(first, std::min(end, previousCount));
+    if (model_.lineCount() > previousCount) emit linesAdded(previousCount);
+}
+
+void Document::swapSheet(std::vector<sheet::Line>& lines, double& ratio) {
+    const int previousCount = model_.lineCount();
+    const double was = model_.ratio();
+    model_.swapSheet(lines, ratio);
+    sheetChanged(previousCount, model_.ratio() != was);
+}
+
+void Document::swapRatio(double& ratio) {
+    const double was = model_.ratio();
+    model_.setRatio(ratio);
+    ratio = was;
+    sheetChanged(model_.lineCount(), true);
+}
+
+void Document::sheetChanged(int previousCount, bool rescaled) {
+    // Each line is shown once: those there before as changed, the rest as
+    // added.
+    if (rescaled) emit scaleChanged();
+    emit linesChanged(0, previousCount);
+    if (model_.lineCount() > previousCount) emit linesAdded(previousCount);
+}
+
+void Document::swapFile(QString& path, sheet::Dialect& dialect) {
+    std::swap(dialect_, dialect);
+    if (path == filePath_) return;
+    std::swap(filePath_, path);
+    emit fileChanged(filePath_);
+}
+
+void Document::type(int line, MeasureColumn column, std::string_view text) {
+    sheet::Line after = model_.typed(line, column, text);
+    if (after == model_.line(line)) return;
+    undo_.push(new TypingStep(*this, line, column, model_.line(line), std::move(after)));
+    // A step typed back to where it began goes: the stack drops an obsolete
+    // step as it undoes it, without undoing anything.
+    if (const QUndoCommand* last = undo_.command(undo_.index() - 1);
+        last != nullptr && last->isObsolete())
+        undo_.undo();
+}
+
+void Document::clearLine(int line) {
+    if (model_.line(line).isBlank()) return;
+    // A blank line, until the first redo swaps it in.
+    push(new Step(QCoreApplication::translate("Document", "Clear Line"), *this,
+                  [line, kept = sheet::Line()](Document& document) mutable {
+                      document.swapLine(line, kept);
+                  }));
+}
+
+void Document::clearAll() {
+    if (model_.isBlank()) return;
+    // No lines, which swap in as blank ones.
+    push(new Step(QCoreApplication::translate("Document", "Clear All"), *this,
+                  [kept = std::vector<sheet::Line>()](Document& document) mutable {
+                      document.swapLines(kept);
+                  }));
+}
+
+void Document::paste(int first, std::vector<sheet::Line> lines) {
+    if (lines.empty()) return;
+    // The pasted lines, until the first redo swaps them in.
+    push(new Step(QCoreApplication::translate("Document", "Paste"), *this,
+                  [first, kept = std::move(lines)](Document& document) mutable {
+                      document.swapLinesFrom(first, kept);
+                  }));
+}
+
+void Document::setScale(double ratio) {
+    if (ratio == model_.ratio()) return;
+    // The lines stay as typed; only the ratio swaps.
+    push(new Step(QCoreApplication::translate("Document", "Change Scale"), *this,
+                  [kept = ratio](Document& document) mutable { document.swapRatio(kept); }));
+}
+
+void Document::convertToScale(double ratio) {
+    if (ratio == model_.ratio()) return;
+    std::vector<sheet::Line> lines = model_.sheet().lines;
+    for (sheet::Line& line : lines)
+        line = keptPrototype(line, model_.ratio(), model_.numberFormat());
+    push(new Step(QCoreApplication::translate("Document", "Convert Scale"), *this,
+                  [lines = std::move(lines), kept = ratio](Document& document) mutable {
+                      document.swapSheet(lines, kept);
+                  }));
+}
+
+int Document::addLines(int count) {
+    const int previousCount = model_.lineCount();
+    const int added = model_.addLines(count);
+    if (added > 0) emit linesAdded(previousCount);
+    return added;
+}
+
+std::optional<sheet::Fault> Document::open(const QString& path) {
+    sheet::ReadResult read =
+        sheet::readSheetFile(QFile::encodeName(path).toStdString(), model_.ratio(),
+                             static_cast<std::size_t>(model_.maxLines()));
+    if (!read.sheet) return read.fault;
+    // Typed numbers go back into the boxes as this locale types them.
+    for (sheet::Line& line : read.sheet->lines) {
+        line.typed = sheet::localNumber(line.typed, model_.numberFormat());
+        line.partner = sheet::localNumber(line.partner, model_.numberFormat());
+    }
+    push(new OpenStep(*this, std::move(*read.sheet), path, read.dialect));
+    return std::nullopt;
+}
+
+std::optional<sheet::Fault> Document::saveTo(const QString& path) {
+    if (std::optional<sheet::Fault> unwritable =
+            sheet::unwritableFault(model_.sheet(), model_.numberFormat()))
+        return unwritable;
+    const std::string failure = sheet::saveSheetFile(
+        QFile::encodeName(path).toStdString(), model_.sheet(), model_.numberFormat(), dialect_);
+    if (!failure.empty())
+        return sheet::Fault{sheet::Fault::Kind::CannotBeWritten, {}, 0, {failure}};
+    endTyping();
+    QString saved = path;
+    sheet::Dialect dialect = dialect_;
+    swapFile(saved, dialect);
+    undo_.setClean();
+    return std::nullopt;
+}

@@ -1,0 +1,125 @@
+// The sheet as a document: the model, the file it belongs to, and the one
+// undo stack that every change of the sheet goes through.
+//
+// Views show the model and change it only through the document: typing,
+// clearing a line or all of them, pasting, another scale, opening a file are
+// each a command on the stack, so that Undo goes back through the sheet's
+// changes in the order they were made, whatever box has the focus. The
+// document then says what changed with its signals, and every view follows,
+// whatever has the focus.
+//
+// Typing in one box is one step while the box keeps the focus: each keystroke
+// merges into the step before it until endTyping() (the box lost the focus)
+// or any other change ends it. A step that types a line back to what it was
+// goes away.
+//
+// The document differs from its file ("modified") exactly when the undo stack
+// is away from its clean state: undoing back to the sheet as it was opened or
+// saved comes back to it.
+#pragma once
+
+#include "sheet/dialect.h"
+#include "sheet/fault.h"
+#include "sheet/line.h"
+#include "sheet/model.h"
+
+#include <QObject>
+#include <QString>
+#include <QUndoStack>
+
+#include <optional>
+#include <string_view>
+#include <vector>
+
+class Document final : public QObject {
+    Q_OBJECT
+
+public:
+    // Typed numbers are read in `notation` (the user's locale); the sheet
+    // holds at most maxLines lines and starts blank at 1:ratio, unmodified.
+    Document(measure::NumberFormat notation, int maxLines, double ratio = 160,
+             QObject* parent = nullptr);
+    ~Document() override;
+    Document(const Document&) = delete;
+    Document& operator=(const Document&) = delete;
+
+    const sheet::SheetModel& model() const noexcept { return model_; }
+    QUndoStack& undoStack() noexcept { return undo_; }
+
+    // The sheet's file; empty until it is opened or saved.
+    const QString& filePath() const noexcept { return filePath_; }
+    // How the file writes its cells and numbers: as the file opened did (a
+    // spreadsheet's semicolons and decimal commas stay theirs), or, for a
+    // new sheet, commas and periods.
+    const sheet::Dialect& dialect() const noexcept { return dialect_; }
+    // True while the sheet differs from what it was when last opened or saved.
+    bool isModified() const { return !undo_.isClean(); }
+
+    // The user typed `text` into a box of the line (SheetModel::typed): a
+    // step named "Typing" that the next keystroke in the same box extends.
+    void type(int line, MeasureColumn column, std::string_view text);
+    // The box typed in lost the focus: the next keystroke starts a new step.
+    void endTyping() noexcept { ++typing_; }
+
+    // Steps, each a no-op where it would change nothing.
+    void clearLine(int line);
+    void clearAll();
+    // Puts `lines` in place of the lines from `first` on, adding lines as
+    // needed; they must fit under the model's maxLines().
+    void paste(int first, std::vector<sheet::Line> lines);
+    // "This sheet is at 1:ratio": every line keeps what was typed, so a line
+    // typed in a model column stands for another prototype length.
+    void setScale(double ratio);
+    // "Convert this sheet to 1:ratio": every line keeps its prototype length
+    // (sheet::lineAtScale), a line typed in a model column becoming one typed
+    // in millimetres.
+    void convertToScale(double ratio);
+
+    // Appends up to `count` blank lines (not a step: blank lines change
+    // nothing a file holds); gives the number appended.
+    int addLines(int count);
+
+    // Replaces the sheet with the file's lines and scale, as one step; lines
+    // are added as needed and never removed. A file in error changes nothing
+    // and gives what is wrong.
+    std::optional<sheet::Fault> open(const QString& path);
+    // Writes the sheet to the file, in dialect(), through a temporary one, so
+    // that a failed save leaves the file as it was and gives why; the sheet
+    // stays modified after a failure.
+    std::optional<sheet::Fault> saveTo(const QString& path);
+
+signals:
+    // Lines first to end - 1 show something else.
+    void linesChanged(int first, int end);
+    // Lines were appended after the first previousCount.
+    void linesAdded(int previousCount);
+    // The scale changed; linesChanged for the lines follows.
+    void scaleChanged();
+    void modifiedChanged(bool modified);
+    void fileChanged(const QString& path);
+
+private:
+    friend class Step;
+    friend class TypingStep;
+    friend class OpenStep;
+
+    // Swaps what a step keeps with what the sheet holds, and says what changed.
+    void swapLine(int line, sheet::Line& other);
+    void swapLines(std::vector<sheet::Line>& other);
+    void swapLinesFrom(int first, std::vector<sheet::Line>& other);
+    void swapSheet(std::vector<sheet::Line>& lines, double& ratio);
+    void swapRatio(double& ratio);
+    void swapFile(QString& path, sheet::Dialect& dialect);
+    // Tells of a change to every line of a sheet that had previousCount.
+    void sheetChanged(int previousCount, bool rescaled);
+    void push(QUndoCommand* step);
+
+    sheet::SheetModel model_;
+    QUndoStack undo_;
+    QString filePath_;
+    sheet::Dialect dialect_;
+    // Keystrokes of one typing session merge into one step.
+    unsigned typing_ = 0;
+    // The clean state to take once the stack has moved to its new index.
+    std::optional<bool> cleanAfterStep_;
+};
