@@ -130,14 +130,16 @@ TEST(SheetModel, ShowsWhatTheSheetFileWrites) {
         model.type(5, Column::Label, "note, \"quoted\"");
         model.type(6, Column::MM, "1e306");
         const sheet::ReadResult read =
-            sheet::readSheet(sheet::writeSheet(model.sheet()), "written.csv", 160);
-        ASSERT_TRUE(read.sheet.has_value()) << read.error;
+            sheet::readSheet(sheet::writeSheet(model.sheet(), sheet::kCommaDialect), "written.csv",
+                             160, model.numberFormat());
+        ASSERT_TRUE(read.sheet.has_value());
         ASSERT_EQ(read.sheet->ratio, ratio);
         ASSERT_EQ(read.sheet->lines.size(), 7U);
         for (int line = 0; line < 7; ++line) {
-            EXPECT_EQ(
-                sheet::showLine(read.sheet->lines[static_cast<std::size_t>(line)], ratio).text,
-                shownTexts(model, line))
+            EXPECT_EQ(sheet::showLine(read.sheet->lines[static_cast<std::size_t>(line)], ratio,
+                                      read.sheet->notation)
+                          .text,
+                      shownTexts(model, line))
                 << "line " << line << " at 1:" << ratio;
         }
     }
@@ -159,7 +161,7 @@ TEST(SheetModel, ReadsTypedNumbersInTheUsersLocale) {
     model.type(3, Column::Feet, "2");
     EXPECT_EQ(model.shown(3)[Column::MM], "695,198");
     // Saved in the plain notation, whatever the locale.
-    EXPECT_NE(sheet::writeSheet(model.sheet(), model.numberFormat())
+    EXPECT_NE(sheet::writeSheet(model.sheet(), sheet::kCommaDialect)
                   .find("\n0.000,1.000,25.4,0.159,0.006,,Millimetres,1:160\n"),
               std::string::npos);
 }

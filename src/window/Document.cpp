@@ -119,30 +119,22 @@ void Document::scaleChanged() {
 QString Document::open(const QString& path) {
     sheet::ReadResult read =
         sheet::readSheetFile(QFile::encodeName(path).toStdString(), model_.ratio(),
-                             static_cast<std::size_t>(model_.maxLines()));
-    if (!read.sheet)
-        return read.fault ? faultText(*read.fault) : QString::fromStdString(read.error);
-    // Typed numbers go back into the boxes as this locale types them.
-    for (sheet::Line& line : read.sheet->lines) {
-        line.typed = sheet::localNumber(line.typed, model_.numberFormat());
-        line.partner = sheet::localNumber(line.partner, model_.numberFormat());
-    }
+                             model_.numberFormat(), static_cast<std::size_t>(model_.maxLines()));
+    if (!read.sheet) return faultText(*read.fault);
     undo_.push(new OpenStep(*this, std::move(*read.sheet), path, read.dialect));
     return {};
 }
 
 QString Document::saveTo(const QString& path) {
     // A line no reader would take back is named in the user's words.
-    if (const std::optional<sheet::Fault> unwritable =
-            sheet::unwritableFault(model_.sheet(), model_.numberFormat()))
+    if (const std::optional<sheet::Fault> unwritable = sheet::unwritableFault(model_.sheet()))
         return QCoreApplication::translate("Document", "%1 could not be saved: line %2: %3.")
             .arg(QFileInfo(path).fileName(), QString::number(unwritable->line),
                  faultWhat(*unwritable));
-    const std::string failure = sheet::saveSheetFile(
-        QFile::encodeName(path).toStdString(), model_.sheet(), model_.numberFormat(), dialect_);
-    if (!failure.empty())
+    if (const std::optional<sheet::Fault> failure =
+            sheet::saveSheetFile(QFile::encodeName(path).toStdString(), model_.sheet(), dialect_))
         return QCoreApplication::translate("Document", "%1 could not be saved: %2.")
-            .arg(QFileInfo(path).fileName(), QString::fromStdString(failure));
+            .arg(QFileInfo(path).fileName(), faultWhat(*failure));
     filePath_ = path;
     undo_.setClean();
     if (changed) changed();
