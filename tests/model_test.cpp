@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 
 #include <array>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -355,12 +356,26 @@ namespace {
 TEST(FaultText, IsTheEnglishMessageWithoutATranslation) {
     using Kind = sheet::Fault::Kind;
     const std::vector<std::string> args{"'50%2 off'", "%1", "Feet"};
-    for (int kind = static_cast<int>(Kind::EmptyFile); kind <= static_cast<int>(Kind::SpoolNotKept);
+    for (int kind = static_cast<int>(Kind::EmptyFile); kind <= static_cast<int>(Kind::SystemError);
          ++kind) {
         for (const std::size_t line : {std::size_t{0}, std::size_t{14}}) {
             const sheet::Fault fault{static_cast<Kind>(kind), "layout.csv", line, args};
             EXPECT_EQ(faultText(fault).toStdString(), sheet::englishMessage(fault))
                 << "kind " << kind;
+        }
+    }
+    // A reason the window words itself is the system's own English, and
+    // one it does not know is the system's text.
+    const int codes[] = {0,      ENOSPC, EACCES, EPERM, EROFS,        ENOENT, EISDIR, ENOTDIR,
+                         EDQUOT, EFBIG,  EIO,    ELOOP, ENAMETOOLONG, EEXIST, EXDEV,  EBUSY};
+    std::vector<std::string> reasons{"folder", "FIFO", "device", "socket", "other"};
+    for (const int code : codes) reasons.push_back(sheet::systemReason(code));
+    for (const Kind kind : {Kind::CannotBeOpened, Kind::CannotBeWritten, Kind::SpoolNotMade,
+                            Kind::SpoolNotKept, Kind::NotARegularFile, Kind::SystemError}) {
+        for (const std::string& reason : reasons) {
+            const sheet::Fault fault{kind, "layout.csv", 0, {reason}};
+            EXPECT_EQ(faultText(fault).toStdString(), sheet::englishMessage(fault))
+                << "reason " << reason;
         }
     }
 }
