@@ -165,7 +165,7 @@ std::string writeSheet(const Sheet& sheet, const Dialect& dialect);
 // typed length is not a number in sheet.notation, or converts beyond the
 // range of a double at the sheet's scale, as a reader would find it: a
 // NotANumber or TooLarge fault whose line is the sheet's line (from 1) and
-// whose file is empty ("line 4: Feet is '5-6', not a number"). None when
+// whose file is empty (on line 4, "Feet is '5-6', not a number"). None when
 // every line can be written. A line whose source box is empty is no such
 // line: it is written without a length.
 std::optional<Fault> unwritableFault(const Sheet& sheet);
