@@ -66,7 +66,7 @@ public:
             sheet::Sheet block{{}, kRatio};
             for (std::size_t i = first; i < first + kBlock; ++i)
                 block.lines.push_back(typedLine(i));
-            std::string bytes = sheet::writeSheet(block);
+            std::string bytes = sheet::writeSheet(block, sheet::kCommaDialect);
             if (first > 0) bytes.erase(0, bytes.find('\n') + 1);  // one header
             out << bytes;
         }
@@ -99,7 +99,7 @@ bool convertedFile(const std::string& path) {
     std::size_t cell = lastStart;
     for (int skipped = 0; skipped < 2; ++skipped) cell = bytes.find(',', cell) + 1;
     const std::string mm = bytes.substr(cell, bytes.find(',', cell) - cell);
-    return mm == sheet::showLine(typedLine(kLines - 1), kRatio)[MeasureColumn::MM];
+    return mm == sheet::showLine(typedLine(kLines - 1), kRatio, {})[MeasureColumn::MM];
 }
 
 void BM_ConvertFile(benchmark::State& state) {
@@ -107,7 +107,7 @@ void BM_ConvertFile(benchmark::State& state) {
     for (auto _ : state) {
         const sheet::ConvertResult result =
             sheet::convertFile(file.path(), file.outputPath(), kRatio);
-        if (result.status != 0) state.SkipWithError(result.error.c_str());
+        if (result.status != 0) state.SkipWithError(sheet::englishMessage(*result.fault).c_str());
     }
     if (!convertedFile(file.outputPath())) state.SkipWithError("the file was not converted");
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kLines));

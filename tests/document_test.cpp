@@ -433,13 +433,15 @@ private slots:
         const QString file = write(QStringLiteral("rows.csv"), bytes);
         std::ostringstream converted;
         QCOMPARE(sheet::convertFile(file.toStdString(), std::nullopt, 160, converted).status, 0);
-        const sheet::ReadResult result = sheet::readSheet(converted.str(), "out", 160);
+        const sheet::ReadResult result = sheet::readSheet(converted.str(), "out", 160, {});
         QVERIFY(result.sheet);
         QVERIFY(window->openFile(file));
         for (std::size_t line = 0; line < std::size(rows); ++line) {
             QStringList written;
             for (const std::string& text :
-                 sheet::showLine(result.sheet->lines[line], result.sheet->ratio).text)
+                 sheet::showLine(result.sheet->lines[line], result.sheet->ratio,
+                                 result.sheet->notation)
+                     .text)
                 written << QString::fromStdString(text);
             QCOMPARE(texts(static_cast<int>(line)), written);
         }

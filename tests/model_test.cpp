@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 
 #include <array>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -130,14 +131,16 @@ TEST(SheetModel, ShowsWhatTheSheetFileWrites) {
         model.type(5, Column::Label, "note, \"quoted\"");
         model.type(6, Column::MM, "1e306");
         const sheet::ReadResult read =
-            sheet::readSheet(sheet::writeSheet(model.sheet()), "written.csv", 160);
-        ASSERT_TRUE(read.sheet.has_value()) << read.error;
+            sheet::readSheet(sheet::writeSheet(model.sheet(), sheet::kCommaDialect), "written.csv",
+                             160, model.numberFormat());
+        ASSERT_TRUE(read.sheet.has_value());
         ASSERT_EQ(read.sheet->ratio, ratio);
         ASSERT_EQ(read.sheet->lines.size(), 7U);
         for (int line = 0; line < 7; ++line) {
-            EXPECT_EQ(
-                sheet::showLine(read.sheet->lines[static_cast<std::size_t>(line)], ratio).text,
-                shownTexts(model, line))
+            EXPECT_EQ(sheet::showLine(read.sheet->lines[static_cast<std::size_t>(line)], ratio,
+                                      read.sheet->notation)
+                          .text,
+                      shownTexts(model, line))
                 << "line " << line << " at 1:" << ratio;
         }
     }
@@ -159,7 +162,7 @@ TEST(SheetModel, ReadsTypedNumbersInTheUsersLocale) {
     model.type(3, Column::Feet, "2");
     EXPECT_EQ(model.shown(3)[Column::MM], "695,198");
     // Saved in the plain notation, whatever the locale.
-    EXPECT_NE(sheet::writeSheet(model.sheet(), model.numberFormat())
+    EXPECT_NE(sheet::writeSheet(model.sheet(), sheet::kCommaDialect)
                   .find("\n0.000,1.000,25.4,0.159,0.006,,Millimetres,1:160\n"),
               std::string::npos);
 }
@@ -366,12 +369,26 @@ namespace {
 TEST(FaultText, IsTheEnglishMessageWithoutATranslation) {
     using Kind = sheet::Fault::Kind;
     const std::vector<std::string> args{"'50%2 off'", "%1", "Feet"};
-    for (int kind = static_cast<int>(Kind::EmptyFile); kind <= static_cast<int>(Kind::SpoolNotKept);
+    for (int kind = static_cast<int>(Kind::EmptyFile); kind <= static_cast<int>(Kind::SystemError);
          ++kind) {
         for (const std::size_t line : {std::size_t{0}, std::size_t{14}}) {
             const sheet::Fault fault{static_cast<Kind>(kind), "layout.csv", line, args};
             EXPECT_EQ(faultText(fault).toStdString(), sheet::englishMessage(fault))
                 << "kind " << kind;
+        }
+    }
+    // A reason the window words itself is the system's own English, and
+    // one it does not know is the system's text.
+    const int codes[] = {0,      ENOSPC, EACCES, EPERM, EROFS,        ENOENT, EISDIR, ENOTDIR,
+                         EDQUOT, EFBIG,  EIO,    ELOOP, ENAMETOOLONG, EEXIST, EXDEV,  EBUSY};
+    std::vector<std::string> reasons{"folder", "FIFO", "device", "socket", "other"};
+    for (const int code : codes) reasons.push_back(sheet::systemReason(code));
+    for (const Kind kind : {Kind::CannotBeOpened, Kind::CannotBeWritten, Kind::SpoolNotMade,
+                            Kind::SpoolNotKept, Kind::NotARegularFile, Kind::SystemError}) {
+        for (const std::string& reason : reasons) {
+            const sheet::Fault fault{kind, "layout.csv", 0, {reason}};
+            EXPECT_EQ(faultText(fault).toStdString(), sheet::englishMessage(fault))
+                << "reason " << reason;
         }
     }
 }

@@ -286,15 +286,21 @@ const Refusal kRefusals[] = {
 TEST_P(Refused, LeavesTheTargetAsItWasAndSaysWhy) {
     const Refusal& row = GetParam();
     if (std::string why = row.prepare(place_); !why.empty()) GTEST_SKIP() << why;
-    const std::string bytes = sheet::writeSheet(sample());
+    const std::string bytes = sheet::writeSheet(sample(), sheet::kCommaDialect);
     if (place_.room) {
         ASSERT_LT(*place_.room, bytes.size()) << "the new sheet must not fit";
     }
 
-    const std::string result = sheet::saveSheetFile(place_.target.string(), sample());
+    const std::optional<sheet::Fault> result =
+        sheet::saveSheetFile(place_.target.string(), sample(), sheet::kCommaDialect);
     place_.restore();
 
-    EXPECT_EQ(result, *row.reason != '\0' ? row.reason : place_.reason);
+    ASSERT_TRUE(result.has_value());
+    EXPECT_EQ(result->kind, row.kind == fs::file_type::regular || row.kind == fs::file_type::symlink
+                                ? sheet::Fault::Kind::SystemError
+                                : sheet::Fault::Kind::NotARegularFile);
+    EXPECT_EQ(result->file, place_.target.string());
+    EXPECT_EQ(sheet::englishWhat(*result), *row.reason != '\0' ? row.reason : place_.reason);
     EXPECT_EQ(fs::symlink_status(place_.target).type(), row.kind);
     if (!place_.oldBytes.empty()) {
         EXPECT_EQ(slurp(place_.target), place_.oldBytes);
@@ -388,12 +394,13 @@ TEST_P(Replaced, WritesTheNewBytesAndKeepsWhatTheOldFileHad) {
     if (std::string why = row.prepare(place_); !why.empty()) GTEST_SKIP() << why;
 
     const mode_t before = ::umask(place_.umask);
-    const std::string result = sheet::saveSheetFile(place_.target.string(), sample());
+    const std::optional<sheet::Fault> result =
+        sheet::saveSheetFile(place_.target.string(), sample(), sheet::kCommaDialect);
     ::umask(before);
 
-    EXPECT_EQ(result, "");
+    EXPECT_EQ(result, std::nullopt);
     EXPECT_EQ(fs::symlink_status(place_.written).type(), fs::file_type::regular);
-    EXPECT_EQ(slurp(place_.written), sheet::writeSheet(sample()));
+    EXPECT_EQ(slurp(place_.written), sheet::writeSheet(sample(), sheet::kCommaDialect));
     struct stat info {};
     ASSERT_EQ(::stat(place_.written.c_str(), &info), 0);
     EXPECT_EQ(octal(info.st_mode & 07777), octal(place_.mode));
@@ -415,7 +422,7 @@ TEST_F(Scratch, AnUncommittedFileLeavesTheOldOneAndNoTemporary) {
     {
         sheet::detail::ReplacingFile file(target.string());
         ASSERT_TRUE(file.open()) << file.reason();
-        ASSERT_TRUE(file.write(sheet::writeSheet(sample()))) << file.reason();
+        ASSERT_TRUE(file.write(sheet::writeSheet(sample(), sheet::kCommaDialect))) << file.reason();
         // Until commit() the new bytes are beside the target, under a short name.
         const std::vector<std::string> found = temporaries(place_.dir);
         ASSERT_EQ(found.size(), 1u);

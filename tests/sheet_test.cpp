@@ -2,6 +2,7 @@
 #include "sheet/convert.h"
 #include "sheet/csv.h"
 #include "sheet/model.h"
+#include "sheet/rescale.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -35,6 +37,14 @@ using sheet::Sheet;
 constexpr std::string_view kHeader =
     "Feet,Inches,Millimetres,Model millimetres,Model inches,Information,Source,Scale\n";
 constexpr std::size_t kNoBound = std::numeric_limits<std::size_t>::max();
+// The notation of the lines a test reads, unless it says another.
+const measure::NumberFormat kPlain;
+const measure::NumberFormat kGerman{",", "."};
+
+// A fault as the command line words it, or nothing for none.
+std::string message(const std::optional<sheet::Fault>& fault) {
+    return fault ? sheet::englishMessage(*fault) : std::string();
+}
 
 // Table rows print as their names in test listings.
 template <class Row>
@@ -46,16 +56,16 @@ void PrintTo(const Row& row, std::ostream* out) {
 }
 
 Sheet readOk(std::string_view bytes, double defaultRatio = 160) {
-    sheet::ReadResult result = sheet::readSheet(bytes, "layout.csv", defaultRatio);
-    EXPECT_EQ(result.error, "");
+    sheet::ReadResult result = sheet::readSheet(bytes, "layout.csv", defaultRatio, kPlain);
+    EXPECT_EQ(message(result.fault), "");
     EXPECT_TRUE(result.sheet.has_value());
     return result.sheet.value_or(Sheet{});
 }
 
 std::string readError(std::string_view bytes, std::size_t maxLines = sheet::kMaxLines) {
-    const sheet::ReadResult result = sheet::readSheet(bytes, "layout.csv", 160, maxLines);
+    const sheet::ReadResult result = sheet::readSheet(bytes, "layout.csv", 160, kPlain, maxLines);
     EXPECT_FALSE(result.sheet.has_value()) << "a file in error gives no sheet";
-    return result.error;
+    return message(result.fault);
 }
 
 // A line as the window would hold it after these six texts were shown in its
@@ -87,7 +97,7 @@ ShownRow shownRow(std::array<std::string, 6> text, std::optional<Column> source 
 // Line `index` of the sheet as it shows at the sheet's scale.
 ShownRow shownOf(const Sheet& read, std::size_t index) {
     const Line& line = read.lines.at(index);
-    return {sheet::showLine(line, read.ratio).text, line.source};
+    return {sheet::showLine(line, read.ratio, read.notation).text, line.source};
 }
 
 std::vector<ShownRow> shownLines(const Sheet& read) {
@@ -125,7 +135,7 @@ TEST_P(ReadErrorTest, NamesTheFileTheLineAndTheFault) {
 // A caller that words messages in the user's language gets the fault as a
 // value, and its English words are the message.
 TEST_P(ReadErrorTest, GivesTheFaultAsAValueThatSaysTheSame) {
-    const sheet::ReadResult result = sheet::readSheet(GetParam().bytes, "layout.csv", 160);
+    const sheet::ReadResult result = sheet::readSheet(GetParam().bytes, "layout.csv", 160, kPlain);
     ASSERT_TRUE(result.fault.has_value());
     EXPECT_EQ(result.fault->kind, GetParam().kind);
     EXPECT_EQ(result.fault->file, "layout.csv");
@@ -339,8 +349,8 @@ TEST_F(LineBoundTest, OneLineMoreIsAnErrorAtThatLine) {
 
 TEST_F(LineBoundTest, ABatchReaderMayLiftTheBound) {
     const sheet::ReadResult result =
-        sheet::readSheet(fileOf(sheet::kMaxLines + 1), "layout.csv", 160, kNoBound);
-    ASSERT_TRUE(result.sheet.has_value()) << result.error;
+        sheet::readSheet(fileOf(sheet::kMaxLines + 1), "layout.csv", 160, kPlain, kNoBound);
+    ASSERT_TRUE(result.sheet.has_value()) << message(result.fault);
     EXPECT_EQ(result.sheet->lines.size(), 32768U);
 }
 
@@ -513,8 +523,8 @@ struct DialectCase {
 class DialectTest : public testing::TestWithParam<DialectCase> {};
 
 TEST_P(DialectTest, ReadsTheCellsAndNumbersOfItsDialect) {
-    const sheet::ReadResult result = sheet::readSheet(GetParam().bytes, "layout.csv", 160);
-    ASSERT_TRUE(result.sheet.has_value()) << result.error;
+    const sheet::ReadResult result = sheet::readSheet(GetParam().bytes, "layout.csv", 160, kPlain);
+    ASSERT_TRUE(result.sheet.has_value()) << message(result.fault);
     EXPECT_EQ(result.dialect, GetParam().dialect);
     EXPECT_EQ(result.sheet->ratio, GetParam().ratio);
     EXPECT_EQ(shownLines(*result.sheet), GetParam().lines);
@@ -523,14 +533,14 @@ TEST_P(DialectTest, ReadsTheCellsAndNumbersOfItsDialect) {
 // Saved back in its dialect, the file reads as the same sheet in the same
 // dialect, and saves as the same bytes again.
 TEST_P(DialectTest, SavedInItsDialectReadsTheSame) {
-    const sheet::ReadResult first = sheet::readSheet(GetParam().bytes, "layout.csv", 160);
-    ASSERT_TRUE(first.sheet.has_value()) << first.error;
-    const std::string written = sheet::writeSheet(*first.sheet, {}, first.dialect);
-    const sheet::ReadResult second = sheet::readSheet(written, "layout.csv", 160);
-    ASSERT_TRUE(second.sheet.has_value()) << second.error;
+    const sheet::ReadResult first = sheet::readSheet(GetParam().bytes, "layout.csv", 160, kPlain);
+    ASSERT_TRUE(first.sheet.has_value()) << message(first.fault);
+    const std::string written = sheet::writeSheet(*first.sheet, first.dialect);
+    const sheet::ReadResult second = sheet::readSheet(written, "layout.csv", 160, kPlain);
+    ASSERT_TRUE(second.sheet.has_value()) << message(second.fault);
     EXPECT_EQ(second.dialect, first.dialect);
     EXPECT_EQ(second.sheet, first.sheet);
-    EXPECT_EQ(sheet::writeSheet(*second.sheet, {}, second.dialect), written);
+    EXPECT_EQ(sheet::writeSheet(*second.sheet, second.dialect), written);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -625,8 +635,8 @@ TEST(Dialect, AGermanExportOpensConvertsAndSavesInItsDialect) {
         ";;304,8;;;Bahnsteig;Millimeter;1:87,1\r\n"
         "1;8,5;;;;\"Brücke; lang\";;1:87,1\r\n"
         ";;;;0,5;;Modell-Zoll;1:87,1\r\n";
-    const sheet::ReadResult read = sheet::readSheet(exported, "Gleisplan.csv", 160);
-    ASSERT_TRUE(read.sheet.has_value()) << read.error;
+    const sheet::ReadResult read = sheet::readSheet(exported, "Gleisplan.csv", 160, kPlain);
+    ASSERT_TRUE(read.sheet.has_value()) << message(read.fault);
     EXPECT_EQ(read.dialect, kSemicolonComma);
     EXPECT_EQ(read.sheet->ratio, 87.1);
     const std::vector<ShownRow> expected = {
@@ -636,14 +646,14 @@ TEST(Dialect, AGermanExportOpensConvertsAndSavesInItsDialect) {
     };
     EXPECT_EQ(shownLines(*read.sheet), expected);
 
-    const std::string saved = sheet::writeSheet(*read.sheet, {}, read.dialect);
+    const std::string saved = sheet::writeSheet(*read.sheet, read.dialect);
     EXPECT_EQ(saved,
               "Feet;Inches;Millimetres;Model millimetres;Model inches;Information;Source;Scale\n"
               "1,000;0,000;304,8;3,499;0,138;Bahnsteig;Millimetres;1:87,1\n"
               "1;8,5;520,700;5,978;0,235;\"Brücke; lang\";Feet;1:87,1\n"
               "3,000;7,550;1106,170;12,700;0,5;;Model inches;1:87,1\n");
-    const sheet::ReadResult again = sheet::readSheet(saved, "Gleisplan.csv", 160);
-    ASSERT_TRUE(again.sheet.has_value()) << again.error;
+    const sheet::ReadResult again = sheet::readSheet(saved, "Gleisplan.csv", 160, kPlain);
+    ASSERT_TRUE(again.sheet.has_value()) << message(again.fault);
     EXPECT_EQ(again.sheet, read.sheet);
     EXPECT_EQ(again.dialect, read.dialect);
 }
@@ -665,10 +675,10 @@ TEST_P(WriteDialectTest, WritesTheSeparatorAndTheDecimalSign) {
                        line({"1", "8.5", "", "", "", "c;d"}, Column::Feet),
                        line({"", "", "", "", "-0.5", "e\tf"}, Column::NScaleI)},
                       87.1};
-    const std::string written = sheet::writeSheet(typed, {}, GetParam().dialect);
+    const std::string written = sheet::writeSheet(typed, GetParam().dialect);
     EXPECT_EQ(written, GetParam().bytes);
-    const sheet::ReadResult read = sheet::readSheet(written, "layout.csv", 160);
-    ASSERT_TRUE(read.sheet.has_value()) << read.error;
+    const sheet::ReadResult read = sheet::readSheet(written, "layout.csv", 160, kPlain);
+    ASSERT_TRUE(read.sheet.has_value()) << message(read.fault);
     EXPECT_EQ(read.dialect, GetParam().readBack);
     EXPECT_EQ(read.sheet, typed);
 }
@@ -726,15 +736,15 @@ INSTANTIATE_TEST_SUITE_P(
 // Typed under a decimal comma, a length is written with the dialect's sign,
 // whatever the user's groups.
 TEST(WriteSheet, TypedTextsTakeTheDialectsDecimalSign) {
-    const measure::NumberFormat german{",", "."};
     const Sheet typed{{line({"", "", "1.016,5", "", "", ""}, Column::MM),
                        line({"", "", "", "0,0", "", ""}, Column::NScaleM)},
-                      160};
-    EXPECT_EQ(sheet::writeSheet(typed, german, kSemicolonComma),
+                      160,
+                      kGerman};
+    EXPECT_EQ(sheet::writeSheet(typed, kSemicolonComma),
               "Feet;Inches;Millimetres;Model millimetres;Model inches;Information;Source;Scale\n"
               "3,000;4,020;1016,5;6,353;0,250;;Millimetres;1:160\n"
               "0,000;0,000;0,000;0;0,000;;Model millimetres;1:160\n");
-    EXPECT_EQ(sheet::writeSheet(typed, german),
+    EXPECT_EQ(sheet::writeSheet(typed, sheet::kCommaDialect),
               std::string(kHeader) + "3.000,4.020,1016.5,6.353,0.250,,Millimetres,1:160\n" +
                   "0.000,0.000,0.000,0,0.000,,Model millimetres,1:160\n");
 }
@@ -746,12 +756,12 @@ TEST(WriteSheet, TypedTextsTakeTheDialectsDecimalSign) {
 // number and names itself, the note keeps it, Source refuses it, and Scale
 // reads it.
 std::string columnTakenFor(const std::string& name) {
-    const sheet::ReadResult read = sheet::readSheet(name + "\n1:87.1\n", "layout.csv", 160);
+    const sheet::ReadResult read = sheet::readSheet(name + "\n1:87.1\n", "layout.csv", 160, kPlain);
     if (read.fault && read.fault->kind == Kind::NotANumber) return read.fault->args.at(0);
     if (read.fault && read.fault->kind == Kind::UnknownSource) return "Source";
     if (read.sheet && read.sheet->ratio == 87.1) return "Scale";
     if (read.sheet && read.sheet->lines.at(0).note == "1:87.1") return "Information";
-    return read.error;
+    return message(read.fault);
 }
 
 struct ColumnNameCase {
@@ -857,17 +867,29 @@ INSTANTIATE_TEST_SUITE_P(
                        {Kind::StandardOutputNotWritten, "", 0, {}},
                        "standard output: cannot be written"},
         FaultWordsCase{"output_names_its_file_without_a_line",
-                       {Kind::CannotBeWritten, "out.csv", 0, {"Permission denied"}},
+                       {Kind::CannotBeWritten, "out.csv", 0, {std::to_string(EACCES)}},
                        "out.csv: cannot be written (Permission denied)"},
         FaultWordsCase{"a_file_of_no_name",
-                       {Kind::CannotBeOpened, "", 0, {"No such file or directory"}},
+                       {Kind::CannotBeOpened, "", 0, {std::to_string(ENOENT)}},
                        ": cannot be opened (No such file or directory)"},
         FaultWordsCase{"spool_not_made",
-                       {Kind::SpoolNotMade, "in.csv", 0, {"No space left on device"}},
+                       {Kind::SpoolNotMade, "in.csv", 0, {std::to_string(ENOSPC)}},
                        "a temporary file for the rows before the first scale cannot be made (No "
                        "space left on device)"},
         FaultWordsCase{"spool_not_kept",
-                       {Kind::SpoolNotKept, "", 0, {"Input/output error"}},
+                       {Kind::SpoolNotKept, "", 0, {std::to_string(EIO)}},
+                       "the rows before the first scale cannot be kept (Input/output error)"},
+        FaultWordsCase{"output_not_a_regular_file",
+                       {Kind::CannotBeWritten, "out.csv", 0, {"folder"}},
+                       "out.csv: cannot be written (not a regular file (a folder))"},
+        FaultWordsCase{"a_save_into_a_fifo",
+                       {Kind::NotARegularFile, "layout.csv", 0, {"FIFO"}},
+                       "layout.csv: not a regular file (a FIFO)"},
+        FaultWordsCase{"a_save_on_a_full_disk",
+                       {Kind::SystemError, "layout.csv", 0, {std::to_string(ENOSPC)}},
+                       "layout.csv: No space left on device"},
+        FaultWordsCase{"no_errno_counts_as_an_input_output_error",
+                       {Kind::SpoolNotKept, "", 0, {sheet::systemReason(0)}},
                        "the rows before the first scale cannot be kept (Input/output error)"},
         FaultWordsCase{
             "cannot_be_read", {Kind::CannotBeRead, "in.csv", 3, {}}, "in.csv:3: cannot be read"},
@@ -883,7 +905,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(LineBoundTest, TheFaultOfOneLineTooManyNamesTheBound) {
     const sheet::ReadResult result =
-        sheet::readSheet(fileOf(sheet::kMaxLines + 1), "layout.csv", 160);
+        sheet::readSheet(fileOf(sheet::kMaxLines + 1), "layout.csv", 160, kPlain);
     EXPECT_EQ(result.fault, (sheet::Fault{Kind::TooManyLines, "layout.csv", 32769, {"32767"}}));
 }
 
@@ -925,9 +947,9 @@ TEST_F(SheetFileTest, ReadsAcrossTheSeamsOfItsBlocksAsFromMemory) {
         bytes += tail;
         const auto file = path("seam.csv");
         spit(file, bytes);
-        const sheet::ReadResult fromFile = sheet::readSheetFile(file.string(), 160);
-        const sheet::ReadResult fromMemory = sheet::readSheet(bytes, file.string(), 160);
-        ASSERT_TRUE(fromFile.sheet.has_value()) << fromFile.error;
+        const sheet::ReadResult fromFile = sheet::readSheetFile(file.string(), 160, kPlain);
+        const sheet::ReadResult fromMemory = sheet::readSheet(bytes, file.string(), 160, kPlain);
+        ASSERT_TRUE(fromFile.sheet.has_value()) << message(fromFile.fault);
         EXPECT_EQ(fromFile.sheet, fromMemory.sheet) << "shift " << shift;
         EXPECT_EQ(fromFile.sheet->lines[1].note, "caf\xC3\xA9 \"\xE2\x82\xAC\"\r\n")
             << "shift " << shift;
@@ -936,25 +958,26 @@ TEST_F(SheetFileTest, ReadsAcrossTheSeamsOfItsBlocksAsFromMemory) {
 
 TEST_F(SheetFileTest, AMissingFileSaysSo) {
     const std::string missing = path("missing.csv").string();
-    const sheet::ReadResult result = sheet::readSheetFile(missing, 160);
+    const sheet::ReadResult result = sheet::readSheetFile(missing, 160, kPlain);
     EXPECT_FALSE(result.sheet.has_value());
-    EXPECT_EQ(result.error, missing + ": cannot be opened (No such file or directory)");
+    EXPECT_EQ(message(result.fault), missing + ": cannot be opened (No such file or directory)");
     EXPECT_EQ(result.fault,
-              (sheet::Fault{Kind::CannotBeOpened, missing, 0, {"No such file or directory"}}));
+              (sheet::Fault{Kind::CannotBeOpened, missing, 0, {std::to_string(ENOENT)}}));
 }
 
 TEST_F(SheetFileTest, SavingReplacesTheFileAndLeavesNoTemporary) {
     const auto file = path("layout.csv");
     spit(file, "old");
     Sheet saved{{line({"", "", "25.4", "", "", "x"}, Column::MM)}, 160};
-    EXPECT_EQ(sheet::saveSheetFile(file.string(), saved), "");
-    EXPECT_EQ(slurp(file), sheet::writeSheet(saved));
+    EXPECT_EQ(sheet::saveSheetFile(file.string(), saved, sheet::kCommaDialect), std::nullopt);
+    EXPECT_EQ(slurp(file), sheet::writeSheet(saved, sheet::kCommaDialect));
     EXPECT_EQ(entries(), std::vector<std::string>{"layout.csv"});
 }
 
 TEST_F(SheetFileTest, SavingIntoAMissingDirectoryFailsAndCreatesNothing) {
     const std::string file = (dir_ / "no" / "layout.csv").string();
-    EXPECT_EQ(sheet::saveSheetFile(file, Sheet{}), "No such file or directory");
+    EXPECT_EQ(sheet::saveSheetFile(file, Sheet{}, sheet::kCommaDialect),
+              (sheet::Fault{Kind::SystemError, file, 0, {std::to_string(ENOENT)}}));
     EXPECT_TRUE(entries().empty());
 }
 
@@ -970,7 +993,7 @@ TEST(WriteSheet, WritesEightColumnsTheScaleOnEveryRowAndNoTrailingBlankLines) {
                       line({"", "", "", "", "", ""}),
                   },
                   87.1};
-    EXPECT_EQ(sheet::writeSheet(written),
+    EXPECT_EQ(sheet::writeSheet(written, sheet::kCommaDialect),
               "Feet,Inches,Millimetres,Model millimetres,Model inches,Information,Source,Scale\n"
               ",,,,,,,1:87.1\n"
               "1,8,508.000,5.832,0.230,\"Bridge, \"\"long\"\"\",Feet,1:87.1\n"
@@ -979,22 +1002,22 @@ TEST(WriteSheet, WritesEightColumnsTheScaleOnEveryRowAndNoTrailingBlankLines) {
 }
 
 TEST(WriteSheet, AnEmptySheetIsItsHeader) {
-    EXPECT_EQ(sheet::writeSheet(Sheet{{line({}), line({})}, 160}), kHeader);
+    EXPECT_EQ(sheet::writeSheet(Sheet{{line({}), line({})}, 160}, sheet::kCommaDialect), kHeader);
 }
 
 TEST(WriteSheet, ResultsAreWrittenFromTheSourceNotAsTheLineHoldsThem) {
     Sheet stale{{line({"9", "9", "25.4", "9", "9", ""}, Column::MM)}, 160};
-    EXPECT_EQ(sheet::writeSheet(stale),
+    EXPECT_EQ(sheet::writeSheet(stale, sheet::kCommaDialect),
               std::string(kHeader) + "0.000,1.000,25.4,0.159,0.006,,Millimetres,1:160\n");
 }
 
 TEST(WriteSheet, TypedTextsAreWrittenInThePlainNotation) {
-    const measure::NumberFormat german{",", "."};
     Sheet typed{{line({"1.000", "2,5", "", "", "", ""}, Column::Inches),
                  line({"", "", "25,4", "", "", ""}, Column::MM),
                  line({"", "", "", "", "0.5", ""}, Column::NScaleI)},
-                160};
-    EXPECT_EQ(sheet::writeSheet(typed, german),
+                160,
+                kGerman};
+    EXPECT_EQ(sheet::writeSheet(typed, sheet::kCommaDialect),
               std::string(kHeader) + "1000,2.5,304863.500,1905.397,75.016,,Inches,1:160\n" +
                   "0.000,1.000,25.4,0.159,0.006,,Millimetres,1:160\n" +
                   "0.000,0.000,0.000,0.000,0,,Model inches,1:160\n");
@@ -1015,17 +1038,20 @@ TEST(WriteSheet, RoundTripGivesTheSameBytes) {
                           line({"", "", "", "", "", ""}, Column::MM),
                           line({}),
                       },
-                      20.3};
-    ASSERT_EQ(sheet::unwritableLine(typed, french), "");
-    const std::string first = sheet::writeSheet(typed, french);
-    const sheet::ReadResult read = sheet::readSheet(first, "layout.csv", 160);
-    ASSERT_TRUE(read.sheet.has_value()) << read.error;
+                      20.3,
+                      french};
+    ASSERT_EQ(sheet::unwritableFault(typed), std::nullopt);
+    const std::string first = sheet::writeSheet(typed, sheet::kCommaDialect);
+    const sheet::ReadResult read = sheet::readSheet(first, "layout.csv", 160, kPlain);
+    ASSERT_TRUE(read.sheet.has_value()) << message(read.fault);
     EXPECT_EQ(read.sheet->ratio, 20.3);
     EXPECT_EQ(read.sheet->lines.size(), 7U)
         << "the emptied line and the blank one after the note are not written";
-    EXPECT_EQ(sheet::writeSheet(*read.sheet), first);
+    EXPECT_EQ(sheet::writeSheet(*read.sheet, sheet::kCommaDialect), first);
     // And the sheet read is the sheet written, texts for texts.
-    EXPECT_EQ(sheet::readSheet(sheet::writeSheet(*read.sheet), "layout.csv", 160).sheet,
+    EXPECT_EQ(sheet::readSheet(sheet::writeSheet(*read.sheet, sheet::kCommaDialect), "layout.csv",
+                               160, kPlain)
+                  .sheet,
               read.sheet);
 }
 
@@ -1042,9 +1068,12 @@ struct UnwritableCase {
 class UnwritableLineTest : public testing::TestWithParam<UnwritableCase> {};
 
 TEST_P(UnwritableLineTest, NamesTheLineAndWhatIsWrong) {
-    const measure::NumberFormat german{",", "."};
-    const Sheet typed{{line({"", "", "", "", "", "first"}), GetParam().line}, GetParam().ratio};
-    EXPECT_EQ(sheet::unwritableLine(typed, german), GetParam().why);
+    const Sheet typed{
+        {line({"", "", "", "", "", "first"}), GetParam().line}, GetParam().ratio, kGerman};
+    const std::optional<sheet::Fault> fault = sheet::unwritableFault(typed);
+    EXPECT_EQ(fault ? "line " + std::to_string(fault->line) + ": " + sheet::englishWhat(*fault)
+                    : std::string(),
+              GetParam().why);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -1076,7 +1105,7 @@ TEST(WriteSheet, AnEmptiedSourceIsALineWithoutALength) {
     const Sheet typed{{line({"", "", "", "", "", "kept note"}, Column::MM),
                        line({"", "", "", "", "", ""}, Column::NScaleI)},
                       160};
-    const std::string written = sheet::writeSheet(typed);
+    const std::string written = sheet::writeSheet(typed, sheet::kCommaDialect);
     EXPECT_EQ(written, std::string(kHeader) + ",,,,,kept note,,1:160\n");
     const Sheet read = readOk(written);
     ASSERT_EQ(read.lines.size(), 1U);
@@ -1088,9 +1117,32 @@ TEST_F(SheetFileTest, ALineThatIsNotANumberIsNotSaved) {
     const auto file = path("layout.csv");
     spit(file, "old");
     const Sheet typed{{line({"12 ft", "", "", "", "", ""}, Column::Feet)}, 160};
-    EXPECT_EQ(sheet::saveSheetFile(file.string(), typed), "line 1: Feet is '12 ft', not a number");
+    EXPECT_EQ(sheet::saveSheetFile(file.string(), typed, sheet::kCommaDialect),
+              sheet::unwritableFault(typed));
+    EXPECT_EQ(sheet::unwritableFault(typed),
+              (sheet::Fault{Kind::NotANumber, "", 1, {"Feet", "'12 ft'"}}));
     EXPECT_EQ(slurp(file), "old");
     EXPECT_EQ(entries(), std::vector<std::string>{"layout.csv"});
+}
+
+// A German sheet keeps its notation through its file: written, read back
+// into the same notation and written again, it gives the same bytes, and the
+// lines read are the lines written.
+TEST(WriteSheet, AGermanSheetReadBackGivesTheSameBytes) {
+    const Sheet typed{{line({"", "", "1.016,5", "", "", "a;b"}, Column::MM),
+                       line({"1", "8,5", "", "", "", ""}, Column::Feet),
+                       line({"", "", "", "12,3", "", ""}, Column::NScaleM),
+                       line({"", "", "", "", "-0,5", ""}, Column::NScaleI)},
+                      87.1,
+                      kGerman};
+    for (const Dialect dialect : {sheet::kCommaDialect, kSemicolonComma}) {
+        const std::string written = sheet::writeSheet(typed, dialect);
+        const sheet::ReadResult read = sheet::readSheet(written, "Gleisplan.csv", 160, kGerman);
+        ASSERT_TRUE(read.sheet.has_value()) << message(read.fault);
+        EXPECT_EQ(read.sheet->notation, kGerman);
+        EXPECT_EQ(read.sheet->lines[1].partner, "8,5") << "typed texts are in the sheet's notation";
+        EXPECT_EQ(sheet::writeSheet(*read.sheet, read.dialect), written);
+    }
 }
 
 // ---------------------------------------------------------------- numbers and scales
@@ -1108,9 +1160,7 @@ TEST_P(PortableNumberTest, KeepsTheTextOrWritesTheSameDoubleInPlainNotation) {
     EXPECT_EQ(sheet::portableNumber(GetParam().typed, GetParam().format), GetParam().written);
 }
 
-const measure::NumberFormat kPlain{};
 const measure::NumberFormat kEnglish{".", ","};
-const measure::NumberFormat kGerman{",", "."};
 const measure::NumberFormat kFrench{",", "\u202F"};
 
 INSTANTIATE_TEST_SUITE_P(
@@ -1188,7 +1238,7 @@ TEST(WriteSheet, QuotesANoteOnlyWhenItMust) {
                           Row{"say \"hi\"", "\"say \"\"hi\"\"\""}, Row{"a\nb", "\"a\nb\""},
                           Row{"a\rb", "\"a\rb\""}}) {
         const Sheet noted{{line({"", "", "", "", "", row.note})}, 160};
-        const std::string written = sheet::writeSheet(noted);
+        const std::string written = sheet::writeSheet(noted, sheet::kCommaDialect);
         EXPECT_EQ(written, std::string(kHeader) + ",,,,," + row.written + ",,1:160\n") << row.note;
         EXPECT_EQ(readOk(written).lines.at(0).note, row.note);
     }
@@ -1284,9 +1334,9 @@ TEST_F(ConvertFileTest, WritesWhatReadingAndWritingTheSheetGives) {
     const sheet::ConvertResult result =
         sheet::convertFile(input.string(), output.string(), 87.1, stream);
     EXPECT_EQ(result.status, 0);
-    EXPECT_EQ(result.error, "");
+    EXPECT_EQ(message(result.fault), "");
     EXPECT_EQ(stream.str(), "") << "with an output file nothing goes to the stream";
-    const std::string expected = sheet::writeSheet(readOk(kInput, 87.1));
+    const std::string expected = sheet::writeSheet(readOk(kInput, 87.1), sheet::kCommaDialect);
     EXPECT_EQ(slurp(output), expected);
     EXPECT_EQ(expected, std::string(kHeader) +
                             "1.000,0.000,304.8,3.499,0.138,first,Millimetres,1:87.1\n" +
@@ -1301,7 +1351,7 @@ TEST_F(ConvertFileTest, WritesToTheStreamWithoutAnOutputFile) {
     const sheet::ConvertResult result =
         sheet::convertFile(input.string(), std::nullopt, 160, stream);
     EXPECT_EQ(result.status, 0);
-    EXPECT_EQ(stream.str(), sheet::writeSheet(readOk(kInput, 160)));
+    EXPECT_EQ(stream.str(), sheet::writeSheet(readOk(kInput, 160), sheet::kCommaDialect));
 }
 
 TEST_F(ConvertFileTest, TheFilesScaleWinsOverTheDefault) {
@@ -1326,8 +1376,8 @@ TEST_F(ConvertFileTest, TheWindowsLineBoundDoesNotApply) {
     for (std::size_t i = 0; i <= sheet::kMaxLines + 10; ++i) bytes += "25.4\n";
     spit(input, bytes);
     ASSERT_EQ(sheet::convertFile(input.string(), output.string(), 160).status, 0);
-    const sheet::ReadResult read = sheet::readSheetFile(output.string(), 160, kNoBound);
-    ASSERT_TRUE(read.sheet.has_value()) << read.error;
+    const sheet::ReadResult read = sheet::readSheetFile(output.string(), 160, kPlain, kNoBound);
+    ASSERT_TRUE(read.sheet.has_value()) << message(read.fault);
     EXPECT_EQ(read.sheet->lines.size(), sheet::kMaxLines + 11);
 }
 
@@ -1357,12 +1407,12 @@ TEST_P(ConvertDialectTest, WritesInTheInputsDialect) {
     const auto output = path("out.csv");
     spit(input, GetParam().input);
     sheet::ConvertResult result = sheet::convertFile(input.string(), output.string(), 160);
-    ASSERT_EQ(result.status, 0) << result.error;
+    ASSERT_EQ(result.status, 0) << message(result.fault);
     EXPECT_EQ(slurp(output), GetParam().output) << "to a file";
 
     std::ostringstream stream;
     result = sheet::convertFile(input.string(), std::nullopt, 160, stream);
-    ASSERT_EQ(result.status, 0) << result.error;
+    ASSERT_EQ(result.status, 0) << message(result.fault);
     EXPECT_EQ(stream.str(), GetParam().output) << "to a stream";
 
     const auto fifo = path("in.fifo");
@@ -1371,7 +1421,7 @@ TEST_P(ConvertDialectTest, WritesInTheInputsDialect) {
     std::ostringstream piped;
     result = sheet::convertFile(fifo.string(), std::nullopt, 160, piped);
     writer.join();
-    ASSERT_EQ(result.status, 0) << result.error;
+    ASSERT_EQ(result.status, 0) << message(result.fault);
     EXPECT_EQ(piped.str(), GetParam().output) << "from a pipe";
 }
 
@@ -1426,14 +1476,14 @@ TEST_P(ConvertErrorTest, FailsWithStatus2AndLeavesTheOutputAlone) {
     const auto fresh = path("fresh.csv");
     sheet::ConvertResult result = sheet::convertFile(input.string(), fresh.string(), 160);
     EXPECT_EQ(result.status, 2);
-    EXPECT_EQ(result.error, expected);
+    EXPECT_EQ(message(result.fault), expected);
     EXPECT_FALSE(std::filesystem::exists(fresh));
 
     const auto existing = path("existing.csv");
     spit(existing, "keep me\n");
     result = sheet::convertFile(input.string(), existing.string(), 160);
     EXPECT_EQ(result.status, 2);
-    EXPECT_EQ(result.error, expected);
+    EXPECT_EQ(message(result.fault), expected);
     EXPECT_EQ(slurp(existing), "keep me\n");
     EXPECT_EQ(entries(), (std::vector<std::string>{"existing.csv", "in.csv"}))
         << "no temporary is left behind";
@@ -1441,7 +1491,7 @@ TEST_P(ConvertErrorTest, FailsWithStatus2AndLeavesTheOutputAlone) {
     std::ostringstream stream;
     result = sheet::convertFile(input.string(), std::nullopt, 160, stream);
     EXPECT_EQ(result.status, 2);
-    EXPECT_EQ(result.error, expected);
+    EXPECT_EQ(message(result.fault), expected);
     EXPECT_EQ(stream.str(), "") << "a regular file is checked before anything is written";
     ASSERT_TRUE(result.fault.has_value());
     EXPECT_EQ(result.fault->kind, GetParam().kind);
@@ -1490,9 +1540,9 @@ TEST_F(SheetFileTest, ConvertingAMissingInputFails) {
     const auto output = path("out.csv");
     const sheet::ConvertResult result = sheet::convertFile(missing, output.string(), 160);
     EXPECT_EQ(result.status, 2);
-    EXPECT_EQ(result.error, missing + ": cannot be opened (No such file or directory)");
+    EXPECT_EQ(message(result.fault), missing + ": cannot be opened (No such file or directory)");
     EXPECT_EQ(result.fault,
-              (sheet::Fault{Kind::CannotBeOpened, missing, 0, {"No such file or directory"}}));
+              (sheet::Fault{Kind::CannotBeOpened, missing, 0, {std::to_string(ENOENT)}}));
     EXPECT_TRUE(entries().empty());
 }
 
@@ -1502,9 +1552,9 @@ TEST_F(SheetFileTest, ConvertingIntoAMissingFolderFails) {
     const std::string output = (dir_ / "no" / "out.csv").string();
     const sheet::ConvertResult result = sheet::convertFile(input.string(), output, 160);
     EXPECT_EQ(result.status, 2);
-    EXPECT_EQ(result.error, output + ": cannot be written (No such file or directory)");
+    EXPECT_EQ(message(result.fault), output + ": cannot be written (No such file or directory)");
     EXPECT_EQ(result.fault,
-              (sheet::Fault{Kind::CannotBeWritten, output, 0, {"No such file or directory"}}));
+              (sheet::Fault{Kind::CannotBeWritten, output, 0, {std::to_string(ENOENT)}}));
 }
 
 // A pipe is read once: rows before the first that gives a scale wait for it,
@@ -1518,8 +1568,8 @@ TEST_F(SheetFileTest, ConvertsAPipeReadOnce) {
     const sheet::ConvertResult result =
         sheet::convertFile(fifo.string(), std::nullopt, 160, stream);
     writer.join();
-    EXPECT_EQ(result.status, 0) << result.error;
-    EXPECT_EQ(stream.str(), sheet::writeSheet(readOk(bytes, 160)));
+    EXPECT_EQ(result.status, 0) << message(result.fault);
+    EXPECT_EQ(stream.str(), sheet::writeSheet(readOk(bytes, 160), sheet::kCommaDialect));
     EXPECT_EQ(readOk(bytes, 160).ratio, 87.1);
 }
 
@@ -1548,7 +1598,7 @@ TEST_F(PipeTest, RowsWaitingForALateScaleAllConvertAtIt) {
     bytes += "25.4,the scale,1:87.1\n";
     std::string out;
     const sheet::ConvertResult result = convertThroughAPipe(bytes, out);
-    ASSERT_EQ(result.status, 0) << result.error;
+    ASSERT_EQ(result.status, 0) << message(result.fault);
     EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 400002);
     EXPECT_EQ(out.substr(kHeader.size(), 71),
               "1.000,0.000,304.8,3.499,0.138,waiting for the scale,Millimetres,1:87.1\n");
@@ -1563,8 +1613,259 @@ TEST_F(PipeTest, AFaultWhileWaitingIsNamedAtItsRow) {
     std::string out;
     const sheet::ConvertResult result = convertThroughAPipe(bytes, out);
     EXPECT_EQ(result.status, 2);
-    EXPECT_EQ(result.error, path("in.fifo").string() +
-                                ":1002: Model millimetres is '1e304', too large to convert");
+    EXPECT_EQ(
+        message(result.fault),
+        path("in.fifo").string() + ":1002: Model millimetres is '1e304', too large to convert");
+}
+
+// ---------------------------------------------------------------- a line at another scale
+
+// What a line shows after lineAtScale takes it from one scale to another,
+// under each meaning: its five numeric texts at the new scale and its source.
+struct AtScaleCase {
+    const char* name;
+    std::optional<Column> source;
+    const char* typed;
+    const char* partner;
+    double from, to;
+    sheet::ScaleChange meaning;
+    std::array<std::string, 5> shown;  // feet, inches, mm, model mm, model inches
+    std::optional<Column> sourceAfter;
+    measure::NumberFormat notation = {};
+};
+
+class LineAtScaleTest : public testing::TestWithParam<AtScaleCase> {};
+
+TEST_P(LineAtScaleTest, ShowsThisAtTheNewScale) {
+    const AtScaleCase& given = GetParam();
+    Line typed;
+    typed.source = given.source;
+    if (given.source) typed.typed = given.typed;
+    if (given.source && isFeetOrInches(*given.source)) typed.partner = given.partner;
+    typed.note = "kept";
+    const Line after =
+        sheet::lineAtScale(typed, given.from, given.to, given.meaning, given.notation);
+    const sheet::ShownLine shown = sheet::showLine(after, given.to, given.notation);
+    std::array<std::string, 5> texts;
+    for (const Column column : kNumericColumns) texts[indexOf(column)] = shown[column];
+    EXPECT_EQ(texts, given.shown);
+    EXPECT_EQ(after.source, given.sourceAfter);
+    EXPECT_EQ(after.note, "kept");
+    if (given.meaning == sheet::ScaleChange::Relabel) {
+        EXPECT_EQ(after, typed);
+    }
+    // Converted, a line keeps its prototype to the last bit.
+    const std::optional<measure::LineValues> before =
+        sheet::showLine(typed, given.from, given.notation).values;
+    if (given.meaning == sheet::ScaleChange::Convert && before) {
+        ASSERT_TRUE(shown.values.has_value());
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(shown.values->mm),
+                  std::bit_cast<std::uint64_t>(before->mm));
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(shown.values->inches),
+                  std::bit_cast<std::uint64_t>(before->inches));
+    }
+}
+
+constexpr auto kRelabel = sheet::ScaleChange::Relabel;
+constexpr auto kConvert = sheet::ScaleChange::Convert;
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, LineAtScaleTest,
+    testing::Values(AtScaleCase{"feet_converted_n_to_ho",
+                                Column::Feet,
+                                "5",
+                                "6",
+                                160,
+                                87.1,
+                                kConvert,
+                                {"5", "6", "1676.400", "19.247", "0.758"},
+                                Column::Feet},
+                    AtScaleCase{"feet_relabelled_n_to_o",
+                                Column::Feet,
+                                "5",
+                                "6",
+                                160,
+                                48,
+                                kRelabel,
+                                {"5", "6", "1676.400", "34.925", "1.375"},
+                                Column::Feet},
+                    AtScaleCase{"inches_converted_ho_to_n",
+                                Column::Inches,
+                                "31",
+                                "",
+                                87.1,
+                                160,
+                                kConvert,
+                                {"", "31", "787.400", "4.921", "0.194"},
+                                Column::Inches},
+                    AtScaleCase{"mm_relabelled_n_to_ho",
+                                Column::MM,
+                                "1600",
+                                "",
+                                160,
+                                87.1,
+                                kRelabel,
+                                {"5.000", "2.992", "1600", "18.370", "0.723"},
+                                Column::MM},
+                    AtScaleCase{"mm_converted_n_to_o",
+                                Column::MM,
+                                "1600",
+                                "",
+                                160,
+                                48,
+                                kConvert,
+                                {"5.000", "2.992", "1600", "33.333", "1.312"},
+                                Column::MM},
+                    AtScaleCase{"model_mm_converted_n_to_ho",
+                                Column::NScaleM,
+                                "10",
+                                "",
+                                160,
+                                87.1,
+                                kConvert,
+                                {"5.000", "2.992", "1600", "18.370", "0.723"},
+                                Column::MM},
+                    AtScaleCase{"model_mm_relabelled_n_to_ho",
+                                Column::NScaleM,
+                                "10",
+                                "",
+                                160,
+                                87.1,
+                                kRelabel,
+                                {"2.000", "10.291", "871.000", "10", "0.394"},
+                                Column::NScaleM},
+                    AtScaleCase{"model_mm_converted_ho_to_n",
+                                Column::NScaleM,
+                                "10",
+                                "",
+                                87.1,
+                                160,
+                                kConvert,
+                                {"2.000", "10.291", "871", "5.444", "0.214"},
+                                Column::MM},
+                    AtScaleCase{"model_mm_relabelled_ho_to_n",
+                                Column::NScaleM,
+                                "10",
+                                "",
+                                87.1,
+                                160,
+                                kRelabel,
+                                {"5.000", "2.992", "1600.000", "10", "0.394"},
+                                Column::NScaleM},
+                    AtScaleCase{"model_mm_converted_n_to_o",
+                                Column::NScaleM,
+                                "10",
+                                "",
+                                160,
+                                48,
+                                kConvert,
+                                {"5.000", "2.992", "1600", "33.333", "1.312"},
+                                Column::MM},
+                    AtScaleCase{"model_mm_relabelled_n_to_o",
+                                Column::NScaleM,
+                                "10",
+                                "",
+                                160,
+                                48,
+                                kRelabel,
+                                {"1.000", "6.898", "480.000", "10", "0.394"},
+                                Column::NScaleM},
+                    AtScaleCase{"model_mm_converted_at_its_own_scale_stays",
+                                Column::NScaleM,
+                                "10",
+                                "",
+                                160,
+                                160,
+                                kConvert,
+                                {"5.000", "2.992", "1600.000", "10", "0.394"},
+                                Column::NScaleM},
+                    AtScaleCase{"model_inches_converted_n_to_ho",
+                                Column::NScaleI,
+                                "0.5",
+                                "",
+                                160,
+                                87.1,
+                                kConvert,
+                                {"6.000", "8.000", "2032", "23.330", "0.918"},
+                                Column::MM},
+                    AtScaleCase{"model_inches_relabelled_n_to_ho",
+                                Column::NScaleI,
+                                "0.5",
+                                "",
+                                160,
+                                87.1,
+                                kRelabel,
+                                {"3.000", "7.550", "1106.170", "12.700", "0.5"},
+                                Column::NScaleI},
+                    AtScaleCase{"model_inches_converted_ho_to_n_to_the_last_digit",
+                                Column::NScaleI,
+                                "0.5",
+                                "",
+                                87.1,
+                                160,
+                                kConvert,
+                                {"3.000", "7.550", "1106.1699999999998", "6.914", "0.272"},
+                                Column::MM},
+                    AtScaleCase{"model_inches_relabelled_n_to_o",
+                                Column::NScaleI,
+                                "0.5",
+                                "",
+                                160,
+                                48,
+                                kRelabel,
+                                {"2.000", "0.000", "609.600", "12.700", "0.5"},
+                                Column::NScaleI},
+                    AtScaleCase{"model_inches_relabelled_at_its_own_scale",
+                                Column::NScaleI,
+                                "0.5",
+                                "",
+                                160,
+                                160,
+                                kRelabel,
+                                {"6.000", "8.000", "2032.000", "12.700", "0.5"},
+                                Column::NScaleI},
+                    AtScaleCase{"model_mm_in_german_converted_ho_to_n",
+                                Column::NScaleM,
+                                "12,3",
+                                "",
+                                87.1,
+                                160,
+                                kConvert,
+                                {"3,000", "6,178", "1071,33", "6,696", "0,264"},
+                                Column::MM,
+                                kGerman},
+                    AtScaleCase{"unreadable_model_mm_is_kept_not_made_0",
+                                Column::NScaleM,
+                                "abc",
+                                "",
+                                160,
+                                87.1,
+                                kConvert,
+                                {"0.000", "0.000", "0.000", "abc", "0.000"},
+                                Column::NScaleM},
+                    AtScaleCase{"no_length",
+                                std::nullopt,
+                                "",
+                                "",
+                                160,
+                                87.1,
+                                kConvert,
+                                {"", "", "", "", ""},
+                                std::nullopt}));
+
+// The whole sheet goes the same way, at the new ratio in its own notation.
+TEST(SheetAtScale, ConvertsEveryLineAndTakesTheRatio) {
+    const Sheet typed{{line({"", "", "", "10", "", "a"}, Column::NScaleM),
+                       line({"5", "6", "", "", "", ""}, Column::Feet), line({})},
+                      160,
+                      kGerman};
+    const Sheet converted = sheet::sheetAtScale(typed, 87.1, kConvert);
+    EXPECT_EQ(converted.ratio, 87.1);
+    EXPECT_EQ(converted.notation, kGerman);
+    ASSERT_EQ(converted.lines.size(), 3U);
+    EXPECT_EQ(converted.lines[0], line({"", "", "1600", "", "", "a"}, Column::MM));
+    EXPECT_EQ(converted.lines[1], typed.lines[1]);
+    EXPECT_EQ(sheet::sheetAtScale(typed, 87.1, kRelabel).lines, typed.lines);
 }
 
 // ---------------------------------------------------------------- convertFile at another scale
@@ -1612,7 +1913,7 @@ TEST_P(ToScaleTest, WritesWhatTheWindowShowsWithTheSamePrototypes) {
     sheet::SheetModel window;
     typeLines(window);
     const auto input = path("in.csv");
-    spit(input, sheet::writeSheet(window.sheet(), {}, scales.dialect));
+    spit(input, sheet::writeSheet(window.sheet(), scales.dialect));
     std::vector<sheet::ShownLine> before;
     for (int line = 0; line < window.lineCount(); ++line) before.push_back(window.shown(line));
 
@@ -1622,16 +1923,16 @@ TEST_P(ToScaleTest, WritesWhatTheWindowShowsWithTheSamePrototypes) {
             window.type(line, Column::MM, measure::writeRatio(window.shown(line).values->mm));
     }
     window.setRatio(scales.to);
-    const std::string expected = sheet::writeSheet(window.sheet(), {}, scales.dialect);
+    const std::string expected = sheet::writeSheet(window.sheet(), scales.dialect);
 
     const auto output = path("out.csv");
     sheet::ConvertResult result =
         sheet::convertFile(input.string(), output.string(), 160, scales.to);
-    ASSERT_EQ(result.status, 0) << result.error;
+    ASSERT_EQ(result.status, 0) << message(result.fault);
     EXPECT_EQ(slurp(output), expected) << "to a file";
     std::ostringstream stream;
     result = sheet::convertFile(input.string(), std::nullopt, 160, stream, scales.to);
-    ASSERT_EQ(result.status, 0) << result.error;
+    ASSERT_EQ(result.status, 0) << message(result.fault);
     EXPECT_EQ(stream.str(), expected) << "to a stream";
     const auto fifo = path("in.fifo");
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
@@ -1639,17 +1940,17 @@ TEST_P(ToScaleTest, WritesWhatTheWindowShowsWithTheSamePrototypes) {
     std::ostringstream piped;
     result = sheet::convertFile(fifo.string(), std::nullopt, 160, piped, scales.to);
     writer.join();
-    ASSERT_EQ(result.status, 0) << result.error;
+    ASSERT_EQ(result.status, 0) << message(result.fault);
     EXPECT_EQ(piped.str(), expected) << "from a pipe";
 
     // Read back at the new scale, every line shows the prototype it showed
     // before, to the last bit.
-    const sheet::ReadResult read = sheet::readSheet(stream.str(), "out.csv", 160);
-    ASSERT_TRUE(read.sheet.has_value()) << read.error;
+    const sheet::ReadResult read = sheet::readSheet(stream.str(), "out.csv", 160, kPlain);
+    ASSERT_TRUE(read.sheet.has_value()) << message(read.fault);
     EXPECT_EQ(read.sheet->ratio, scales.to);
     ASSERT_EQ(read.sheet->lines.size(), scales.lines.size());
     for (std::size_t index = 0; index < before.size(); ++index) {
-        const sheet::ShownLine after = sheet::showLine(read.sheet->lines[index], scales.to);
+        const sheet::ShownLine after = sheet::showLine(read.sheet->lines[index], scales.to, kPlain);
         ASSERT_EQ(after.values.has_value(), before[index].values.has_value()) << index;
         EXPECT_EQ(after[Column::Feet], before[index][Column::Feet]) << index;
         EXPECT_EQ(after[Column::Inches], before[index][Column::Inches]) << index;

@@ -341,6 +341,82 @@ endet mit Status 2.</translation>
         <source>&apos;Scale&apos; is %1; expected 1:R with R a number from 1 to 100000, such as 1:160</source>
         <translation>&apos;Maßstab&apos; ist %1; erwartet wird 1:R mit R von 1 bis 100000, etwa 1:160</translation>
     </message>
+    <message>
+        <source>No space left on device</source>
+        <translation>Kein Platz mehr auf dem Gerät</translation>
+    </message>
+    <message>
+        <source>Permission denied</source>
+        <translation>Keine Berechtigung</translation>
+    </message>
+    <message>
+        <source>Operation not permitted</source>
+        <translation>Vorgang nicht erlaubt</translation>
+    </message>
+    <message>
+        <source>Read-only file system</source>
+        <translation>Dateisystem nur lesbar</translation>
+    </message>
+    <message>
+        <source>No such file or directory</source>
+        <translation>Datei oder Ordner nicht vorhanden</translation>
+    </message>
+    <message>
+        <source>Is a directory</source>
+        <translation>Ist ein Ordner</translation>
+    </message>
+    <message>
+        <source>Not a directory</source>
+        <translation>Ist kein Ordner</translation>
+    </message>
+    <message>
+        <source>Disk quota exceeded</source>
+        <translation>Speicherkontingent überschritten</translation>
+    </message>
+    <message>
+        <source>File too large</source>
+        <translation>Datei zu groß</translation>
+    </message>
+    <message>
+        <source>Input/output error</source>
+        <translation>Ein-/Ausgabefehler</translation>
+    </message>
+    <message>
+        <source>File name too long</source>
+        <translation>Dateiname zu lang</translation>
+    </message>
+    <message>
+        <source>Too many levels of symbolic links</source>
+        <translation>Zu viele Ebenen symbolischer Verknüpfungen</translation>
+    </message>
+    <message>
+        <source>File exists</source>
+        <translation>Datei existiert bereits</translation>
+    </message>
+    <message>
+        <source>Invalid cross-device link</source>
+        <translation>Verknüpfung über Gerätegrenzen hinweg nicht möglich</translation>
+    </message>
+    <message>
+        <source>not a regular file (a folder)</source>
+        <translation>keine reguläre Datei (ein Ordner)</translation>
+    </message>
+    <message>
+        <source>not a regular file (a FIFO)</source>
+        <translation>keine reguläre Datei (ein FIFO)</translation>
+    </message>
+    <message>
+        <source>not a regular file (a device)</source>
+        <translation>keine reguläre Datei (ein Gerät)</translation>
+    </message>
+    <message>
+        <source>not a regular file (a socket)</source>
+        <translation>keine reguläre Datei (ein Socket)</translation>
+    </message>
+    <message>
+        <source>not a regular file (not a file)</source>
+        <translation>keine reguläre Datei (keine Datei)</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>

@@ -341,6 +341,82 @@ fichier de sortie et se termine avec le statut 2.</translation>
         <source>&apos;Scale&apos; is %1; expected 1:R with R a number from 1 to 100000, such as 1:160</source>
         <translation>« Échelle » vaut %1 ; attendu 1:R avec R un nombre de 1 à 100000, par exemple 1:160</translation>
     </message>
+    <message>
+        <source>No space left on device</source>
+        <translation>Plus d&apos;espace disponible sur le périphérique</translation>
+    </message>
+    <message>
+        <source>Permission denied</source>
+        <translation>Permission refusée</translation>
+    </message>
+    <message>
+        <source>Operation not permitted</source>
+        <translation>Opération non permise</translation>
+    </message>
+    <message>
+        <source>Read-only file system</source>
+        <translation>Système de fichiers en lecture seule</translation>
+    </message>
+    <message>
+        <source>No such file or directory</source>
+        <translation>Aucun fichier ou dossier de ce nom</translation>
+    </message>
+    <message>
+        <source>Is a directory</source>
+        <translation>Est un dossier</translation>
+    </message>
+    <message>
+        <source>Not a directory</source>
+        <translation>N&apos;est pas un dossier</translation>
+    </message>
+    <message>
+        <source>Disk quota exceeded</source>
+        <translation>Quota de disque dépassé</translation>
+    </message>
+    <message>
+        <source>File too large</source>
+        <translation>Fichier trop volumineux</translation>
+    </message>
+    <message>
+        <source>Input/output error</source>
+        <translation>Erreur d&apos;entrée/sortie</translation>
+    </message>
+    <message>
+        <source>File name too long</source>
+        <translation>Nom de fichier trop long</translation>
+    </message>
+    <message>
+        <source>Too many levels of symbolic links</source>
+        <translation>Trop de niveaux de liens symboliques</translation>
+    </message>
+    <message>
+        <source>File exists</source>
+        <translation>Le fichier existe déjà</translation>
+    </message>
+    <message>
+        <source>Invalid cross-device link</source>
+        <translation>Lien entre périphériques invalide</translation>
+    </message>
+    <message>
+        <source>not a regular file (a folder)</source>
+        <translation>pas un fichier ordinaire (un dossier)</translation>
+    </message>
+    <message>
+        <source>not a regular file (a FIFO)</source>
+        <translation>pas un fichier ordinaire (un FIFO)</translation>
+    </message>
+    <message>
+        <source>not a regular file (a device)</source>
+        <translation>pas un fichier ordinaire (un périphérique)</translation>
+    </message>
+    <message>
+        <source>not a regular file (a socket)</source>
+        <translation>pas un fichier ordinaire (un socket)</translation>
+    </message>
+    <message>
+        <source>not a regular file (not a file)</source>
+        <translation>pas un fichier ordinaire (pas un fichier)</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>

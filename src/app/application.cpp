@@ -200,8 +200,7 @@ CommandLine readCommandLine() {
     const sheet::ConvertResult result =
         sheet::convertFile(parser.value(convert).toStdString(), outputPath, ratio, toRatio);
     if (result.status != 0) {
-        const QString words =
-            result.fault ? faultText(*result.fault) : QString::fromStdString(result.error);
+        const QString words = faultText(*result.fault);
         std::fprintf(stderr, "%s\n", words.toUtf8().constData());
     }
     return {result.status, {}};

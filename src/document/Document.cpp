@@ -1,5 +1,6 @@
 #include "document/Document.h"
 
+#include "sheet/rescale.h"
 #include "sheet/sheet.h"
 
 #include <QCoreApplication>
@@ -13,21 +14,6 @@
 namespace {
 
 constexpr int kTypingId = 1;
-
-// PLACEHOLDER until the sheet library's scale rule lands.
-sheet::Line keptPrototype(const sheet::Line& line, double from,
-                          const measure::NumberFormat& local) {
-    if (!line.source ||
-        (*line.source != MeasureColumn::NScaleM && *line.source != MeasureColumn::NScaleI))
-        return line;
-    const sheet::ShownLine shown = sheet::showLine(line, from, local);
-    if (shown.unreadable[indexOf(*line.source)] || !shown.values) return line;
-    sheet::Line kept = line;
-    kept.source = MeasureColumn::MM;
-    kept.typed = sheet::localDecimal(measure::writeRatio(shown.values->mm), local);
-    kept.partner.clear();
-    return kept;
-}
 
 }  // namespace
 
@@ -255,7 +241,8 @@ void Document::convertToScale(double ratio) {
     if (ratio == model_.ratio()) return;
     std::vector<sheet::Line> lines = model_.sheet().lines;
     for (sheet::Line& line : lines)
-        line = keptPrototype(line, model_.ratio(), model_.numberFormat());
+        line = sheet::lineAtScale(line, model_.ratio(), ratio, sheet::ScaleChange::Convert,
+                                  model_.numberFormat());
     push(new Step(QCoreApplication::translate("Document", "Convert Scale"), *this,
                   [lines = std::move(lines), kept = ratio](Document& document) mutable {
                       document.swapSheet(lines, kept);
@@ -272,25 +259,18 @@ int Document::addLines(int count) {
 std::optional<sheet::Fault> Document::open(const QString& path) {
     sheet::ReadResult read =
         sheet::readSheetFile(QFile::encodeName(path).toStdString(), model_.ratio(),
-                             static_cast<std::size_t>(model_.maxLines()));
+                             model_.numberFormat(), static_cast<std::size_t>(model_.maxLines()));
     if (!read.sheet) return read.fault;
-    // Typed numbers go back into the boxes as this locale types them.
-    for (sheet::Line& line : read.sheet->lines) {
-        line.typed = sheet::localNumber(line.typed, model_.numberFormat());
-        line.partner = sheet::localNumber(line.partner, model_.numberFormat());
-    }
     push(new OpenStep(*this, std::move(*read.sheet), path, read.dialect));
     return std::nullopt;
 }
 
 std::optional<sheet::Fault> Document::saveTo(const QString& path) {
-    if (std::optional<sheet::Fault> unwritable =
-            sheet::unwritableFault(model_.sheet(), model_.numberFormat()))
+    if (std::optional<sheet::Fault> unwritable = sheet::unwritableFault(model_.sheet()))
         return unwritable;
-    const std::string failure = sheet::saveSheetFile(
-        QFile::encodeName(path).toStdString(), model_.sheet(), model_.numberFormat(), dialect_);
-    if (!failure.empty())
-        return sheet::Fault{sheet::Fault::Kind::CannotBeWritten, {}, 0, {failure}};
+    if (std::optional<sheet::Fault> failure =
+            sheet::saveSheetFile(QFile::encodeName(path).toStdString(), model_.sheet(), dialect_))
+        return failure;
     endTyping();
     QString saved = path;
     sheet::Dialect dialect = dialect_;

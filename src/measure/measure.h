@@ -34,6 +34,8 @@ struct LineValues {
 struct NumberFormat {
     std::string decimal = ".";
     std::string group;
+
+    bool operator==(const NumberFormat&) const = default;
 };
 
 // Reads the whole text as one number, or gives none.

@@ -1,6 +1,7 @@
 #include "sheet/convert.h"
 
 #include "sheet/csv.h"
+#include "sheet/rescale.h"
 #include "sheet/rows.h"
 #include "sheet/save.h"
 #include "sheet/sheet.h"
@@ -37,7 +38,6 @@ using File = std::unique_ptr<std::FILE, FileCloser>;
 ConvertResult failed(Fault fault) {
     ConvertResult result;
     result.status = kConvertFailed;
-    result.error = englishMessage(fault);
     result.fault = std::move(fault);
     return result;
 }
@@ -172,41 +172,44 @@ Scan scan(std::FILE* input, const std::string& name, double defaultRatio,
 }
 
 // Writes rows read at 1:from as they stand at 1:to (convertFile's toRatio):
-// a row typed in a model column is written as typed in Millimetres, with
-// the prototype length it stood for at 1:from; every other row as it is.
+// each row as lineAtScale converts it (ScaleChange::Convert). Only a row
+// typed in a model column changes; it becomes a row typed in Millimetres.
 class RescalingWriter {
 public:
     RescalingWriter(double from, double to, Dialect dialect)
-        : from_(from), same_(from == to), rows_(to, dialect) {}
+        : from_(from), to_(to), rows_(to, dialect) {}
 
     void append(detail::TextBuffer& out, const detail::RowView& row) {
         const std::optional<MeasureColumn> source = row.source;
-        if (same_ || !source || isFeetOrInches(*source) || *source == MeasureColumn::MM ||
+        if (from_ == to_ || !source || isFeetOrInches(*source) || *source == MeasureColumn::MM ||
             !detail::holdsLength(row, *source)) {
             rows_.append(out, row);
             return;
         }
-        double mm;
-        if (row.numbers && row.numbers->converted && row.numbers->ratio == from_) {
-            mm = row.numbers->converted->mm;
-        } else {
-            const double typed = row.numbers ? row.numbers->source
-                                             : measure::readMeasure(row.text[indexOf(*source)]);
-            mm = *source == MeasureColumn::NScaleM ? measure::lineFromNScaleM(typed, from_).mm
-                                                   : measure::lineFromNScaleI(typed, from_).mm;
+        // The typed model length in the plain notation: the reader took it
+        // with a decimal comma too.
+        line_.source = source;
+        line_.typed = row.text[indexOf(*source)];
+        detail::makePlain(line_.typed);
+        const Line prototype =
+            lineAtScale(line_, from_, to_, ScaleChange::Convert, measure::NumberFormat{});
+        if (prototype.source != MeasureColumn::MM) {
+            rows_.append(out, row);
+            return;
         }
-        mm_ = measure::writeRatio(mm);
-        detail::RowView prototype = row;
-        prototype.text[indexOf(MeasureColumn::MM)] = mm_;
-        prototype.source = MeasureColumn::MM;
-        prototype.numbers = detail::RowView::Numbers{mm, 0, std::nullopt, 0};
-        rows_.append(out, prototype);
+        mm_ = prototype.typed;
+        detail::RowView converted = row;
+        converted.text[indexOf(MeasureColumn::MM)] = mm_;
+        converted.source = MeasureColumn::MM;
+        converted.numbers = detail::RowView::Numbers{measure::readMeasure(mm_), 0, std::nullopt, 0};
+        rows_.append(out, converted);
     }
 
 private:
     double from_;
-    bool same_;
+    double to_;
     detail::RowWriter rows_;
+    Line line_;
     std::string mm_;
 };
 

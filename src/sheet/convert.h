@@ -25,9 +25,9 @@ namespace sheet {
 inline constexpr int kConvertFailed = 2;
 
 struct ConvertResult {
-    int status = 0;     // 0, or kConvertFailed
-    std::string error;  // as readSheet's errors ("layout.csv:14: ..."), empty on success
-    // The same as a value (englishMessage gives error); none on success.
+    int status = 0;  // 0, or kConvertFailed
+    // What went wrong, as readSheet's faults (englishMessage: "layout.csv:14:
+    // ..."); none on success.
     std::optional<Fault> fault;
 };
 
@@ -42,14 +42,13 @@ struct ConvertResult {
 // converted at toRatio, as the window shows it after its scale changes.
 //
 // A line typed in a model column stood for a prototype length, which the
-// line must keep at the new scale; so it is written as typed in Millimetres,
-// with that length in millimetres to the last digit (measure::writeRatio's
-// shortest text that reads back as the same double), its note kept.
-// Converting from millimetres divides by 25.4 just as converting from a
-// model length does, so the line's feet, inches and millimetres are the
-// same doubles at the new scale as at the old, and feet and inches show the
-// same texts; the typed millimetres show that double's own digits ("1071.33"
-// where Round3Dec showed "1071.330", "590.4000000000001" for "590.400").
+// line must keep at the new scale; so it is written as lineAtScale
+// (rescale.h) gives it under ScaleChange::Convert: typed in Millimetres,
+// with that length in millimetres to the last digit, its note kept. The
+// line's feet, inches and millimetres are the same doubles at the new scale
+// as at the old, and feet and inches show the same texts; the typed
+// millimetres show that double's own digits ("1071.33" where Round3Dec
+// showed "1071.330", "590.4000000000001" for "590.400").
 // Typing the three decimals the line showed would move the inches' last
 // decimal now and then (on about one in five hundred model lengths typed to
 // three decimals), and typing its feet and inches would move the

@@ -1,7 +1,12 @@
 #include "sheet/fault.h"
 
+#include <cerrno>
+#include <charconv>
 #include <initializer_list>
+#include <optional>
 #include <string_view>
+#include <system_error>
+#include <utility>
 
 namespace sheet {
 namespace {
@@ -19,7 +24,35 @@ bool namesAFile(Fault::Kind kind) noexcept {
            kind != Kind::SpoolNotKept;
 }
 
+// The errno value a reason holds, or none for what a name is.
+std::optional<int> errnoOf(std::string_view reason) noexcept {
+    int code = 0;
+    const auto [end, error] = std::from_chars(reason.data(), reason.data() + reason.size(), code);
+    if (error != std::errc() || end != reason.data() + reason.size()) return std::nullopt;
+    return code;
+}
+
 }  // namespace
+
+std::string systemReason(int code) {
+    return std::to_string(code != 0 ? code : EIO);
+}
+
+std::string englishReason(std::string_view reason) {
+    if (const std::optional<int> code = errnoOf(reason))
+        return std::generic_category().message(*code);
+    if (reason == "folder") return "not a regular file (a folder)";
+    if (reason == "FIFO") return "not a regular file (a FIFO)";
+    if (reason == "device") return "not a regular file (a device)";
+    if (reason == "socket") return "not a regular file (a socket)";
+    return "not a regular file (not a file)";
+}
+
+Fault reasonFault(std::string reason, std::string file) {
+    const Fault::Kind kind =
+        errnoOf(reason) ? Fault::Kind::SystemError : Fault::Kind::NotARegularFile;
+    return {kind, std::move(file), 0, {std::move(reason)}};
+}
 
 std::string englishWhat(const Fault& fault) {
     // A fault made by hand may lack an arg; it reads as empty rather than
@@ -99,20 +132,24 @@ std::string englishWhat(const Fault& fault) {
                  "; a sheet has one scale"});
             break;
         case Kind::CannotBeOpened:
-            say({"cannot be opened (", arg(0), ")"});
+            say({"cannot be opened (", englishReason(arg(0)), ")"});
             break;
         case Kind::CannotBeWritten:
-            say({"cannot be written (", arg(0), ")"});
+            say({"cannot be written (", englishReason(arg(0)), ")"});
             break;
         case Kind::StandardOutputNotWritten:
             say({"standard output: cannot be written"});
             break;
         case Kind::SpoolNotMade:
-            say({"a temporary file for the rows before the first scale cannot be made (", arg(0),
-                 ")"});
+            say({"a temporary file for the rows before the first scale cannot be made (",
+                 englishReason(arg(0)), ")"});
             break;
         case Kind::SpoolNotKept:
-            say({"the rows before the first scale cannot be kept (", arg(0), ")"});
+            say({"the rows before the first scale cannot be kept (", englishReason(arg(0)), ")"});
+            break;
+        case Kind::NotARegularFile:
+        case Kind::SystemError:
+            say({englishReason(arg(0))});
             break;
     }
     return text;

@@ -1,12 +1,13 @@
 // What is wrong with a sheet file, as a value: which fault, where, and the
-// texts that vary from one message to the next. The reader and the batch
-// conversion give a Fault beside their English message, so that a caller
-// that speaks the user's language can word it itself; englishMessage is the
-// one place the English words are made, so the two always agree.
+// texts that vary from one message to the next. The reader, the writer and
+// the batch conversion report every error as a Fault, so that a caller that
+// speaks the user's language can word it itself; englishMessage is the one
+// place the English words are made.
 #pragma once
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace sheet {
@@ -70,21 +71,28 @@ struct Fault {
         // {this row's scale, the earlier scale, the earlier scale's line}:
         // "'Scale' is 1:87.1 here but 1:160 on line 2; a sheet has one scale"
         TwoScales,
-        // {the system's reason}, after "<file>: " (no line): "cannot be
-        // opened (No such file or directory)"
+        // {reason (see systemReason)}, after "<file>: " (no line): "cannot
+        // be opened (No such file or directory)"
         CannotBeOpened,
-        // {the system's reason}, after "<file>: " (no line): "cannot be
-        // written (No space left on device)"
+        // {reason}, after "<file>: " (no line): "cannot be written (No space
+        // left on device)", "cannot be written (not a regular file (a
+        // FIFO))"
         CannotBeWritten,
         // none, and no file before it: "standard output: cannot be written"
         StandardOutputNotWritten,
-        // {the system's reason}, no file before it: "a temporary file for the
-        // rows before the first scale cannot be made (No space left on
-        // device)"
+        // {reason}, no file before it: "a temporary file for the rows before
+        // the first scale cannot be made (No space left on device)"
         SpoolNotMade,
-        // {the system's reason}, no file before it: "the rows before the
-        // first scale cannot be kept (Input/output error)"
+        // {reason}, no file before it: "the rows before the first scale
+        // cannot be kept (Input/output error)"
         SpoolNotKept,
+        // {what the name is instead: "folder", "FIFO", "device", "socket" or
+        // "other"}, after "<file>: " (no line): "not a regular file (a
+        // FIFO)"; a file is written only in place of a regular one.
+        NotARegularFile,
+        // {the errno value, in decimal}, after "<file>: " (no line): the
+        // system's words for it, "No space left on device" for ENOSPC (28).
+        SystemError,
     };
 
     Kind kind = Kind::EmptyFile;
@@ -99,6 +107,21 @@ struct Fault {
 
     bool operator==(const Fault&) const = default;
 };
+
+// A reason as the kinds that give one (CannotBeOpened, CannotBeWritten,
+// SpoolNotMade, SpoolNotKept) hold it: the errno value in decimal ("28" for
+// ENOSPC; 0 counts as EIO), or, for a name that is not a regular file, what
+// it is, as NotARegularFile's arg ("FIFO"). A code rather than words, so
+// that the window can word the common ones in the user's language.
+std::string systemReason(int code);
+
+// The reason in English: the system's words for an errno value ("No space
+// left on device"), "not a regular file (a FIFO)" for what a name is.
+std::string englishReason(std::string_view reason);
+
+// The reason as a fault of its own about `file`: SystemError for an errno
+// value, NotARegularFile otherwise.
+Fault reasonFault(std::string reason, std::string file);
 
 // What is wrong, in English, without the place: "Millimetres is '25,4', not
 // a number". A missing arg counts as an empty text.

@@ -6,6 +6,10 @@
 // inches (the two are read together), and the note. Every other text of the
 // line is derived from the source by showLine, the one conversion that the
 // window, the sheet file and the batch conversion share.
+//
+// A Line's typed texts are in its Sheet's notation (Sheet::notation): the
+// user's locale in the window ("25,4" in German), the plain one in the batch
+// conversion. Every function that reads them is told that notation.
 #pragma once
 
 #include "measure/measure.h"
@@ -114,7 +118,7 @@ struct ShownLine {
 // them) with typedIn's decimal sign in place of the period ("3,000",
 // "-,500"), so that it reads back as the same number, or empty for a line
 // without a source.
-ShownLine showLine(const Line& line, double ratio, const measure::NumberFormat& typedIn = {});
+ShownLine showLine(const Line& line, double ratio, const measure::NumberFormat& typedIn);
 
 // A number written with a period ("3.370", "-.500", "inf") as `local` writes
 // it: the period replaced by local's decimal sign.

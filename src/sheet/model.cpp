@@ -55,14 +55,15 @@ PastedRows splitPasted(std::string_view text) {
 }
 
 SheetModel::SheetModel(measure::NumberFormat typedIn, int maxLines)
-    : typedIn_(std::move(typedIn)), maxLines_(std::clamp(maxLines, kStartLines, kMaxLines)) {
+    : maxLines_(std::clamp(maxLines, kStartLines, kMaxLines)) {
+    sheet_.notation = std::move(typedIn);
     sheet_.lines.resize(kStartLines);
 }
 
 const ShownLine& SheetModel::shown(int index) const {
     if (shownLine_ != index) {
         shownLine_ = -1;
-        shown_ = showLine(line(index), sheet_.ratio, typedIn_);
+        shown_ = showLine(line(index), sheet_.ratio, sheet_.notation);
         shownLine_ = index;
     }
     return shown_;
@@ -110,7 +111,7 @@ SheetModel::Pasted SheetModel::pasted(int first, MeasureColumn column,
     const bool cells =
         std::any_of(rows.begin(), rows.end(), [](const auto& row) { return row.size() > 1; });
     const std::size_t heading =
-        cells && !rows.empty() && isHeading(rows.front(), column, typedIn_) ? 1 : 0;
+        cells && !rows.empty() && isHeading(rows.front(), column, sheet_.notation) ? 1 : 0;
     const std::size_t wanted = rows.size() - heading;
     const std::size_t room = static_cast<std::size_t>(std::max(0, maxLines_ - first));
     Pasted result;

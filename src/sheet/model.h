@@ -27,7 +27,7 @@ PastedRows splitPasted(std::string_view text);
 
 class SheetModel {
 public:
-    // Typed numbers are read in typedIn (the user's locale). The sheet starts
+    // The sheet's notation is typedIn (the user's locale). The sheet starts
     // with kStartLines blank lines at 1:160, and holds at most maxLines lines,
     // kept from kStartLines to kMaxLines.
     explicit SheetModel(measure::NumberFormat typedIn = {}, int maxLines = kMaxLines);
@@ -37,8 +37,8 @@ public:
     int lineCount() const noexcept { return static_cast<int>(sheet_.lines.size()); }
     int maxLines() const noexcept { return maxLines_; }
     double ratio() const noexcept { return sheet_.ratio; }
-    const measure::NumberFormat& numberFormat() const noexcept { return typedIn_; }
-    // The lines and the scale, as the sheet file writes them.
+    const measure::NumberFormat& numberFormat() const noexcept { return sheet_.notation; }
+    // The lines, the scale and the notation, as the sheet file writes them.
     const Sheet& sheet() const noexcept { return sheet_; }
     const Line& line(int index) const { return sheet_.lines.at(static_cast<std::size_t>(index)); }
 
@@ -113,7 +113,6 @@ private:
                   const std::vector<std::string_view>& cells) const;
 
     Sheet sheet_;
-    measure::NumberFormat typedIn_;
     int maxLines_;
     // The line last converted, and what it shows; -1 for none.
     mutable int shownLine_ = -1;

@@ -361,7 +361,6 @@ Dialect RowReader::dialect() const noexcept {
 bool RowReader::fail(std::size_t line, Fault::Kind kind, std::vector<std::string> args) {
     failed_ = true;
     fault_ = {kind, fileName_, line, std::move(args)};
-    error_ = englishMessage(fault_);
     return false;
 }
 
@@ -370,7 +369,6 @@ bool RowReader::failFromCsv() {
     fault_ = csv_.fault();
     fault_.file = fileName_;
     fault_.line = csv_.errorLine();
-    error_ = englishMessage(fault_);
     return false;
 }
 
@@ -532,7 +530,6 @@ RowReader::Status RowReader::next(RowView& row) {
                             &numbers, decimalComma)) {
             fault_ = faultOf(*problem, row, fileName_, line);
             failed_ = true;
-            error_ = englishMessage(fault_);
             return Status::Error;
         }
         row.numbers = numbers;

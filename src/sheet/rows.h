@@ -191,7 +191,7 @@ public:
     // the one of ',', ';' and tab that splits the header into the most
     // known column names, the first of them on a tie (a lone name is a comma
     // file); when none names a column, the one that splits it into the most
-    // numbers, then the most cells. False, with error() set, when there is
+    // numbers, then the most cells. False, with fault() set, when there is
     // no header, it starts with a number, or it names a column that does
     // not exist or one twice.
     //
@@ -234,8 +234,8 @@ public:
 
     // The scale the rows read so far give, if any did.
     std::optional<double> scale() const noexcept { return scale_; }
-    // "<file>:<line>: <what is wrong>" after Error, and the same as a value.
-    const std::string& error() const noexcept { return error_; }
+    // What is wrong, after Error (englishMessage: "<file>:<line>: <what is
+    // wrong>").
     const Fault& fault() const noexcept { return fault_; }
 
 private:
@@ -262,7 +262,6 @@ private:
     std::string scaleText_;  // the last Scale cell read, not to read it again
     std::size_t scaleLine_ = 0;
     bool failed_ = false;
-    std::string error_;
     Fault fault_;
     // Whether a number with a decimal comma has shown, and one with a period.
     bool sawComma_ = false;

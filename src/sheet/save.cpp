@@ -1,12 +1,13 @@
 #include "sheet/save.h"
 
+#include "sheet/fault.h"
+
 #include <array>
 #include <cerrno>
 #include <climits>
 #include <csignal>
 #include <cstring>
 #include <random>
-#include <system_error>
 #include <utility>
 
 #include <fcntl.h>
@@ -38,12 +39,14 @@ std::string folderOf(const std::string& path) {
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
+// What a name is instead of a regular file, as Fault::Kind::NotARegularFile
+// says it.
 std::string kindOf(mode_t mode) {
-    if (S_ISDIR(mode)) return "a folder";
-    if (S_ISFIFO(mode)) return "a FIFO";
-    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
-    if (S_ISSOCK(mode)) return "a socket";
-    return "not a file";
+    if (S_ISDIR(mode)) return "folder";
+    if (S_ISFIFO(mode)) return "FIFO";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "device";
+    if (S_ISSOCK(mode)) return "socket";
+    return "other";
 }
 
 std::string randomName() {
@@ -58,7 +61,7 @@ std::string randomName() {
 }  // namespace
 
 std::string reason(int code) {
-    return std::generic_category().message(code);
+    return systemReason(code);
 }
 
 ReplacingFile::ReplacingFile(std::string target) : target_(std::move(target)) {}
@@ -70,7 +73,7 @@ ReplacingFile::~ReplacingFile() {
 }
 
 bool ReplacingFile::fail(int code) {
-    return fail(detail::reason(code != 0 ? code : EIO));
+    return fail(detail::reason(code));
 }
 
 bool ReplacingFile::fail(std::string why) {
@@ -105,8 +108,7 @@ bool ReplacingFile::open() {
         const std::string named(link.data(), static_cast<std::size_t>(length));
         replaced_ = named.starts_with('/') ? named : folderOf(replaced_) + named;
     }
-    if (exists && !S_ISREG(old.st_mode))
-        return fail("not a regular file (" + kindOf(old.st_mode) + ")");
+    if (exists && !S_ISREG(old.st_mode)) return fail(kindOf(old.st_mode));
     if (exists && ::access(replaced_.c_str(), W_OK) != 0) return fail(errno);
 
     // A new file takes the umask's permissions; a replacement is private

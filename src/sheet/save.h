@@ -37,8 +37,9 @@ public:
     bool write(std::string_view bytes);
     bool commit();
 
-    // Why the last step failed, in words: the system's ("No space left on
-    // device", "Permission denied") or "not a regular file (a FIFO)".
+    // Why the last step failed, as a code (systemReason in fault.h): the
+    // errno value ("28"), or what the target is instead of a regular file
+    // ("FIFO").
     const std::string& reason() const noexcept { return reason_; }
 
     // While the file is open, a SIGINT, SIGTERM or SIGHUP removes the
@@ -61,7 +62,7 @@ private:
     std::string reason_;
 };
 
-// The reason the system gives for an errno value.
+// The reason for an errno value, as a Fault holds it (systemReason).
 std::string reason(int code);
 
 }  // namespace sheet::detail

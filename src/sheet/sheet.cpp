@@ -21,7 +21,6 @@ const measure::NumberFormat kPlain;
 
 ReadResult failed(Fault fault) {
     ReadResult result;
-    result.error = englishMessage(fault);
     result.fault = std::move(fault);
     return result;
 }
@@ -34,7 +33,7 @@ bool readAlike(std::optional<double> a, std::optional<double> b) noexcept {
 }
 
 ReadResult readRows(CsvReader& csv, std::string_view fileName, double defaultRatio,
-                    std::size_t maxLines) {
+                    const measure::NumberFormat& notation, std::size_t maxLines) {
     detail::RowReader rows(csv, fileName, maxLines, defaultRatio);
     if (!rows.readHeader()) return failed(rows.fault());
     const bool decimalComma = rows.mayTakeDecimalComma();
@@ -63,13 +62,21 @@ ReadResult readRows(CsvReader& csv, std::string_view fileName, double defaultRat
         }
     }
     if (status == detail::RowReader::Status::Error) return failed(rows.fault());
-    // A line holds the plain notation, whatever the file's.
-    if (decimalComma) {
+    // The file's dialect ends here: a line holds its sheet's notation.
+    const bool plain = notation == kPlain;
+    if (decimalComma || !plain) {
         for (Line& line : sheet.lines) {
-            detail::makePlain(line.typed);
-            detail::makePlain(line.partner);
+            if (decimalComma) {
+                detail::makePlain(line.typed);
+                detail::makePlain(line.partner);
+            }
+            if (!plain) {
+                line.typed = localNumber(line.typed, notation);
+                line.partner = localNumber(line.partner, notation);
+            }
         }
     }
+    sheet.notation = notation;
     ReadResult result;
     result.sheet = std::move(sheet);
     result.dialect = rows.dialect();
@@ -138,23 +145,23 @@ std::string localNumber(std::string_view plain, const measure::NumberFormat& loc
 }
 
 ReadResult readSheet(std::string_view bytes, std::string_view fileName, double defaultRatio,
-                     std::size_t maxLines) {
+                     const measure::NumberFormat& notation, std::size_t maxLines) {
     CsvReader csv(bytes);
-    return readRows(csv, fileName, defaultRatio, maxLines);
+    return readRows(csv, fileName, defaultRatio, notation, maxLines);
 }
 
-ReadResult readSheetFile(const std::string& path, double defaultRatio, std::size_t maxLines) {
+ReadResult readSheetFile(const std::string& path, double defaultRatio,
+                         const measure::NumberFormat& notation, std::size_t maxLines) {
     errno = 0;
     const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
     if (!file)
         return failed(
             {Fault::Kind::CannotBeOpened, detail::printable(path), 0, {detail::reason(errno)}});
     CsvReader csv(file.get());
-    return readRows(csv, path, defaultRatio, maxLines);
+    return readRows(csv, path, defaultRatio, notation, maxLines);
 }
 
-std::string writeSheet(const Sheet& sheet, const measure::NumberFormat& typedIn,
-                       const Dialect& dialect) {
+std::string writeSheet(const Sheet& sheet, const Dialect& dialect) {
     detail::TextBuffer out;
     detail::RowWriter::appendHeader(out, dialect.separator);
     detail::RowWriter rows(sheet.ratio, dialect);
@@ -164,10 +171,10 @@ std::string writeSheet(const Sheet& sheet, const measure::NumberFormat& typedIn,
         // feet or inches both.
         detail::RowView row = detail::viewOf(line);
         if (line.source) {
-            typed = portableNumber(line.typed, typedIn);
+            typed = portableNumber(line.typed, sheet.notation);
             row.text[indexOf(*line.source)] = typed;
             if (isFeetOrInches(*line.source)) {
-                partner = portableNumber(line.partner, typedIn);
+                partner = portableNumber(line.partner, sheet.notation);
                 row.text[indexOf(partnerOf(*line.source))] = partner;
             }
         }
@@ -176,32 +183,27 @@ std::string writeSheet(const Sheet& sheet, const measure::NumberFormat& typedIn,
     return out.take();
 }
 
-std::optional<Fault> unwritableFault(const Sheet& sheet, const measure::NumberFormat& typedIn) {
+std::optional<Fault> unwritableFault(const Sheet& sheet) {
     for (std::size_t index = 0; index < sheet.lines.size(); ++index) {
         const Line& line = sheet.lines[index];
         if (!line.source) continue;
         const detail::RowView view = detail::viewOf(line);
         if (!detail::holdsLength(view, *line.source)) continue;
-        if (const auto problem = detail::checkLength(view, *line.source, sheet.ratio, typedIn))
+        if (const auto problem =
+                detail::checkLength(view, *line.source, sheet.ratio, sheet.notation))
             return detail::faultOf(*problem, view, {}, index + 1);
     }
     return std::nullopt;
 }
 
-std::string unwritableLine(const Sheet& sheet, const measure::NumberFormat& typedIn) {
-    const std::optional<Fault> fault = unwritableFault(sheet, typedIn);
-    return fault ? "line " + std::to_string(fault->line) + ": " + englishWhat(*fault)
-                 : std::string();
-}
-
-std::string saveSheetFile(const std::string& path, const Sheet& sheet,
-                          const measure::NumberFormat& typedIn, const Dialect& dialect) {
-    if (std::string unwritable = unwritableLine(sheet, typedIn); !unwritable.empty())
-        return unwritable;
-    const std::string bytes = writeSheet(sheet, typedIn, dialect);
+std::optional<Fault> saveSheetFile(const std::string& path, const Sheet& sheet,
+                                   const Dialect& dialect) {
+    if (std::optional<Fault> unwritable = unwritableFault(sheet)) return unwritable;
+    const std::string bytes = writeSheet(sheet, dialect);
     detail::ReplacingFile file(path);
-    if (!file.open() || !file.write(bytes) || !file.commit()) return file.reason();
-    return {};
+    if (!file.open() || !file.write(bytes) || !file.commit())
+        return reasonFault(file.reason(), detail::printable(path));
+    return std::nullopt;
 }
 
 }  // namespace sheet

@@ -64,10 +64,15 @@
 
 namespace sheet {
 
-// The lines of a sheet and its scale.
+// The lines of a sheet, its scale, and the notation its lines are typed in.
 struct Sheet {
     std::vector<Line> lines;
     double ratio = 160;  // the scale is 1:ratio
+    // The notation of every typed text of the lines (the source, its partner):
+    // the window's is the user's locale, so that a German sheet holds "25,4"
+    // as it was typed. A file's dialect is met only where the file is read or
+    // written.
+    measure::NumberFormat notation = {};
     bool operator==(const Sheet&) const = default;
 };
 
@@ -103,31 +108,31 @@ std::string portableNumber(std::string_view typed, const measure::NumberFormat& 
 // portableNumber(localNumber(t, local), local) reads as t does.
 std::string localNumber(std::string_view plain, const measure::NumberFormat& local);
 
-// What a reader gives: the whole sheet, or an error and no sheet; a file in
+// What a reader gives: the whole sheet, or a fault and no sheet; a file in
 // error changes nothing.
 struct ReadResult {
     std::optional<Sheet> sheet;
-    // "<fileName>:<line>: <what is wrong>", with the physical line (1-based;
-    // the header is line 1) where the fault is, or where a record or an
-    // unclosed quoted field starts. Empty when sheet holds a value.
-    std::string error;
-    // The same as a value (englishMessage gives error); none when sheet
-    // holds a value.
+    // What is wrong (englishMessage words it in English), with the physical
+    // line (1-based; the header is line 1) where the fault is, or where a
+    // record or an unclosed quoted field starts; none when sheet holds a
+    // value.
     std::optional<Fault> fault;
     // The dialect the file is in (detail::RowReader::dialect), to save it
     // back in; the comma dialect for a file in error.
     Dialect dialect;
 };
 
-// Reads a sheet file's bytes. fileName only names the file in errors.
-// defaultRatio (from measure::kMinRatio to measure::kMaxRatio) is the
-// sheet's ratio when no row gives a scale. More than maxLines lines is an
-// error; the window passes kMaxLines, a batch conversion may pass
-// SIZE_MAX. Each line keeps its source (the named one, or the first filled
-// numeric cell), the source's text and its partner's as the file holds them
-// (with the period for a decimal comma: "25,4" is kept as "25.4", so that
-// a Line always holds the plain notation), and its note; the file's other
-// numbers are dropped, since showLine derives them again.
+// Reads a sheet file's bytes into a sheet whose notation is `notation`.
+// fileName only names the file in errors. defaultRatio (from
+// measure::kMinRatio to measure::kMaxRatio) is the sheet's ratio when no row
+// gives a scale. More than maxLines lines is an error; the window passes
+// kMaxLines, a batch conversion may pass SIZE_MAX. Each line keeps its
+// source (the named one, or the first filled numeric cell), the source's
+// text and its partner's, and its note; the file's other numbers are
+// dropped, since showLine derives them again. The typed texts are read in
+// the file's dialect and written in `notation` here, once: "25,4" from a
+// file with a decimal comma is "25.4" in the plain notation, and "25.4" from
+// a comma file is "25,4" in a German one (as localNumber writes them).
 //
 // Errors: an empty file, a header column with an unknown name or one named
 // twice, text that is not UTF-8, a quoted field never closed, a row with
@@ -136,46 +141,42 @@ struct ReadResult {
 // of a double, a Scale out of range or unreadable, two rows giving different
 // scales, more than maxLines lines, a header of numbers.
 ReadResult readSheet(std::string_view bytes, std::string_view fileName, double defaultRatio,
-                     std::size_t maxLines = kMaxLines);
+                     const measure::NumberFormat& notation, std::size_t maxLines = kMaxLines);
 
 // The same from a file; path names it in errors, as given. A file that cannot
-// be opened or read gives "<path>: cannot be opened (<reason>)".
+// be opened gives a CannotBeOpened fault.
 ReadResult readSheetFile(const std::string& path, double defaultRatio,
-                         std::size_t maxLines = kMaxLines);
+                         const measure::NumberFormat& notation, std::size_t maxLines = kMaxLines);
 
-// The file's bytes for a sheet whose texts were typed under typedIn (the
-// window's locale), in the dialect given (as detail::RowWriter writes it:
-// with a decimal comma, every number takes it). Each line is written as
-// showLine shows it once its typed texts (the source, and its partner for
-// feet or inches) have gone through portableNumber; so results always agree
-// with the source, and for a sheet with no unwritableLine,
-// writeSheet(readSheet(writeSheet(s, d)), d) gives the same bytes as
-// writeSheet(s, d), and reading gives d back (unless no number in the file
-// shows a decimal sign). A line whose source box is empty (for feet or
-// inches, with its partner) is written as a line without a length. Lines
-// after the last one that holds anything (a length or a text) are not
-// written.
-std::string writeSheet(const Sheet& sheet, const measure::NumberFormat& typedIn = {},
-                       const Dialect& dialect = {});
+// The file's bytes for a sheet, its typed texts read in sheet.notation, in
+// the dialect given (as detail::RowWriter writes it: with a decimal comma,
+// every number takes it). Each line is written as showLine shows it once its
+// typed texts (the source, and its partner for feet or inches) have gone
+// through portableNumber; so results always agree with the source, and for a
+// sheet with no unwritableFault, writeSheet(readSheet(writeSheet(s, d), n),
+// d) gives the same bytes as writeSheet(s, d) whatever the notation n read
+// into, and reading gives d back (unless no number in the file shows a
+// decimal sign). A line whose source box is empty (for feet or inches, with
+// its partner) is written as a line without a length. Lines after the last
+// one that holds anything (a length or a text) are not written.
+std::string writeSheet(const Sheet& sheet, const Dialect& dialect);
 
-// Why the file of the sheet could not be read back, or an empty text when
-// it can: the first line whose typed length is not a number in typedIn, or
-// converts beyond the range of a double at the sheet's scale, as a reader
-// would find it ("line 4: Feet is '5-6', not a number"; lines count from 1).
-// A line whose source box is empty is no such line: it is written without a
-// length.
-std::string unwritableLine(const Sheet& sheet, const measure::NumberFormat& typedIn = {});
-// The same as a value: a NotANumber or TooLarge fault whose line is the
-// sheet's line (from 1) and whose file is empty; none when every line can
-// be written.
-std::optional<Fault> unwritableFault(const Sheet& sheet, const measure::NumberFormat& typedIn = {});
+// Why the file of the sheet could not be read back: the first line whose
+// typed length is not a number in sheet.notation, or converts beyond the
+// range of a double at the sheet's scale, as a reader would find it: a
+// NotANumber or TooLarge fault whose line is the sheet's line (from 1) and
+// whose file is empty (on line 4, "Feet is '5-6', not a number"). None when
+// every line can be written. A line whose source box is empty is no such
+// line: it is written without a length.
+std::optional<Fault> unwritableFault(const Sheet& sheet);
 
 // Writes writeSheet's bytes to path as detail::ReplacingFile does (save.h):
 // through a temporary file that replaces path only once complete, so that on
 // any failure path is left as it was. Writes nothing for a sheet with an
-// unwritableLine. Gives why it failed, in words ("No space left on device",
-// "line 4: Feet is '5-6', not a number"), or an empty text on success.
-std::string saveSheetFile(const std::string& path, const Sheet& sheet,
-                          const measure::NumberFormat& typedIn = {}, const Dialect& dialect = {});
+// unwritableFault, and gives that fault. Otherwise gives none on success, or
+// why the file could not be written: a NotARegularFile or SystemError fault
+// naming path (detail::printable).
+std::optional<Fault> saveSheetFile(const std::string& path, const Sheet& sheet,
+                                   const Dialect& dialect);
 
 }  // namespace sheet

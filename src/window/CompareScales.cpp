@@ -25,23 +25,26 @@ bool sameBits(double a, double b) noexcept {
 }
 
 // Bit for bit, so that a keystroke that leaves the numbers as they were
-// repaints nothing, and a NaN equals itself.
+// repaints nothing, and a NaN equals itself. The typed texts need no
+// comparing: lines of one source whose numbers agree to the bit agree at
+// every scale.
 bool sameLine(const std::optional<ComparedLine>& a, const std::optional<ComparedLine>& b) {
     if (!a || !b) return !a && !b;
     const measure::LineValues& x = a->values;
     const measure::LineValues& y = b->values;
-    return a->source == b->source && sameBits(a->ratio, b->ratio) && sameBits(x.feet, y.feet) &&
-           sameBits(x.inches, y.inches) && sameBits(x.mm, y.mm) && sameBits(x.nScaleM, y.nScaleM) &&
-           sameBits(x.nScaleI, y.nScaleI);
+    return a->line.source == b->line.source && sameBits(a->ratio, b->ratio) &&
+           sameBits(x.feet, y.feet) && sameBits(x.inches, y.inches) && sameBits(x.mm, y.mm) &&
+           sameBits(x.nScaleM, y.nScaleM) && sameBits(x.nScaleI, y.nScaleI);
 }
 
-// The line's lengths as the sheet would show them at 1:ratio (see the class
-// comment of CompareScalesModel).
-measure::LineValues lengthsAt(const ComparedLine& line, double ratio) {
+// The line's lengths as the sheet converted to 1:ratio would show them (see
+// the class comment of CompareScalesModel).
+measure::LineValues lengthsAt(const ComparedLine& line, double ratio,
+                              const measure::NumberFormat& notation) {
     if (ratio == line.ratio) return line.values;
-    if (isFeetOrInches(line.source))
-        return measure::lineFromFeetInches(line.values.feet, line.values.inches, ratio);
-    return measure::lineFromMM(line.values.mm, ratio);
+    const sheet::Line converted =
+        sheet::lineAtScale(line.line, line.ratio, ratio, sheet::ScaleChange::Convert, notation);
+    return *sheet::showLine(converted, ratio, notation).values;
 }
 
 bool isKey(const QKeyEvent& key, Qt::Key a, Qt::Key b) {
@@ -53,11 +56,11 @@ bool isKey(const QKeyEvent& key, Qt::Key a, Qt::Key b) {
 
 std::optional<ComparedLine> comparedLine(const sheet::SheetModel& model, int line) {
     if (line < 0 || line >= model.lineCount()) return std::nullopt;
-    const std::optional<MeasureColumn> source = model.line(line).source;
-    if (!source) return std::nullopt;
+    const sheet::Line& typed = model.line(line);
+    if (!typed.source) return std::nullopt;
     const std::optional<measure::LineValues>& values = model.shown(line).values;
     if (!values) return std::nullopt;
-    return ComparedLine{*source, *values, model.ratio()};
+    return ComparedLine{typed, *values, model.ratio()};
 }
 
 // ------------------------------------------------------------------ model
@@ -111,7 +114,7 @@ const CompareScalesModel::Worked& CompareScalesModel::worked(int row) const {
     worked.modelMM.clear();
     worked.modelInches.clear();
     if (line_) {
-        worked.values = lengthsAt(*line_, ratio);
+        worked.values = lengthsAt(*line_, ratio, local_);
         worked.modelMM = QString::fromStdString(
             sheet::localDecimal(measure::Round3Dec(worked.values->nScaleM), local_));
         worked.modelInches =

@@ -11,6 +11,7 @@
 #include "measure/measure.h"
 #include "sheet/line.h"
 #include "sheet/model.h"
+#include "sheet/rescale.h"
 
 #include <QAbstractTableModel>
 #include <QDockWidget>
@@ -28,10 +29,10 @@ struct ComparedScale {
     QString note;  // shown as the row's tool tip and accessible description
 };
 
-// A line of the sheet as the sheet shows it: the numeric column its length
-// was typed in, and its numbers converted at 1:ratio, the sheet's scale.
+// A line of the sheet as the sheet shows it: what was typed (a line with a
+// source), and its numbers converted at 1:ratio, the sheet's scale.
 struct ComparedLine {
-    MeasureColumn source;
+    sheet::Line line;
     measure::LineValues values;
     double ratio;
 };
@@ -42,16 +43,12 @@ std::optional<ComparedLine> comparedLine(const sheet::SheetModel& model, int lin
 
 // The table: one row for each scale, in the order given.
 //
-// A row's model lengths are the line's lengths as the sheet would show them
-// at that row's scale, to the last bit:
-//  - at the scale the line was converted at, its own numbers;
-//  - a line typed in feet, inches or millimetres keeps its prototype length,
-//    converted again from the same numbers as the sheet converts them
-//    (lineFromFeetInches or lineFromMM at the row's ratio);
-//  - a line typed in a model column gets its prototype from the sheet's
-//    scale: the plan is drawn at that scale, and the question is how long
-//    the same prototype is at another. Its prototype millimetres are
-//    converted with lineFromMM at the row's ratio.
+// A row's model lengths are the line's lengths as the sheet converted to
+// that row's scale would show them, to the last bit: showLine of
+// sheet::lineAtScale with ScaleChange::Convert. The plan is drawn at the
+// sheet's scale, and the question is how long the same prototype is at
+// another, so every line keeps its prototype, a line typed in a model column
+// too.
 // The enlargement is measure::enlargement from the sheet's ratio to the
 // row's, with the copier plan (measure::copierPlan) above 200%.
 //
@@ -68,7 +65,8 @@ public:
     static constexpr int NumberRole = Qt::UserRole;
 
     // Numbers are written with `local`'s decimal sign, as the sheet's boxes
-    // write them (SheetModel::numberFormat()).
+    // write them, and a line's typed texts are read in it: it is the sheet's
+    // notation (SheetModel::numberFormat()).
     explicit CompareScalesModel(measure::NumberFormat local, QObject* parent = nullptr);
 
     void setScales(std::vector<ComparedScale> scales);

@@ -3,7 +3,10 @@
 #include <QCoreApplication>
 
 #include <array>
+#include <cerrno>
+#include <charconv>
 #include <string_view>
+#include <system_error>
 
 namespace {
 
@@ -26,11 +29,72 @@ QString argText(const std::string& text) {
     return QString::fromStdString(text);
 }
 
+// The system errors a save or an open meets most, in the user's words; the
+// English is the system's own, so that the command line says what it always
+// said.
+const char* errnoWords(int code) {
+    switch (code) {
+        case ENOSPC:
+            return QT_TRANSLATE_NOOP("Fault", "No space left on device");
+        case EACCES:
+            return QT_TRANSLATE_NOOP("Fault", "Permission denied");
+        case EPERM:
+            return QT_TRANSLATE_NOOP("Fault", "Operation not permitted");
+        case EROFS:
+            return QT_TRANSLATE_NOOP("Fault", "Read-only file system");
+        case ENOENT:
+            return QT_TRANSLATE_NOOP("Fault", "No such file or directory");
+        case EISDIR:
+            return QT_TRANSLATE_NOOP("Fault", "Is a directory");
+        case ENOTDIR:
+            return QT_TRANSLATE_NOOP("Fault", "Not a directory");
+        case EDQUOT:
+            return QT_TRANSLATE_NOOP("Fault", "Disk quota exceeded");
+        case EFBIG:
+            return QT_TRANSLATE_NOOP("Fault", "File too large");
+        case EIO:
+            return QT_TRANSLATE_NOOP("Fault", "Input/output error");
+        case ENAMETOOLONG:
+            return QT_TRANSLATE_NOOP("Fault", "File name too long");
+        case ELOOP:
+            return QT_TRANSLATE_NOOP("Fault", "Too many levels of symbolic links");
+        case EEXIST:
+            return QT_TRANSLATE_NOOP("Fault", "File exists");
+        case EXDEV:
+            return QT_TRANSLATE_NOOP("Fault", "Invalid cross-device link");
+        default:
+            return nullptr;
+    }
+}
+
+// A reason (sheet::systemReason) in the user's language: the common system
+// errors and what a name is instead of a file in our words, any other error
+// in the system's.
+QString reasonText(const std::string& reason) {
+    int code = 0;
+    const auto [end, error] = std::from_chars(reason.data(), reason.data() + reason.size(), code);
+    if (error == std::errc() && end == reason.data() + reason.size()) {
+        if (const char* known = errnoWords(code)) return words(known);
+        return QString::fromStdString(sheet::englishReason(reason));
+    }
+    if (reason == "folder")
+        return words(QT_TRANSLATE_NOOP("Fault", "not a regular file (a folder)"));
+    if (reason == "FIFO") return words(QT_TRANSLATE_NOOP("Fault", "not a regular file (a FIFO)"));
+    if (reason == "device")
+        return words(QT_TRANSLATE_NOOP("Fault", "not a regular file (a device)"));
+    if (reason == "socket")
+        return words(QT_TRANSLATE_NOOP("Fault", "not a regular file (a socket)"));
+    return words(QT_TRANSLATE_NOOP("Fault", "not a regular file (not a file)"));
+}
+
 }  // namespace
 
 QString faultWhat(const sheet::Fault& fault) {
     const auto arg = [&fault](std::size_t index) {
         return index < fault.args.size() ? argText(fault.args[index]) : QString();
+    };
+    const auto reason = [&fault] {
+        return reasonText(fault.args.empty() ? std::string() : fault.args.front());
     };
     using Kind = sheet::Fault::Kind;
     switch (fault.kind) {
@@ -118,20 +182,23 @@ QString faultWhat(const sheet::Fault& fault) {
                            "Fault", "'Scale' is %1 here but %2 on line %3; a sheet has one scale"))
                 .arg(arg(0), arg(1), arg(2));
         case Kind::CannotBeOpened:
-            return words(QT_TRANSLATE_NOOP("Fault", "cannot be opened (%1)")).arg(arg(0));
+            return words(QT_TRANSLATE_NOOP("Fault", "cannot be opened (%1)")).arg(reason());
         case Kind::CannotBeWritten:
-            return words(QT_TRANSLATE_NOOP("Fault", "cannot be written (%1)")).arg(arg(0));
+            return words(QT_TRANSLATE_NOOP("Fault", "cannot be written (%1)")).arg(reason());
         case Kind::StandardOutputNotWritten:
             return words(QT_TRANSLATE_NOOP("Fault", "standard output: cannot be written"));
         case Kind::SpoolNotMade:
             return words(QT_TRANSLATE_NOOP("Fault",
                                            "a temporary file for the rows before the first scale "
                                            "cannot be made (%1)"))
-                .arg(arg(0));
+                .arg(reason());
         case Kind::SpoolNotKept:
             return words(QT_TRANSLATE_NOOP("Fault",
                                            "the rows before the first scale cannot be kept (%1)"))
-                .arg(arg(0));
+                .arg(reason());
+        case Kind::NotARegularFile:
+        case Kind::SystemError:
+            return reason();
     }
     return QString::fromStdString(sheet::englishWhat(fault));
 }
