@@ -1063,6 +1063,33 @@ private slots:
         QCOMPARE(box(Column::MM, line)->selectedText(), box(Column::MM, line)->text());
     }
 
+    // The last line that holds anything is line 1 when it alone does, and
+    // on a blank sheet Ctrl+End goes to line 1 too.
+    void ctrl_end_with_one_line_or_none_filled_goes_to_line_1_data() {
+        QTest::addColumn<bool>("filled");
+        QTest::addColumn<int>("from");
+        QTest::newRow("only line 1 filled, from line 16") << true << 15;
+        QTest::newRow("only line 1 filled, from line 1") << true << 0;
+        QTest::newRow("blank sheet, from line 16") << false << 15;
+        QTest::newRow("blank sheet, from line 1") << false << 0;
+    }
+
+    void ctrl_end_with_one_line_or_none_filled_goes_to_line_1() {
+        QFETCH(bool, filled);
+        QFETCH(int, from);
+        while (measures()->lineCount() < 20) measures()->addLine();
+        if (filled) typeInto(Column::Inches, 0, QStringLiteral("7"));
+        QLineEdit* start = box(Column::Inches, from);
+        QTest::mouseClick(start, Qt::LeftButton);
+        QTest::keyClick(start, Qt::Key_End, Qt::ControlModifier);
+        const Focused now = focused();
+        QCOMPARE(now.column, Column::Inches);
+        QCOMPARE(now.line, 0);
+        QVERIFY(now.inView);
+        QCOMPARE(box(Column::Inches, 0)->text(), filled ? "7" : "");
+        QCOMPARE(measures()->lineCount(), 20);
+    }
+
     // A key typed into the focused box while the sheet shows other lines
     // brings the box back into view before the text changes.
     void typing_into_a_box_out_of_view_brings_it_into_view() {

@@ -358,6 +358,51 @@ TEST_F(DocumentTest, OpenedNumbersAreTypedAsTheLocaleTypesThem) {
     EXPECT_NE(slurp(path("plain.csv")).find("1.5,2.25,"), std::string::npos);
 }
 
+// The notation travels with the sheet: a German sheet saved by the document
+// is what writeSheet writes of the document's sheet, and reads back, through
+// readSheet and through the document, to the same lines and the same bytes.
+TEST_F(DocumentTest, AGermanSheetGivesTheSameBytesThroughWriteSheetAndTheDocument) {
+    const measure::NumberFormat german{",", "."};
+    Document typed(german, sheet::kMaxLines);
+    typed.type(0, Column::MM, "25,4");
+    typed.type(1, Column::Feet, "1.016");
+    typed.type(1, Column::Inches, "2,5");
+    typed.type(1, Column::Label, "Brücke; \"alt\"");
+    typed.type(2, Column::NScaleI, "0,5");
+    typed.setScale(87.1);
+    ASSERT_FALSE(typed.saveTo(qpath("typed.csv")));
+    const std::string saved = slurp(path("typed.csv"));
+    EXPECT_EQ(sheet::writeSheet(typed.model().sheet(), typed.dialect()), saved);
+    EXPECT_NE(saved.find("1016,2.5,"), std::string::npos) << saved;
+
+    const sheet::ReadResult read = sheet::readSheet(saved, "typed.csv", 160, german);
+    ASSERT_TRUE(read.sheet);
+    EXPECT_EQ(sheet::writeSheet(*read.sheet, read.dialect), saved);
+    Document opened(german, sheet::kMaxLines);
+    ASSERT_FALSE(opened.open(qpath("typed.csv")));
+    const auto firstLines = [](const Document& of, std::size_t count) {
+        const std::vector<sheet::Line>& lines = of.model().sheet().lines;
+        return std::vector<sheet::Line>(lines.begin(),
+                                        lines.begin() + static_cast<std::ptrdiff_t>(count));
+    };
+    EXPECT_EQ(firstLines(opened, read.sheet->lines.size()), read.sheet->lines);
+    EXPECT_EQ(opened.model().shown(1)[Column::Feet], "1016");
+    ASSERT_FALSE(opened.saveTo(qpath("opened.csv")));
+    EXPECT_EQ(slurp(path("opened.csv")), saved);
+
+    // A spreadsheet's semicolons and decimal commas stay the file's.
+    spit(path("calc.csv"), "Millimeter;Maßstab\n25,4;1:87,1\n1250;\n");
+    Document calc(german, sheet::kMaxLines);
+    ASSERT_FALSE(calc.open(qpath("calc.csv")));
+    EXPECT_EQ(calc.model().shown(0)[Column::MM], "25,4");
+    ASSERT_FALSE(calc.saveTo(qpath("calc.csv")));
+    EXPECT_EQ(sheet::writeSheet(calc.model().sheet(), calc.dialect()), slurp(path("calc.csv")));
+    const sheet::ReadResult again =
+        sheet::readSheet(slurp(path("calc.csv")), "calc.csv", 160, german);
+    ASSERT_TRUE(again.sheet);
+    EXPECT_EQ(again.sheet->lines, firstLines(calc, again.sheet->lines.size()));
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- a fault's words
