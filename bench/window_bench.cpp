@@ -118,7 +118,7 @@ std::unique_ptr<MainWindow> measureWindow(int lines, bool comparing = false) {
         handleEvents();
     }
     frmMeasure& measures = *window->measures();
-    measures.model().addLines(lines - measures.lineCount());
+    measures.document().addLines(lines - measures.lineCount());
     measures.showLine(measures.lineCount() - 1);
     handleEvents();
     return window;
@@ -404,8 +404,8 @@ void fill(frmMeasure& window, int every) {
     if (every != 0) {
         const std::string typed = kTyped[0].toStdString();
         for (int line = 0; line < window.lineCount(); line += every) {
-            window.model().type(line, MeasureColumn::MM, typed);
-            window.model().type(line, MeasureColumn::Label, "note");
+            window.document().type(line, MeasureColumn::MM, typed);
+            window.document().type(line, MeasureColumn::Label, "note");
         }
     }
     repaintWhole(window);
