@@ -211,7 +211,7 @@ bool converted(frmMeasure& window, const toolkit::LineBox* typedInto, int line) 
 // the row of the sheet's scale holds the line's N scale millimetres, and its
 // lengths are in sight (the sheet's scale is near the top of the table).
 bool compared(frmMeasure& window, int line) {
-    const auto* panel = window.window()->findChild<CompareScalesPanel*>();
+    auto* panel = window.window()->findChild<CompareScalesPanel*>();
     if (panel == nullptr || panel->isHidden()) return false;
     const CompareScalesModel& table = *panel->model();
     const QString& typed = window.lineState(line).texts[indexOf(MeasureColumn::MM)];

@@ -13,6 +13,9 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <algorithm>
+#include <cstdlib>
+
 namespace {
 
 // A 16 x 16 picture and a 32 x 32 one of different colours.
@@ -24,6 +27,36 @@ QIcon twoPictures() {
         icon.addPixmap(picture);
     }
     return icon;
+}
+
+// A text box's panel drawn by `style` onto a window-coloured picture, at an
+// offset from its corner as a box stands in its window.
+QImage panelDrawnBy(const QStyle& style, const QStyleOptionFrame& frame, qreal ratio) {
+    const QSize size = frame.rect.size() + QSize{12, 10};
+    QImage drawn(size * ratio, QImage::Format_ARGB32_Premultiplied);
+    drawn.setDevicePixelRatio(ratio);
+    drawn.fill(frame.palette.color(QPalette::Window));
+    QPainter painter(&drawn);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    style.drawPrimitive(QStyle::PE_PanelLineEdit, &frame, &painter);
+    painter.end();
+    return drawn;
+}
+
+// The largest difference of any colour channel between two pictures of one
+// size.
+int largestDifference(const QImage& a, const QImage& b) {
+    int largest = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            largest =
+                std::max({largest, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                          std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
+        }
+    }
+    return largest;
 }
 
 QImage imageOf(const QIcon& icon, int size) {
@@ -112,6 +145,55 @@ private slots:
         const QIcon icon = proxy->standardIcon(which, &option);
         QVERIFY(!expected.isNull());
         for (const int size : {8, 16}) QCOMPARE(imageOf(icon, size), imageOf(expected, size));
+    }
+
+    // A text box's panel, drawn once and put down as a picture after that,
+    // looks as the chosen style draws it, whatever its size, state,
+    // colours and pixel ratio.
+    void text_box_panels_look_as_the_chosen_style_draws_them_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<int>("state");
+        QTest::addColumn<QColor>("base");
+        QTest::addColumn<QColor>("window");
+        QTest::addColumn<qreal>("ratio");
+        const int enabled = QStyle::State_Enabled | QStyle::State_Sunken;
+        const int focused = enabled | QStyle::State_HasFocus;
+        const QColor white(Qt::white), grey(0xE0, 0xE0, 0xE0);
+        const QColor typed(0xFF, 0xFF, 0xC0), dark(0x1E, 0x1E, 0x1E), darkWindow(0x2B, 0x2B, 0x2B);
+        QTest::newRow("a feet box") << QSize{81, 28} << enabled << white << grey << 1.0;
+        QTest::newRow("a millimetres box") << QSize{105, 28} << enabled << white << grey << 1.0;
+        QTest::newRow("the focused box") << QSize{81, 28} << focused << white << grey << 1.0;
+        QTest::newRow("the typed box") << QSize{105, 28} << focused << typed << grey << 1.0;
+        QTest::newRow("a disabled box")
+            << QSize{49, 25} << int{QStyle::State_Sunken} << white << grey << 1.0;
+        QTest::newRow("a dark box") << QSize{81, 28} << enabled << dark << darkWindow << 1.0;
+        QTest::newRow("a dark focused box")
+            << QSize{81, 28} << focused << dark << darkWindow << 1.0;
+        QTest::newRow("twice the size") << QSize{81, 28} << focused << typed << grey << 2.0;
+        QTest::newRow("one and a half") << QSize{105, 28} << enabled << white << grey << 1.5;
+    }
+
+    void text_box_panels_look_as_the_chosen_style_draws_them() {
+        QFETCH(QSize, size);
+        QFETCH(int, state);
+        QFETCH(QColor, base);
+        QFETCH(QColor, window);
+        QFETCH(qreal, ratio);
+        auto* proxy = qobject_cast<QProxyStyle*>(QApplication::style());
+        QVERIFY(proxy != nullptr);
+        QStyleOptionFrame frame;
+        frame.rect = QRect{QPoint{5, 4}, size};
+        frame.state = QStyle::State(state);
+        frame.lineWidth = proxy->pixelMetric(QStyle::PM_DefaultFrameWidth, &frame);
+        frame.palette.setColor(QPalette::Base, base);
+        frame.palette.setColor(QPalette::Window, window);
+        const QImage expected = panelDrawnBy(*proxy->baseStyle(), frame, ratio);
+        // The first drawing makes the picture, the second puts it down.
+        for (int drawing = 0; drawing < 2; ++drawing) {
+            const QImage drawn = panelDrawnBy(*proxy, frame, ratio);
+            QCOMPARE(drawn.size(), expected.size());
+            QCOMPARE(largestDifference(drawn, expected), 0);
+        }
     }
 
     void the_menu_bar_extension_shows_its_arrow() {

@@ -3,14 +3,18 @@
 #include "app/version.h"
 #include "sheet/convert.h"
 #include "sheet/sheet.h"
+#include "toolkit/ApplicationStyle.h"
 #include "toolkit/DeferredIcon.h"
 #include "window/FaultText.h"
+#include "window/MainWindow.h"
 
+#include <QApplication>
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QSettings>
 #include <QString>
 #include <QTranslator>
 
@@ -41,6 +45,25 @@ bool needsNoDisplay(int argc, const char* const* argv) {
         }
     }
     return false;
+}
+
+int run(int argc, char* argv[], const ShownHook& shown) {
+    // --help, --version and --convert open no window: they run without a
+    // display, and start no more of Qt than their words need.
+    if (needsNoDisplay(argc, argv)) return runWithoutWindow(argc, argv);
+    QApplication application(argc, argv);
+    describe();
+    installTranslations();
+    const CommandLine command = readCommandLine();
+    if (command.exitStatus) return *command.exitStatus;
+    toolkit::useApplicationStyle();
+
+    QSettings settings;
+    MainWindow window(settings);
+    window.show();
+    const bool opened = command.sheetFile.isEmpty() || window.openFile(command.sheetFile);
+    if (shown) shown(window, opened);
+    return QApplication::exec();
 }
 
 int runWithoutWindow(int argc, char* argv[]) {

@@ -285,12 +285,14 @@ QString CompareScalesModel::asText() const {
 // ------------------------------------------------------------------ panel
 
 CompareScalesPanel::CompareScalesPanel(measure::NumberFormat local, QWidget* parent)
-    : QDockWidget(parent),
-      model_(new CompareScalesModel(std::move(local), this)),
-      view_(new QTableView(this)) {
+    : QDockWidget(parent), model_(new CompareScalesModel(std::move(local), this)) {
     setObjectName(QStringLiteral("compareScales"));
     setWindowTitle(tr("Compare Scales"));
+}
 
+QTableView* CompareScalesPanel::view() {
+    if (view_ != nullptr) return view_;
+    view_ = new QTableView(this);
     view_->setModel(model_);
     view_->setAccessibleName(tr("Scales compared with the sheet's"));
     view_->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -310,11 +312,19 @@ CompareScalesPanel::CompareScalesPanel(measure::NumberFormat local, QWidget* par
     connect(view_, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
         if (index.isValid()) emit scaleChosen(model_->ratioAt(index.row()));
     });
+    if (model_->rowCount() > 0) fitColumns();
+    return view_;
+}
+
+void CompareScalesPanel::setVisible(bool visible) {
+    // The table is in place before the dock takes its size and shows.
+    if (visible) view();
+    QDockWidget::setVisible(visible);
 }
 
 void CompareScalesPanel::setScales(std::vector<ComparedScale> scales) {
     model_->setScales(std::move(scales));
-    fitColumns();
+    if (view_ != nullptr) fitColumns();
 }
 
 void CompareScalesPanel::fitColumns() {
@@ -332,21 +342,23 @@ void CompareScalesPanel::fitColumns() {
                                                    metrics.horizontalAdvance(samples[i]) + margin));
 }
 
-int CompareScalesPanel::tableWidth() const {
-    const int frame = 2 * view_->frameWidth();
-    const int bar = view_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view_);
-    const int dock = width() - view_->width();
-    return view_->horizontalHeader()->length() + frame + bar + std::max(0, dock);
+int CompareScalesPanel::tableWidth() {
+    QTableView* const table = view();
+    const int frame = 2 * table->frameWidth();
+    const int bar = table->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, table);
+    const int dock = width() - table->width();
+    return table->horizontalHeader()->length() + frame + bar + std::max(0, dock);
 }
 
-int CompareScalesPanel::tableHeight() const {
+int CompareScalesPanel::tableHeight() {
+    QTableView* const table = view();
     constexpr int kRows = 8;
     const int rows = std::min(kRows, model_->rowCount());
-    const int frame = 2 * view_->frameWidth();
-    const int bar = view_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view_);
-    const int dock = height() - view_->height();
-    return view_->horizontalHeader()->height() +
-           rows * view_->verticalHeader()->defaultSectionSize() + frame + bar + std::max(0, dock);
+    const int frame = 2 * table->frameWidth();
+    const int bar = table->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, table);
+    const int dock = height() - table->height();
+    return table->horizontalHeader()->height() +
+           rows * table->verticalHeader()->defaultSectionSize() + frame + bar + std::max(0, dock);
 }
 
 bool CompareScalesPanel::eventFilter(QObject* watched, QEvent* event) {

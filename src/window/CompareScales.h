@@ -119,6 +119,10 @@ private:
 // The dock that shows the table. Enter, Return or a double click on a row
 // emits scaleChosen with its ratio; Copy puts the whole table on the
 // clipboard.
+//
+// The table view is made when the panel is first shown or its view asked
+// for: a panel that stays closed costs the main window's start-up no table,
+// no header metrics and no header fonts.
 class CompareScalesPanel : public QDockWidget {
     Q_OBJECT
 
@@ -131,12 +135,14 @@ public:
     QString asText() const { return model_->asText(); }
 
     CompareScalesModel* model() const noexcept { return model_; }
-    QTableView* view() const noexcept { return view_; }
+    QTableView* view();
     // How wide the panel needs to be to show every column whole, with room
     // for a scroll bar.
-    int tableWidth() const;
+    int tableWidth();
     // How tall it needs to be to show the column headings and eight rows.
-    int tableHeight() const;
+    int tableHeight();
+
+    void setVisible(bool visible) override;
 
 signals:
     // The user picked the scale 1:ratio for the sheet.
@@ -151,5 +157,5 @@ private:
     void fitColumns();
 
     CompareScalesModel* model_;
-    QTableView* view_;
+    QTableView* view_ = nullptr;
 };
