@@ -77,11 +77,13 @@ RATIOS = [
           "BM_KeystrokeWithRepaint/lines:10000/line:9999",
           "BM_KeystrokeWithRepaint/lines:6/line:0", 1.1),
     # The same keystroke with the Compare Scales panel open, which is told of
-    # the line's new lengths as well; the target allows for that telling.
+    # the line's new lengths as well. Each keystroke is also a step of the
+    # undo stack (merged into the typing before it), with the panel open or
+    # not.
     Ratio("Keystroke at line 1, Compare Scales open", "window_bench",
-          KEYSTROKE_COMPARING_LINE_1, "BM_KeystrokeBaseline", 1.5),
+          KEYSTROKE_COMPARING_LINE_1, "BM_KeystrokeBaseline", 1.3),
     Ratio("Keystroke at line 10,000, Compare Scales open", "window_bench",
-          KEYSTROKE_COMPARING_LINE_10000, "BM_KeystrokeBaseline", 1.5),
+          KEYSTROKE_COMPARING_LINE_10000, "BM_KeystrokeBaseline", 1.3),
     # "Add Line" per click, against six plain QLineEdits created and placed
     # in a sheet holding as many lines, and against itself at 10 lines.
     Ratio("Add Line at 10 lines", "window_bench", "BM_AddLine/lines:10",
