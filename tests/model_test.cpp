@@ -331,6 +331,24 @@ TEST_F(DocumentTest, UndoingAnOpenBringsBackTheSheetItsScaleItsFileAndItsState) 
     EXPECT_FALSE(document.isModified());
 }
 
+// Open replaces the sheet in one change: each line is shown once, at the
+// file's scale, never first at the old one.
+TEST_F(DocumentTest, OpenTellsOfTheNewSheetOnce) {
+    std::vector<std::string> seen;
+    QObject::connect(&document, &Document::linesAdded, [&seen](int previous) {
+        seen.push_back("added " + std::to_string(previous));
+    });
+    QObject::connect(&document, &Document::linesChanged, [&seen](int first, int end) {
+        seen.push_back("changed " + std::to_string(first) + "-" + std::to_string(end));
+    });
+    QObject::connect(&document, &Document::scaleChanged, [&seen] { seen.push_back("scale"); });
+    QObject::connect(&document, &Document::fileChanged,
+                     [&seen](const QString&) { seen.push_back("file"); });
+    spit(path("ho.csv"), "Millimetres,Scale\n1,1:87.1\n2,\n3,\n4,\n5,\n6,\n7,\n8,\n");
+    ASSERT_FALSE(document.open(qpath("ho.csv")));
+    EXPECT_EQ(seen, (std::vector<std::string>{"scale", "changed 0-6", "added 6", "file"}));
+}
+
 TEST_F(DocumentTest, AFileInErrorChangesNothing) {
     document.type(0, Column::MM, "1");
     const int steps = document.undoStack().count();
