@@ -7,12 +7,14 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <grp.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <sys/sysmacros.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -25,6 +27,7 @@
 #include <ostream>
 #include <random>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -88,6 +91,9 @@ struct Place {
     std::optional<std::pair<uid_t, gid_t>> owner;
     std::vector<std::pair<fs::path, fs::path>> links;  // a link and what it names
     std::vector<std::function<void()>> undo;
+    // The user and group a save runs as, in a child process; none: this
+    // process's own.
+    std::optional<std::pair<uid_t, gid_t>> saver;
 
     fs::path folder(const std::string& name) {
         fs::create_directories(dir / name);
@@ -109,6 +115,52 @@ struct Place {
         for (; !undo.empty(); undo.pop_back()) undo.back()();
     }
 };
+
+// saveSheetFile run by another user, in a child process that takes on the
+// user's ids before it saves and sends back the fault it got, if any.
+std::optional<sheet::Fault> saveAs(std::pair<uid_t, gid_t> user, const std::string& path,
+                                   const sheet::Sheet& sheet) {
+    int channel[2];
+    if (::pipe(channel) != 0) throw std::runtime_error("no pipe");
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(channel[0]);
+        if (::setgroups(0, nullptr) != 0 ||
+            ::setresgid(user.second, user.second, user.second) != 0 ||
+            ::setresuid(user.first, user.first, user.first) != 0)
+            ::_exit(3);
+        std::string said;
+        if (const std::optional<sheet::Fault> fault =
+                sheet::saveSheetFile(path, sheet, sheet::kCommaDialect)) {
+            said = std::to_string(static_cast<int>(fault->kind)) + "\n" + fault->file + "\n" +
+                   std::to_string(fault->line);
+            for (const std::string& arg : fault->args) said += "\n" + arg;
+        }
+        const bool sent =
+            ::write(channel[1], said.data(), said.size()) == static_cast<ssize_t>(said.size());
+        ::_exit(sent ? 0 : 4);
+    }
+    ::close(channel[1]);
+    std::string said;
+    char buffer[512];
+    for (ssize_t got; (got = ::read(channel[0], buffer, sizeof buffer)) > 0;)
+        said.append(buffer, static_cast<std::size_t>(got));
+    ::close(channel[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        throw std::runtime_error("the save as another user did not run");
+    if (said.empty()) return std::nullopt;
+    std::vector<std::string> parts;
+    std::istringstream lines(said);
+    for (std::string part; std::getline(lines, part);) parts.push_back(part);
+    sheet::Fault fault;
+    fault.kind = static_cast<sheet::Fault::Kind>(std::stoi(parts.at(0)));
+    fault.file = parts.at(1);
+    fault.line = std::stoul(parts.at(2));
+    fault.args.assign(parts.begin() + 3, parts.end());
+    return fault;
+}
 
 // Gives why the row cannot run here, or an empty text.
 using Prepare = std::function<std::string(Place&)>;
@@ -247,8 +299,14 @@ const Refusal kRefusals[] = {
      "not a regular file (a folder)", fs::file_type::directory},
     {"UnwritableFile",
      [](Place& p) -> std::string {
-         if (isRoot()) return "root may write any file";
          p.old(p.target, 0444);
+         // Root may write any file: the save runs as nobody, in a folder
+         // that lets anyone make a file, so that only the file's own
+         // permissions stop it.
+         if (isRoot()) {
+             ::chmod(p.dir.c_str(), 0777);
+             p.saver = std::pair<uid_t, gid_t>{65534, 65534};
+         }
          return {};
      },
      "Permission denied", fs::file_type::regular},
@@ -292,7 +350,8 @@ TEST_P(Refused, LeavesTheTargetAsItWasAndSaysWhy) {
     }
 
     const std::optional<sheet::Fault> result =
-        sheet::saveSheetFile(place_.target.string(), sample(), sheet::kCommaDialect);
+        place_.saver ? saveAs(*place_.saver, place_.target.string(), sample())
+                     : sheet::saveSheetFile(place_.target.string(), sample(), sheet::kCommaDialect);
     place_.restore();
 
     ASSERT_TRUE(result.has_value());
