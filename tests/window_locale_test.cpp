@@ -6,6 +6,8 @@
 #include "window/MainWindow.h"
 #include "window/frmMeasure.h"
 
+#include <sys/stat.h>
+
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -106,7 +108,7 @@ private slots:
     // language; under C and English exactly as they always stand.
     void speaks_the_locales_language() {
         struct Words {
-            const char *feet, *millimetres, *sheetMenu, *accessible, *ho, *status, *fault;
+            const char *feet, *millimetres, *sheetMenu, *accessible, *ho, *status, *fault, *saved;
         };
         const QLocale::Language language = QLocale::system().language();
         const Words words =
@@ -117,7 +119,9 @@ private slots:
                         "Millimeter, Zeile 1",
                         "H0 1:87,1",
                         "Maßstab N 1:160. Zeile 1: 3 ft 3 3/8 in; Modell 1/4 in (auf 1/64 Zoll)",
-                        "Zoll ist '3/4', keine Zahl"}
+                        "Zoll ist '3/4', keine Zahl",
+                        "fifo.csv konnte nicht gespeichert werden: keine reguläre Datei (ein "
+                        "FIFO)."}
             : language == QLocale::French
                 ? Words{"Pieds",
                         "millimètres",
@@ -126,14 +130,16 @@ private slots:
                         "HO 1:87,1",
                         "Échelle N 1:160. Ligne 1 : 3 ft 3 3/8 in ; modèle 1/4 in (au 1/64 in "
                         "près)",
-                        "Pouces vaut '3/4', ce n'est pas un nombre"}
+                        "Pouces vaut '3/4', ce n'est pas un nombre",
+                        "fifo.csv n'a pas pu être enregistré : pas un fichier ordinaire (un FIFO)."}
                 : Words{"Feet",
                         "milimeters",
                         "&Sheet",
                         "Millimetres, line 1",
                         "HO 1:87.1",
                         "Scale N 1:160. Line 1: 3 ft 3 3/8 in; model 1/4 in (nearest 1/64 in)",
-                        "Inches is '3/4', not a number"};
+                        "Inches is '3/4', not a number",
+                        "fifo.csv could not be saved: not a regular file (a FIFO)."};
         QTemporaryDir folder;
         QSettings settings(folder.filePath(QStringLiteral("velmora.conf")), QSettings::IniFormat);
         MainWindow main(settings);
@@ -160,6 +166,13 @@ private slots:
         const std::optional<sheet::Fault> fault = main.document().open(bad.fileName());
         QVERIFY(fault);
         QCOMPARE(faultText(*fault), bad.fileName() + ":2: " + QString::fromUtf8(words.fault));
+        // A failed save, its reason too.
+        const QString fifo = folder.filePath(QStringLiteral("fifo.csv"));
+        QVERIFY(::mkfifo(QFile::encodeName(fifo).constData(), 0644) == 0);
+        const std::optional<sheet::Fault> refused = main.document().saveTo(fifo);
+        QVERIFY(refused);
+        QCOMPARE(saveFaultText(QStringLiteral("fifo.csv"), *refused),
+                 QString::fromUtf8(words.saved));
     }
 
 private:
