@@ -301,7 +301,7 @@ void MainWindow::showScale() {
     }
     checked->setChecked(true);
     scaleStatus_ = statusStart(scale_.title());
-    measures_->setScaleNames(scale_.name(), scale_.caption());
+    measures_->setScaleNames(scale_);
     updateStatus();
     updateComparison();
 }
