@@ -609,6 +609,40 @@ private slots:
         return items.mid(13);
     }
 
+    void copy_sheet_heads_its_columns_as_the_captions_do_data() {
+        QTest::addColumn<QString>("keptRatio");  // kept under "My garden line" when set
+        QTest::addColumn<QString>("menuItem");   // chosen from the Scale menu when set
+        QTest::addColumn<QString>("header");
+        QTest::newRow("N") << QString() << QString()
+                           << "Feet\tInches\tmilimeters\tNScale milimeters\tNScale "
+                              "inches\tInformation";
+        QTest::newRow("HO") << QString() << "HO 1:87.1"
+                            << "Feet\tInches\tmilimeters\tHO 1:87.1 milimeters\tHO 1:87.1 "
+                               "inches\tInformation";
+        QTest::newRow("kept") << "1:26" << QString()
+                              << "Feet\tInches\tmilimeters\tMy garden line 1:26 "
+                                 "milimeters\tMy garden line 1:26 inches\tInformation";
+    }
+
+    void copy_sheet_heads_its_columns_as_the_captions_do() {
+        QFETCH(QString, keptRatio);
+        QFETCH(QString, menuItem);
+        QFETCH(QString, header);
+        if (!keptRatio.isEmpty()) keepScale(keptRatio, QStringLiteral("My garden line"));
+        if (!menuItem.isEmpty()) choose(menuItem);
+        QCOMPARE(window->sheetAsText().section(u'\n', 0, 0), header);
+        // The captions over the sheet read the same words.
+        const frmMeasure* shown = measures();
+        const QString model = shown->lblNScaleT->text() + u' ';
+        const QStringList captions{shown->lblFeet->text(),
+                                   shown->lblInches->text(),
+                                   shown->lblMM->text(),
+                                   model + shown->lblNScaleM->text(),
+                                   model + shown->lblNScaleI->text(),
+                                   shown->lblLabel->text()};
+        QCOMPARE(captions.join(u'\t'), header);
+    }
+
     void a_kept_scale_is_named_in_the_menu_and_remembered() {
         QCOMPARE(scaleMenu(), (QStringList{"More Scales", "—", "Custom…", "Manage Scales…"}));
         QVERIFY(!window->manageScalesAction->isEnabled());

@@ -2,22 +2,22 @@
 
 #include "measure/measure.h"
 #include "toolkit/LineBox.h"
+#include "window/ColumnHeadings.h"
 #include "window/CompareScales.h"
 #include "window/CustomScaleDialog.h"
-#include "window/FaultText.h"
+#include "window/FileActions.h"
 #include "window/ManageScalesDialog.h"
 #include "window/NumberFormat.h"
 #include "window/Printing.h"
+#include "window/ScaleMenu.h"
 #include "window/ShortcutList.h"
 #include "window/StatusLine.h"
 #include "window/TypingHint.h"
 
 #include <QAction>
-#include <QActionGroup>
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenuBar>
@@ -74,7 +74,6 @@ MainWindow::MainWindow(QSettings& settings, const QLocale& locale, int maxLines)
                                            rememberedScale(settings).ratio)),
       measures_(new frmMeasure(*document_)),
       status_(new QLabel),
-      scaleGroup_(new QActionGroup(this)),
       kept_(loadUserScales(settings)) {
     setWindowTitle(QStringLiteral("Velmora"));
     measures_->setAccessibleName(tr("Measures"));
@@ -119,15 +118,10 @@ MainWindow::~MainWindow() {
 
 void MainWindow::createMenus() {
     QMenu* sheet = menuBar()->addMenu(tr("&Sheet"));
-    openAction = sheet->addAction(tr("Open…"));
-    openAction->setShortcut(QKeySequence::Open);
-    connect(openAction, &QAction::triggered, this, &MainWindow::askOpen);
-    saveAction = sheet->addAction(tr("Save"));
-    saveAction->setShortcut(QKeySequence::Save);
-    connect(saveAction, &QAction::triggered, this, &MainWindow::save);
-    saveAsAction = sheet->addAction(tr("Save As…"));
-    saveAsAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
-    connect(saveAsAction, &QAction::triggered, this, &MainWindow::saveAs);
+    files_ = new FileActions(*document_, sheet, this);
+    openAction = files_->openAction;
+    saveAction = files_->saveAction;
+    saveAsAction = files_->saveAsAction;
     copySheetAction = sheet->addAction(tr("Copy Sheet"));
     copySheetAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
     connect(copySheetAction, &QAction::triggered, this,
@@ -171,33 +165,14 @@ void MainWindow::createMenus() {
     edit->addAction(redoAction);
 
     QMenu* scales = menuBar()->addMenu(tr("S&cale"));
-    scaleGroup_->setExclusive(true);
-    // The scales modellers use most; the rest wait under More Scales, and
-    // every one says its track and where it is used as a tooltip.
-    scales->setToolTipsVisible(true);
-    moreScalesMenu = new QMenu(tr("More Scales"), scales);
-    moreScalesMenu->setToolTipsVisible(true);
-    for (std::size_t i = 0; i < std::size(measure::kScales); ++i) {
-        const ScaleChoice choice{static_cast<int>(i), measure::kScales[i].ratio, {}};
-        QMenu* menu = static_cast<int>(i) < measure::kMenuScales ? scales : moreScalesMenu;
-        QAction* action = menu->addAction(choice.title());
-        action->setToolTip(presetTip(static_cast<int>(i)));
-        action->setCheckable(true);
-        scaleGroup_->addAction(action);
-        presetActions_.push_back(action);
-        connect(action, &QAction::triggered, this, [this, choice] { setScale(choice); });
-    }
-    scales->addMenu(moreScalesMenu);
-    // The user's own scales stand here, before the separator (showKept).
-    scalesMenu_ = scales;
-    keptEnd_ = scales->addSeparator();
-    customScaleAction = scales->addAction(tr("Custom…"));
-    customScaleAction->setCheckable(true);
-    scaleGroup_->addAction(customScaleAction);
-    connect(customScaleAction, &QAction::triggered, this, &MainWindow::askCustomScale);
-    manageScalesAction = scales->addAction(tr("Manage Scales…"));
-    connect(manageScalesAction, &QAction::triggered, this, &MainWindow::manageScales);
-    showKept();
+    scaleMenu_ = new ScaleMenu(scales, this);
+    customScaleAction = scaleMenu_->customScaleAction;
+    moreScalesMenu = scaleMenu_->moreScalesMenu;
+    manageScalesAction = scaleMenu_->manageScalesAction;
+    connect(scaleMenu_, &ScaleMenu::scaleChosen, this, &MainWindow::setScale);
+    connect(scaleMenu_, &ScaleMenu::customAsked, this, &MainWindow::askCustomScale);
+    connect(scaleMenu_, &ScaleMenu::manageAsked, this, &MainWindow::manageScales);
+    scaleMenu_->setKept(kept_);
 
     QMenu* view = menuBar()->addMenu(tr("&View"));
     compare_ = new CompareScalesPanel(document_->model().numberFormat(), this);
@@ -251,29 +226,10 @@ void MainWindow::rememberScale() {
     settings_.setValue(kRatioKey, scale_.ratio);
 }
 
-void MainWindow::showKept() {
-    for (QAction* action : keptActions_) {
-        scaleGroup_->removeAction(action);
-        delete action;
-    }
-    keptActions_.clear();
-    manageScalesAction->setEnabled(!kept_.empty());
-    for (const UserScale& kept : kept_) {
-        auto* action = new QAction(userScaleTitle(kept), scalesMenu_);
-        action->setCheckable(true);
-        scalesMenu_->insertAction(keptEnd_, action);
-        scaleGroup_->addAction(action);
-        keptActions_.push_back(action);
-        const double ratio = kept.ratio;
-        connect(action, &QAction::triggered, this,
-                [this, ratio] { setScale(ScaleChoice::fromRatio(ratio)); });
-    }
-}
-
 void MainWindow::keepScales(std::vector<UserScale> scales) {
     kept_ = std::move(scales);
     saveUserScales(settings_, kept_);
-    showKept();
+    scaleMenu_->setKept(kept_);
     comparedOnce_ = false;
     showScale();
 }
@@ -287,21 +243,16 @@ void MainWindow::manageScales() {
 
 void MainWindow::showScale() {
     scale_ = ScaleChoice::fromRatio(document_->model().ratio());
-    QAction* checked = customScaleAction;
-    if (scale_.preset) {
-        checked = presetActions_.at(static_cast<std::size_t>(*scale_.preset));
-    } else {
-        // A ratio the user kept is named so, from the menu or from a file.
-        for (std::size_t i = 0; i < kept_.size(); ++i)
-            if (kept_[i].ratio == scale_.ratio) {
-                scale_.keptName = kept_[i].name;
-                checked = keptActions_.at(i);
+    // A ratio the user kept is named so, from the menu or from a file.
+    if (!scale_.preset)
+        for (const UserScale& kept : kept_)
+            if (kept.ratio == scale_.ratio) {
+                scale_.keptName = kept.name;
                 break;
             }
-    }
-    checked->setChecked(true);
+    scaleMenu_->check(scale_);
     scaleStatus_ = statusStart(scale_.title());
-    measures_->setScaleNames(scale_.name(), scale_.caption());
+    measures_->setScaleNames(scale_);
     updateStatus();
     updateComparison();
 }
@@ -422,15 +373,6 @@ void MainWindow::showAbout() {
 
 // ------------------------------------------------------------------ the document
 
-void MainWindow::showError(const QString& text) {
-    auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Velmora"), text,
-                                QMessageBox::Ok, this);
-    // What a file holds is shown as it stands, never read as markup.
-    box->setTextFormat(Qt::PlainText);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->open();
-}
-
 void MainWindow::updateTitle() {
     const QString& path = filePath();
     if (path.isEmpty()) {
@@ -443,93 +385,20 @@ void MainWindow::updateTitle() {
 }
 
 bool MainWindow::openFile(const QString& path) {
-    if (const std::optional<sheet::Fault> fault = document_->open(path)) {
-        showError(faultText(*fault));
-        return false;
-    }
-    return true;
+    return files_->openFile(path);
 }
 
 bool MainWindow::saveTo(const QString& path) {
-    if (const std::optional<sheet::Fault> fault = document_->saveTo(path)) {
-        showError(saveFaultText(QFileInfo(path).fileName(), *fault));
-        return false;
-    }
-    return true;
+    return files_->saveTo(path);
 }
 
 bool MainWindow::save() {
-    if (filePath().isEmpty()) {
-        saveAs();
-        return !filePath().isEmpty() && !document_->isModified();
-    }
-    return saveTo(filePath());
-}
-
-void MainWindow::saveAs() {
-    QFileDialog dialog(this, tr("Save Sheet"), filePath(), tr("Sheets (*.csv);;All files (*)"));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    // "layout" becomes layout.csv before the dialog asks whether to replace
-    // a file of that name.
-    dialog.setDefaultSuffix(QStringLiteral("csv"));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
-    QString path = dialog.selectedFiles().constFirst();
-    // A desktop's own dialog may hand back the name as typed, having asked
-    // about that name alone.
-    if (!QFileInfo(path).fileName().contains(u'.')) {
-        path += QStringLiteral(".csv");
-        if (QFileInfo::exists(path)) {
-            QMessageBox question(
-                QMessageBox::Warning, QStringLiteral("Velmora"),
-                tr("%1 already exists. Do you want to replace it?").arg(QFileInfo(path).fileName()),
-                QMessageBox::Yes | QMessageBox::No, this);
-            question.setTextFormat(Qt::PlainText);
-            question.setDefaultButton(QMessageBox::No);
-            if (question.exec() != QMessageBox::Yes) return;
-        }
-    }
-    saveTo(path);
-}
-
-bool MainWindow::maySetChangesAside() {
-    // A sheet that never had a file goes without asking; one with a file and
-    // unsaved changes asks first.
-    if (filePath().isEmpty() || !document_->isModified()) return true;
-    QMessageBox question(QMessageBox::Question, QStringLiteral("Velmora"),
-                         tr("Save the changes to %1?").arg(QFileInfo(filePath()).fileName()),
-                         QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
-    question.setTextFormat(Qt::PlainText);
-    question.setDefaultButton(QMessageBox::Save);
-    switch (question.exec()) {
-        case QMessageBox::Save:
-            return saveTo(filePath());
-        case QMessageBox::Discard:
-            return true;
-        default:
-            return false;
-    }
-}
-
-void MainWindow::askOpen() {
-    if (!maySetChangesAside()) return;
-    const QString path = QFileDialog::getOpenFileName(
-        this, tr("Open Sheet"), QFileInfo(filePath()).path(), tr("Sheets (*.csv);;All files (*)"));
-    if (!path.isEmpty()) openFile(path);
-}
-
-QStringList MainWindow::headings() const {
-    const QString model = measures_->lblNScaleT->text() + u' ';
-    return {measures_->lblFeet->text(),
-            measures_->lblInches->text(),
-            measures_->lblMM->text(),
-            model + measures_->lblNScaleM->text(),
-            model + measures_->lblNScaleI->text(),
-            measures_->lblLabel->text()};
+    return files_->save();
 }
 
 QString MainWindow::sheetAsText() const {
     const sheet::SheetModel& model = document_->model();
-    QString text = headings().join(u'\t') + u'\n';
+    QString text = columnHeadings(scale_).row().join(u'\t') + u'\n';
     for (int line = 0; line < model.lineCount(); ++line) {
         if (model.line(line).isBlank()) continue;
         QStringList cells;
@@ -557,19 +426,19 @@ void MainWindow::printTo(QPrinter& printer, QDate date) const {
     const QString& path = filePath();
     const QString fileName =
         path.isEmpty() ? QStringLiteral("Velmora") : QFileInfo(path).fileName();
+    const ColumnHeadings columns = columnHeadings(scale_);
     const PrintedHeadings headings{
         path.isEmpty() ? fileName : fileName + QStringLiteral(" — Velmora"),
         fileName,
         locale_.toString(date, QLocale::ShortFormat),
         scale_.title(),
-        {measures_->lblValues->text(), measures_->lblNScaleT->text(), measures_->lblLabel->text()},
-        {measures_->lblFeet->text(), measures_->lblInches->text(), measures_->lblMM->text(),
-         measures_->lblNScaleM->text(), measures_->lblNScaleI->text(), measures_->lblInfo->text()}};
+        columns.groups,
+        columns.columns};
     printSheet(printer, document_->model(), headings);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    if (maySetChangesAside())
+    if (files_->maySetChangesAside())
         event->accept();
     else
         event->ignore();

@@ -4,8 +4,11 @@
 //
 // The window holds the document (Document: the sheet model, its file and its
 // undo stack) and wires it to the measure area, the menus and the status
-// bar; printing, the custom scale, the shortcut list and the status text
-// each live in a file of their own.
+// bar. Its parts live in files of their own: the Scale menu (ScaleMenu),
+// Open, Save and the question before changes are set aside (FileActions),
+// the column headings that the captions, Copy Sheet and Print share
+// (ColumnHeadings), printing, the custom scale, the shortcut list and the
+// status text.
 //
 // The scale in force is the model's. The window names it and remembers it:
 // the choice is read from the settings once, at construction, and written
@@ -27,13 +30,14 @@
 
 class CompareScalesPanel;
 struct ComparedScale;
+class FileActions;
 class QAction;
-class QActionGroup;
 class QLabel;
 class QMenu;
 class QPrinter;
 class QSettings;
 class QUndoStack;
+class ScaleMenu;
 
 class MainWindow final : public QMainWindow {
     Q_OBJECT
@@ -109,17 +113,8 @@ private:
     // Names the model's scale in the menu, the measure area and the status
     // bar.
     void showScale();
-    void showError(const QString& text);
     void updateTitle();
-    void saveAs();
-    // Asks Save, Discard or Cancel when the sheet has a file and unsaved
-    // changes; true when the sheet may now be replaced or closed.
-    bool maySetChangesAside();
-    void askOpen();
     void print();
-    // The column headings as the window shows them, the model's with the
-    // scale: "Feet", ..., "NScale milimeters", ...
-    QStringList headings() const;
     void updateStatus();
     // Shows the scales, the sheet's scale and the focused line in the
     // Compare Scales panel while it is open.
@@ -129,8 +124,6 @@ private:
     // columns and some rows, and the window with it, so that the sheet keeps
     // its size.
     void fitComparison();
-    // Puts the user's own scales in the Scale menu, after the presets.
-    void showKept();
     // Keeps `scales` as the user's own, in the settings and the menu.
     void keepScales(std::vector<UserScale> scales);
     void manageScales();
@@ -142,14 +135,10 @@ private:
     std::unique_ptr<Document> document_;
     frmMeasure* measures_;
     QLabel* status_;
-    QActionGroup* scaleGroup_;
-    std::vector<QAction*> presetActions_;
-    // The user's own scales, as the settings keep them, and their menu items
-    // before keptEnd_ in the Scale menu.
+    FileActions* files_ = nullptr;
+    ScaleMenu* scaleMenu_ = nullptr;
+    // The user's own scales, as the settings keep them.
     std::vector<UserScale> kept_;
-    std::vector<QAction*> keptActions_;
-    QMenu* scalesMenu_ = nullptr;
-    QAction* keptEnd_ = nullptr;
     CompareScalesPanel* compare_ = nullptr;
     bool comparedOnce_ = false;
     // The line the panel shows: the focused one, or the one focused last

@@ -8,6 +8,15 @@
 // change the user makes goes to the document as a step of its undo stack;
 // the window follows the document's signals, whoever made the change.
 //
+// The window is made of parts, one concern each: SheetColours (the colours
+// by role, light or dark), MeasureLayout (where every control stands, in
+// twips, and its font), FractionCalculator (the boxes above the sheet),
+// RowPool (the rows of boxes for the lines in view, and how a row shows its
+// line), TabOrder (where Tab and the keys that move between lines go, as
+// arithmetic on places) and ColumnHeadings (the captions' words, which Copy
+// Sheet and Print use too). frmMeasure holds them together, takes the
+// events and sends what the user types to the document.
+//
 // How a keystroke travels: the user types "4" after "25." in the millimetres
 // box of line 2.
 //   toolkit  LineBox::textChanged -> BoxHandlers::change(2)
@@ -16,10 +25,11 @@
 //   document Document::type(2, MM, "25.4"): a typing step (merged with the
 //            keystrokes before it in this box) makes MM the line's source;
 //            the document emits linesChanged(2, 3)
-//   window   linesChanged: the row of line 2 asks the model what the line
-//            shows (showLine: readMeasure, lineFromMM, Round3Dec, one
-//            conversion) and, with changeEnabled off, sets the four other
-//            texts and the colours: the source highlighted, the rest plain
+//   window   linesChanged -> RowPool::showIn: the row of line 2 asks the
+//            model what the line shows (showLine: readMeasure, lineFromMM,
+//            Round3Dec, one conversion) and, with changeEnabled off, sets the
+//            four other texts and the colours: the source highlighted, the
+//            rest plain
 //   main     the status bar reads the same conversion for the focused line
 //   window   back to the event loop.
 // Nothing on that path depends on how many lines the sheet holds.
@@ -32,6 +42,10 @@
 #include "toolkit/SheetArea.h"
 #include "toolkit/controls.h"
 #include "toolkit/units.h"
+#include "window/RowPool.h"
+#include "window/Scale.h"
+#include "window/SheetColours.h"
+#include "window/TabOrder.h"
 
 #include <QLocale>
 #include <QPalette>
@@ -43,6 +57,7 @@
 #include <optional>
 #include <vector>
 
+class FractionCalculator;
 class QAction;
 class QLabel;
 class QPushButton;
@@ -54,29 +69,12 @@ struct LineState {
     bool operator==(const LineState&) const = default;
 };
 
-// The colours the window paints with, by role. A light desktop gets the
-// window's own colours; a dark one (its window colour darker than its text)
-// gets dark counterparts of the same roles, each readable under its text.
-struct SheetColours {
-    toolkit::BgrColor window;     // behind the controls
-    toolkit::BgrColor light;      // behind "Fraction:" and ":Decimal"
-    QColor caption, captionText;  // the column group captions
-    toolkit::BgrColor empty;      // a box of a line without a length, and the notes
-    toolkit::BgrColor plain;      // a converted length
-    toolkit::BgrColor highlight;  // the length as typed
-    toolkit::BgrColor decimal;    // the fraction calculator's result
-    bool dark;
-
-    // The colours for a desktop whose palette is `system`.
-    static SheetColours forPalette(const QPalette& system);
-};
-
 class frmMeasure final : public toolkit::ClientArea {
     Q_OBJECT
 
 public:
-    static constexpr toolkit::BgrColor kHighlight = 0x00C0FFFF;
-    static constexpr toolkit::BgrColor kPlain = 0x00FFFFFF;
+    static constexpr toolkit::BgrColor kHighlight = kHighlightColor;
+    static constexpr toolkit::BgrColor kPlain = kPlainColor;
 
     // Shows `document`, which must outlive the window.
     explicit frmMeasure(Document& document, QWidget* parent = nullptr);
@@ -120,10 +118,10 @@ public:
     // Selects the whole text, so that the next keystroke replaces it.
     void selectTextBox(QLineEdit* box);
 
-    // The words of the scale: `name` in the model boxes' accessible names
-    // ("N scale inches, line 1") and `caption` over the model columns
-    // ("NScale" at N 1:160).
-    void setScaleNames(const QString& name, const QString& caption);
+    // The words of the scale: its name in the model boxes' accessible names
+    // ("N scale inches, line 1") and the captions over the columns, as
+    // columnHeadings gives them ("NScale" over the model columns at N 1:160).
+    void setScaleNames(const ScaleChoice& scale);
 
     // What a line shows: its texts and its source, from the model.
     LineState lineState(int line) const;
@@ -170,18 +168,6 @@ protected:
     bool focusNextPrevChild(bool next) override;
 
 private:
-    // Six boxes that show one line, or none (line -1).
-    struct Row {
-        QWidget* widget;
-        int made;  // the boxes' place in their columns' arrays
-        int line = -1;
-    };
-    // A place in the Tab order: a line box, or a control above the sheet.
-    struct Stop {
-        std::optional<MeasureColumn> column;  // none for a control above
-        int index;                            // the line, or the control's place
-    };
-
     // Shows `shown`, or `own` when shown is null.
     frmMeasure(std::unique_ptr<Document> own, Document* shown, QWidget* parent);
 
@@ -200,16 +186,10 @@ private:
     // Up and Down move the focus to the same column of the next line up or
     // down, Page Up and Page Down by as many lines as are in view.
     void stepToLine(MeasureColumn column, int line, toolkit::Step step);
-    void updateFraction();
     void createColumns();
-    Row& createRow();
     // Gives the lines in view a row each; a row keeps its line while it has
     // the focus, even out of view.
     void layoutRows();
-    void bind(Row& row, int line);
-    // Sets the row's texts and colours to what the model says its line shows.
-    void showIn(const Row& row);
-    void nameRow(const Row& row);
     void growWindow(int lines);
     void fitSheet();
     // Adds the lines that a view taller than the sheet has room for.
@@ -218,9 +198,8 @@ private:
     void fitWidth();
     int noteWidth() const;
 
-    std::optional<Stop> stopOf(const QWidget* widget) const;
-    Stop nextStop(const Stop& stop, bool forward) const;
-    bool focusStop(const Stop& stop, Qt::FocusReason reason);
+    std::optional<TabStop> stopOf(const QWidget* widget) const;
+    bool focusStop(const TabStop& stop, Qt::FocusReason reason);
 
     std::unique_ptr<Document> ownDocument_;
     Document& document_;
@@ -235,9 +214,9 @@ private:
     // Set while lines are added to fill the view: the window keeps its size.
     bool filling_ = false;
     SheetColours colours_;
-    QString scaleName_ = QStringLiteral("N");
+    QString scaleName_;
     QFont boxFont_;
-    toolkit::BoxHandlers fractionHandlers_;
+    std::unique_ptr<FractionCalculator> fraction_;
     std::array<toolkit::BoxArray*, kColumnCount> columns_;
-    std::vector<Row> rows_;
+    RowPool rows_;
 };

@@ -1,0 +1,116 @@
+#include "window/FileActions.h"
+
+#include "document/Document.h"
+#include "window/FaultText.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMessageBox>
+
+// The words are translated as the main window's, whose menu and dialogs these
+// are.
+FileActions::FileActions(Document& document, QMenu* menu, QWidget* window)
+    : QObject(window), document_(document), window_(window) {
+    openAction = menu->addAction(QCoreApplication::translate("MainWindow", "Open…"));
+    openAction->setShortcut(QKeySequence::Open);
+    connect(openAction, &QAction::triggered, this, &FileActions::askOpen);
+    saveAction = menu->addAction(QCoreApplication::translate("MainWindow", "Save"));
+    saveAction->setShortcut(QKeySequence::Save);
+    connect(saveAction, &QAction::triggered, this, &FileActions::save);
+    saveAsAction = menu->addAction(QCoreApplication::translate("MainWindow", "Save As…"));
+    saveAsAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    connect(saveAsAction, &QAction::triggered, this, &FileActions::saveAs);
+}
+
+void FileActions::showError(const QString& text) {
+    auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Velmora"), text,
+                                QMessageBox::Ok, window_);
+    // What a file holds is shown as it stands, never read as markup.
+    box->setTextFormat(Qt::PlainText);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
+}
+
+bool FileActions::openFile(const QString& path) {
+    if (const std::optional<sheet::Fault> fault = document_.open(path)) {
+        showError(faultText(*fault));
+        return false;
+    }
+    return true;
+}
+
+bool FileActions::saveTo(const QString& path) {
+    if (const std::optional<sheet::Fault> fault = document_.saveTo(path)) {
+        showError(saveFaultText(QFileInfo(path).fileName(), *fault));
+        return false;
+    }
+    return true;
+}
+
+bool FileActions::save() {
+    if (document_.filePath().isEmpty()) {
+        saveAs();
+        return !document_.filePath().isEmpty() && !document_.isModified();
+    }
+    return saveTo(document_.filePath());
+}
+
+void FileActions::saveAs() {
+    QFileDialog dialog(window_, QCoreApplication::translate("MainWindow", "Save Sheet"),
+                       document_.filePath(),
+                       QCoreApplication::translate("MainWindow", "Sheets (*.csv);;All files (*)"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    // "layout" becomes layout.csv before the dialog asks whether to replace
+    // a file of that name.
+    dialog.setDefaultSuffix(QStringLiteral("csv"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+    QString path = dialog.selectedFiles().constFirst();
+    // A desktop's own dialog may hand back the name as typed, having asked
+    // about that name alone.
+    if (!QFileInfo(path).fileName().contains(u'.')) {
+        path += QStringLiteral(".csv");
+        if (QFileInfo::exists(path)) {
+            QMessageBox question(QMessageBox::Warning, QStringLiteral("Velmora"),
+                                 QCoreApplication::translate(
+                                     "MainWindow", "%1 already exists. Do you want to replace it?")
+                                     .arg(QFileInfo(path).fileName()),
+                                 QMessageBox::Yes | QMessageBox::No, window_);
+            question.setTextFormat(Qt::PlainText);
+            question.setDefaultButton(QMessageBox::No);
+            if (question.exec() != QMessageBox::Yes) return;
+        }
+    }
+    saveTo(path);
+}
+
+bool FileActions::maySetChangesAside() {
+    // A sheet that never had a file goes without asking; one with a file and
+    // unsaved changes asks first.
+    if (document_.filePath().isEmpty() || !document_.isModified()) return true;
+    QMessageBox question(QMessageBox::Question, QStringLiteral("Velmora"),
+                         QCoreApplication::translate("MainWindow", "Save the changes to %1?")
+                             .arg(QFileInfo(document_.filePath()).fileName()),
+                         QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, window_);
+    question.setTextFormat(Qt::PlainText);
+    question.setDefaultButton(QMessageBox::Save);
+    switch (question.exec()) {
+        case QMessageBox::Save:
+            return saveTo(document_.filePath());
+        case QMessageBox::Discard:
+            return true;
+        default:
+            return false;
+    }
+}
+
+void FileActions::askOpen() {
+    if (!maySetChangesAside()) return;
+    const QString path = QFileDialog::getOpenFileName(
+        window_, QCoreApplication::translate("MainWindow", "Open Sheet"),
+        QFileInfo(document_.filePath()).path(),
+        QCoreApplication::translate("MainWindow", "Sheets (*.csv);;All files (*)"));
+    if (!path.isEmpty()) openFile(path);
+}

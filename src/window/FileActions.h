@@ -1,0 +1,48 @@
+// The sheet's file, as the Sheet menu offers it: Open…, Save and Save As…,
+// the message a failed open or save shows, and the question whether to save
+// the changes before the sheet is replaced or closed.
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+class Document;
+class QAction;
+class QMenu;
+class QWidget;
+
+class FileActions final : public QObject {
+    Q_OBJECT
+
+public:
+    // Adds Open…, Save and Save As… to `menu`. `document` and `window`, over
+    // which every dialog and message stands, must outlive this.
+    FileActions(Document& document, QMenu* menu, QWidget* window);
+
+    // Replaces the sheet with the file's lines and scale; lines are added as
+    // needed and never removed. A file in error changes nothing: the error
+    // is shown in a message box and false returned.
+    bool openFile(const QString& path);
+    // Writes the sheet to the file through a temporary one, so that a failed
+    // save (shown in a message box) leaves the file as it was.
+    bool saveTo(const QString& path);
+    // Save to the sheet's file, or Save As when it has none.
+    bool save();
+    // Asks for a file name and saves there.
+    void saveAs();
+    // Asks Save, Discard or Cancel when the sheet has a file and unsaved
+    // changes; true when the sheet may now be replaced or closed.
+    bool maySetChangesAside();
+    // Asks for a sheet to open, once the changes may be set aside.
+    void askOpen();
+
+    QAction* openAction;
+    QAction* saveAction;
+    QAction* saveAsAction;
+
+private:
+    void showError(const QString& text);
+
+    Document& document_;
+    QWidget* window_;
+};
