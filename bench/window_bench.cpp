@@ -401,6 +401,9 @@ constexpr int kClearLines = 10000;
 // boxes. The window is then repainted, so that Clear All starts from a
 // painted sheet.
 void fill(frmMeasure& window, int every) {
+    // Each round's steps go, so that the rounds do not pile up a history of
+    // sheets; the measure is of Clear All, not of the memory behind it.
+    window.document().undoStack().clear();
     if (every != 0) {
         const std::string typed = kTyped[0].toStdString();
         for (int line = 0; line < window.lineCount(); line += every) {
