@@ -251,6 +251,26 @@ private slots:
         QVERIFY(window->isVisible());
     }
 
+    // The measure area alone takes the Undo and Redo keys itself: they go
+    // through the sheet's steps, the box's own typing among them.
+    void undo_keys_go_through_the_sheets_steps() {
+        typeInto(Column::MM, 0, QStringLiteral("12"));
+        typeInto(Column::Feet, 1, QStringLiteral("3"));
+        QTest::keyClick(box(Column::Feet, 1), Qt::Key_Escape);
+        QLineEdit* first = box(Column::MM, 0);
+        QTest::mouseClick(first, Qt::LeftButton);
+        QTest::keyClick(first, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(box(Column::Feet, 1)->text(), "3");
+        QTest::keyClick(first, Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY(lineIsBlankAndPlain(1));
+        QCOMPARE(first->text(), "12");
+        QTest::keyClick(first, Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY(lineIsBlankAndPlain(0));
+        QTest::keyClick(first, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(first->text(), "12");
+        QCOMPARE(box(Column::Inches, 0)->text(), "0.472");
+    }
+
     void escape_in_any_box_of_a_line_clears_it_data() {
         QTest::addColumn<Column>("column");
         for (Column column : {Column::Feet, Column::Inches, Column::MM, Column::NScaleM,
