@@ -717,6 +717,34 @@ private slots:
         QCOMPARE(window->undoStack()->count(), steps);
     }
 
+    // Leaving the box in any way ends its typing step: here the focus goes
+    // and comes back as it does from a menu or another program.
+    void typing_ends_when_the_box_loses_the_focus_in_any_way() {
+        typeInto(Column::Feet, 0, QStringLiteral("12"));
+        QLineEdit* feet = box(Column::Feet, 0);
+        feet->clearFocus();
+        feet->setFocus(Qt::ActiveWindowFocusReason);
+        QTest::keyClick(feet, Qt::Key_End);
+        QTest::keyClicks(feet, QStringLiteral("3"));
+        QCOMPARE(feet->text(), "123");
+        QCOMPARE(window->undoStack()->count(), 2);
+        QTest::keyClick(feet, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(feet->text(), "12");
+    }
+
+    // The fraction calculator's boxes show no line: they undo their own
+    // typing, and their Ctrl+Z never reaches the sheet's steps.
+    void the_fraction_boxes_undo_their_own_typing() {
+        typeInto(Column::MM, 0, QStringLiteral("1000"));
+        QLineEdit* numerator = measures()->txtNumerator;
+        QTest::mouseClick(numerator, Qt::LeftButton);
+        QTest::keyClicks(numerator, QStringLiteral("35"));
+        QTest::keyClick(numerator, Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY(numerator->text() != "35");
+        QCOMPARE(box(Column::MM, 0)->text(), "1000");
+        QCOMPARE(window->undoStack()->index(), 1);
+    }
+
     // A box shows one line after another as the sheet scrolls, and never
     // replays a line's typing into another: the keys undo the sheet's steps.
     void undo_in_a_reused_box_never_types_another_lines_text() {

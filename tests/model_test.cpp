@@ -349,6 +349,27 @@ TEST_F(DocumentTest, OpenTellsOfTheNewSheetOnce) {
     EXPECT_EQ(seen, (std::vector<std::string>{"scale", "changed 0-6", "added 6", "file"}));
 }
 
+// Undoing an Open brings back a sheet as its file held it only while no save
+// since could have changed that file.
+TEST_F(DocumentTest, UndoingAnOpenAfterASaveOfItsFileIsUnsaved) {
+    spit(path("a.csv"), "Millimetres\n1\n");
+    spit(path("b.csv"), "Millimetres\n2\n");
+    ASSERT_FALSE(document.open(qpath("a.csv")));
+    ASSERT_FALSE(document.open(qpath("b.csv")));
+    ASSERT_FALSE(document.open(qpath("a.csv")));
+    document.type(1, Column::MM, "5");
+    ASSERT_FALSE(document.saveTo(qpath("a.csv")));
+    EXPECT_FALSE(document.isModified());
+    document.undoStack().undo();  // the 5
+    EXPECT_TRUE(document.isModified());
+    document.undoStack().undo();  // back to b.csv, as b.csv holds it
+    EXPECT_EQ(document.filePath(), qpath("b.csv"));
+    document.undoStack().undo();  // back to a.csv, without the 5 its file holds
+    EXPECT_EQ(document.filePath(), qpath("a.csv"));
+    EXPECT_TRUE(model.line(1).isBlank());
+    EXPECT_TRUE(document.isModified());
+}
+
 TEST_F(DocumentTest, AFileInErrorChangesNothing) {
     document.type(0, Column::MM, "1");
     const int steps = document.undoStack().count();

@@ -101,7 +101,8 @@ public:
           lines_(std::move(opened.lines)),
           ratio_(opened.ratio),
           path_(std::move(path)),
-          dialect_(dialect) {}
+          dialect_(dialect),
+          saves_(document.saves_) {}
     void undo() override { swap(); }
     void redo() override { swap(); }
 
@@ -111,8 +112,11 @@ private:
         const bool cleanBefore = document_.undo_.isClean();
         document_.swapSheet(lines_, ratio_);
         document_.swapFile(path_, dialect_);
-        document_.cleanAfterStep_ = clean_;
+        // A save since the other side was left may have changed its file:
+        // then it no longer holds what the file does.
+        document_.cleanAfterStep_ = clean_ && saves_ == document_.saves_;
         clean_ = cleanBefore;
+        saves_ = document_.saves_;
     }
 
     Document& document_;
@@ -120,7 +124,8 @@ private:
     double ratio_;
     QString path_;
     sheet::Dialect dialect_;
-    bool clean_ = true;  // a file just opened is as its file holds it
+    bool clean_ = true;   // a file just opened is as its file holds it
+    unsigned saves_ = 0;  // the document's saves when clean_ was taken
 };
 
 Document::Document(measure::NumberFormat notation, int maxLines, double ratio, QObject* parent)
@@ -195,12 +200,8 @@ void Document::swapFile(QString& path, sheet::Dialect& dialect) {
 void Document::type(int line, MeasureColumn column, std::string_view text) {
     sheet::Line after = model_.typed(line, column, text);
     if (after == model_.line(line)) return;
+    // A step typed back to where it began is obsolete, and the stack drops it.
     undo_.push(new TypingStep(*this, line, column, model_.line(line), std::move(after)));
-    // A step typed back to where it began goes: the stack drops an obsolete
-    // step as it undoes it, without undoing anything.
-    if (const QUndoCommand* last = undo_.command(undo_.index() - 1);
-        last != nullptr && last->isObsolete())
-        undo_.undo();
 }
 
 void Document::clearLine(int line) {
@@ -272,6 +273,7 @@ std::optional<sheet::Fault> Document::saveTo(const QString& path) {
             sheet::saveSheetFile(QFile::encodeName(path).toStdString(), model_.sheet(), dialect_))
         return failure;
     endTyping();
+    ++saves_;
     QString saved = path;
     sheet::Dialect dialect = dialect_;
     swapFile(saved, dialect);

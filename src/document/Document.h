@@ -122,4 +122,7 @@ private:
     unsigned typing_ = 0;
     // The clean state to take once the stack has moved to its new index.
     std::optional<bool> cleanAfterStep_;
+    // Files saved so far: an Open's undo knows from it whether the sheet it
+    // brings back may still be as its file holds it.
+    unsigned saves_ = 0;
 };

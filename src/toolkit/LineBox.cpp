@@ -112,16 +112,24 @@ bool undoesOrRedoes(const QKeyEvent* key) {
 }  // namespace
 
 void LineBox::setUndoActions(QAction* undo, QAction* redo) {
+    windowUndo_ = true;
     undo_ = undo;
     redo_ = redo;
 }
 
 bool LineBox::event(QEvent* event) {
-    // The Undo and Redo keys belong to the window's Undo and Redo.
-    if (event->type() == QEvent::ShortcutOverride &&
-        undoesOrRedoes(static_cast<QKeyEvent*>(event))) {
-        event->ignore();
-        return true;
+    // The Undo and Redo keys belong to the window's Undo and Redo; a box of
+    // its own history keeps them while it has typing to undo or redo.
+    if (event->type() == QEvent::ShortcutOverride) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool toWindow = windowUndo_
+                                  ? undoesOrRedoes(key)
+                                  : (key->matches(QKeySequence::Undo) && !isUndoAvailable()) ||
+                                        (key->matches(QKeySequence::Redo) && !isRedoAvailable());
+        if (toWindow) {
+            event->ignore();
+            return true;
+        }
     }
     return QLineEdit::event(event);
 }
@@ -142,6 +150,7 @@ void LineBox::focusOutEvent(QFocusEvent* event) {
     focusAwaitsClick_ = false;
     focusClickHeld_ = false;
     QLineEdit::focusOutEvent(event);
+    if (handlers_->leave) handlers_->leave(index_);
 }
 
 void LineBox::mousePressEvent(QMouseEvent* event) {
@@ -197,7 +206,7 @@ void LineBox::keyPressEvent(QKeyEvent* event) {
     }
     // Reached only when the window has nothing to undo or redo: the box has
     // no history of its own to fall back on.
-    if (undoesOrRedoes(event)) {
+    if (windowUndo_ && undoesOrRedoes(event)) {
         event->ignore();
         return;
     }
@@ -219,7 +228,7 @@ void LineBox::contextMenuEvent(QContextMenuEvent* event) {
             connect(action, &QAction::triggered, this, [this] {
                 if (!pasteTaken()) paste();
             });
-        } else if (text.startsWith(undoText) || text.startsWith(redoText)) {
+        } else if (windowUndo_ && (text.startsWith(undoText) || text.startsWith(redoText))) {
             QAction* window = text.startsWith(undoText) ? undo_.data() : redo_.data();
             disconnect(action, &QAction::triggered, this, nullptr);
             action->setEnabled(window != nullptr && window->isEnabled());

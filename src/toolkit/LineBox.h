@@ -25,6 +25,9 @@ struct BoxHandlers {
     // user sees, and a press that moves less than the drag distance before
     // its release keeps that selection.
     std::function<void(int index)> focus;
+    // The box lost the focus, for whatever reason: another control, a menu,
+    // another window.
+    std::function<void(int index)> leave;
     // A key was pressed, with its character code (kEscapeCode for Escape, 0
     // for keys without a character).
     std::function<void(int index, int characterCode)> keyPress;
@@ -54,9 +57,10 @@ public:
     bool hasWarning() const noexcept { return !warning_.isEmpty(); }
 
     // A box that shows one line after another keeps no typing history of its
-    // own, which would belong to whichever line it showed last: the Undo and
-    // Redo keys go past it to the window, and its context menu's Undo and
-    // Redo trigger these (none: they stay disabled).
+    // own, which would belong to whichever line it showed last: once given
+    // the window's Undo and Redo, the keys go past it to the window, and its
+    // context menu's Undo and Redo trigger these. A box never given them
+    // undoes its own typing first, as any text box does.
     void setUndoActions(QAction* undo, QAction* redo);
 
 protected:
@@ -83,6 +87,7 @@ private:
     bool focusClickHeld_ = false;
     QPoint focusClickAt_;
     QString warning_;
+    bool windowUndo_ = false;
     QPointer<QAction> undo_;
     QPointer<QAction> redo_;
 };

@@ -8,6 +8,7 @@
 #include "window/NumberFormat.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLocale>
@@ -148,6 +149,10 @@ frmMeasure::~frmMeasure() {
     // Taking down the boxes moves the focus and may end a typing step, which
     // nothing here is to show any more.
     disconnect(&document_, nullptr, this, nullptr);
+    // The focus leaves now, while the handlers a box tells of it are here;
+    // the boxes go later, with the widget, and none of them holds it then.
+    if (QWidget* focused = QApplication::focusWidget(); focused != nullptr && isAncestorOf(focused))
+        focused->clearFocus();
 }
 
 toolkit::BoxArray& frmMeasure::column(MeasureColumn which) noexcept {
@@ -168,6 +173,7 @@ void frmMeasure::createColumns() {
         } else {
             handlers.focus = [this](int) { document_.endTyping(); };
         }
+        handlers.leave = [this](int) { document_.endTyping(); };
         handlers.keyPress = [this](int line, int code) { lineKeyPress(line, code); };
         handlers.paste = [this, which](int line, const QString& text) {
             return pasteInto(which, line, text);
