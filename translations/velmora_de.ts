@@ -532,6 +532,46 @@ endet mit Status 2.</translation>
         <source>Compare Scales</source>
         <translation>Maßstäbe vergleichen</translation>
     </message>
+    <message>
+        <source>Unsaved changes cannot be kept for recovery: %1</source>
+        <translation>Ungespeicherte Änderungen können nicht zur Wiederherstellung aufbewahrt werden: %1</translation>
+    </message>
+    <message>
+        <source>A recovery file written by a newer version of Velmora was set aside as %1.</source>
+        <translation>Eine Wiederherstellungsdatei einer neueren Version von Velmora wurde als %1 beiseitegelegt.</translation>
+    </message>
+    <message>
+        <source>A recovery file could not be read and was set aside as %1.</source>
+        <translation>Eine Wiederherstellungsdatei war nicht lesbar und wurde als %1 beiseitegelegt.</translation>
+    </message>
+    <message>
+        <source>Recovered the unsaved changes to %1 as a sheet of their own: %1 has changed on disk since.</source>
+        <translation>Die ungespeicherten Änderungen an %1 wurden als eigene Tabelle wiederhergestellt: %1 wurde seitdem auf der Festplatte geändert.</translation>
+    </message>
+    <message>
+        <source>This is the unsaved sheet you left; Clear All starts a blank one.</source>
+        <translation>Dies ist die ungespeicherte Tabelle vom letzten Mal; „Alles löschen“ beginnt eine leere.</translation>
+    </message>
+    <message>
+        <source>Recovered the sheet as it was when Velmora stopped.</source>
+        <translation>Die Tabelle wurde so wiederhergestellt, wie sie war, als Velmora beendet wurde.</translation>
+    </message>
+    <message>
+        <source>%1 had unsaved changes when Velmora stopped (%2), and the file has changed on disk since. Recover the changes as a sheet of their own, or open the file as it is?</source>
+        <translation>%1 hatte ungespeicherte Änderungen, als Velmora beendet wurde (%2), und die Datei wurde seitdem auf der Festplatte geändert. Die Änderungen als eigene Tabelle wiederherstellen oder die Datei so öffnen, wie sie ist?</translation>
+    </message>
+    <message>
+        <source>%1 had unsaved changes when Velmora stopped (%2). Recover them, or open the file as it was saved?</source>
+        <translation>%1 hatte ungespeicherte Änderungen, als Velmora beendet wurde (%2). Die Änderungen wiederherstellen oder die Datei so öffnen, wie sie gespeichert wurde?</translation>
+    </message>
+    <message>
+        <source>Recover Changes</source>
+        <translation>Änderungen wiederherstellen</translation>
+    </message>
+    <message>
+        <source>Open Saved File</source>
+        <translation>Gespeicherte Datei öffnen</translation>
+    </message>
 </context>
 <context>
     <name>ManageScalesDialog</name>

@@ -532,6 +532,46 @@ fichier de sortie et se termine avec le statut 2.</translation>
         <source>Compare Scales</source>
         <translation>Comparer les échelles</translation>
     </message>
+    <message>
+        <source>Unsaved changes cannot be kept for recovery: %1</source>
+        <translation>Les modifications non enregistrées ne peuvent pas être conservées pour la récupération : %1</translation>
+    </message>
+    <message>
+        <source>A recovery file written by a newer version of Velmora was set aside as %1.</source>
+        <translation>Un fichier de récupération écrit par une version plus récente de Velmora a été mis de côté sous le nom %1.</translation>
+    </message>
+    <message>
+        <source>A recovery file could not be read and was set aside as %1.</source>
+        <translation>Un fichier de récupération illisible a été mis de côté sous le nom %1.</translation>
+    </message>
+    <message>
+        <source>Recovered the unsaved changes to %1 as a sheet of their own: %1 has changed on disk since.</source>
+        <translation>Les modifications non enregistrées de %1 ont été récupérées dans une feuille à part : %1 a été modifié sur le disque depuis.</translation>
+    </message>
+    <message>
+        <source>This is the unsaved sheet you left; Clear All starts a blank one.</source>
+        <translation>Voici la feuille non enregistrée de la dernière fois ; « Tout effacer » en commence une vierge.</translation>
+    </message>
+    <message>
+        <source>Recovered the sheet as it was when Velmora stopped.</source>
+        <translation>La feuille a été récupérée telle qu’elle était quand Velmora s’est arrêté.</translation>
+    </message>
+    <message>
+        <source>%1 had unsaved changes when Velmora stopped (%2), and the file has changed on disk since. Recover the changes as a sheet of their own, or open the file as it is?</source>
+        <translation>%1 avait des modifications non enregistrées quand Velmora s’est arrêté (%2), et le fichier a été modifié sur le disque depuis. Récupérer les modifications dans une feuille à part, ou ouvrir le fichier tel qu’il est ?</translation>
+    </message>
+    <message>
+        <source>%1 had unsaved changes when Velmora stopped (%2). Recover them, or open the file as it was saved?</source>
+        <translation>%1 avait des modifications non enregistrées quand Velmora s’est arrêté (%2). Les récupérer, ou ouvrir le fichier tel qu’il a été enregistré ?</translation>
+    </message>
+    <message>
+        <source>Recover Changes</source>
+        <translation>Récupérer les modifications</translation>
+    </message>
+    <message>
+        <source>Open Saved File</source>
+        <translation>Ouvrir le fichier enregistré</translation>
+    </message>
 </context>
 <context>
     <name>ManageScalesDialog</name>

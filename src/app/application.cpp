@@ -1,6 +1,7 @@
 #include "app/application.h"
 
 #include "app/version.h"
+#include "document/Journal.h"
 #include "sheet/convert.h"
 #include "sheet/sheet.h"
 #include "toolkit/ApplicationStyle.h"
@@ -61,7 +62,7 @@ int run(int argc, char* argv[], const ShownHook& shown) {
     QSettings settings;
     MainWindow window(settings);
     window.show();
-    const bool opened = command.sheetFile.isEmpty() || window.openFile(command.sheetFile);
+    const bool opened = window.start(command.sheetFile, recovery::defaultFolder());
     if (shown) shown(window, opened);
     return QApplication::exec();
 }

@@ -4,7 +4,9 @@
 #include "sheet/sheet.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QUndoCommand>
 
 #include <functional>
@@ -95,13 +97,15 @@ private:
 // was saved comes back to a sheet that is, and saves as that file did.
 class OpenStep final : public QUndoCommand {
 public:
-    OpenStep(Document& document, sheet::Sheet opened, QString path, sheet::Dialect dialect)
+    OpenStep(Document& document, sheet::Sheet opened, QString path, sheet::Dialect dialect,
+             FileStamp stamp)
         : QUndoCommand(QCoreApplication::translate("Document", "Open")),
           document_(document),
           lines_(std::move(opened.lines)),
           ratio_(opened.ratio),
           path_(std::move(path)),
           dialect_(dialect),
+          stamp_(stamp),
           saves_(document.saves_) {}
     void undo() override { swap(); }
     void redo() override { swap(); }
@@ -111,7 +115,7 @@ private:
         document_.endTyping();
         const bool cleanBefore = document_.undo_.isClean();
         document_.swapSheet(lines_, ratio_);
-        document_.swapFile(path_, dialect_);
+        document_.swapFile(path_, dialect_, stamp_);
         // A save since the other side was left may have changed its file:
         // then it no longer holds what the file does.
         document_.cleanAfterStep_ = clean_ && saves_ == document_.saves_;
@@ -124,6 +128,7 @@ private:
     double ratio_;
     QString path_;
     sheet::Dialect dialect_;
+    FileStamp stamp_;
     bool clean_ = true;   // a file just opened is as its file holds it
     unsigned saves_ = 0;  // the document's saves when clean_ was taken
 };
@@ -190,8 +195,9 @@ void Document::sheetChanged(int previousCount, bool rescaled) {
     if (model_.lineCount() > previousCount) emit linesAdded(previousCount);
 }
 
-void Document::swapFile(QString& path, sheet::Dialect& dialect) {
+void Document::swapFile(QString& path, sheet::Dialect& dialect, FileStamp& stamp) {
     std::swap(dialect_, dialect);
+    std::swap(stamp_, stamp);
     if (path == filePath_) return;
     std::swap(filePath_, path);
     emit fileChanged(filePath_);
@@ -258,11 +264,12 @@ int Document::addLines(int count) {
 }
 
 std::optional<sheet::Fault> Document::open(const QString& path) {
+    const FileStamp stamp = FileStamp::of(path);
     sheet::ReadResult read =
         sheet::readSheetFile(QFile::encodeName(path).toStdString(), model_.ratio(),
                              model_.numberFormat(), static_cast<std::size_t>(model_.maxLines()));
     if (!read.sheet) return read.fault;
-    push(new OpenStep(*this, std::move(*read.sheet), path, read.dialect));
+    push(new OpenStep(*this, std::move(*read.sheet), path, read.dialect, stamp));
     return std::nullopt;
 }
 
@@ -276,7 +283,42 @@ std::optional<sheet::Fault> Document::saveTo(const QString& path) {
     ++saves_;
     QString saved = path;
     sheet::Dialect dialect = dialect_;
-    swapFile(saved, dialect);
+    FileStamp stamp = FileStamp::of(path);
+    swapFile(saved, dialect, stamp);
     undo_.setClean();
     return std::nullopt;
+}
+
+void Document::restore(Kept kept) {
+    endTyping();
+    undo_.clear();
+    if (kept.notation != model_.numberFormat()) {
+        // Typed under another locale: each number as this one writes it.
+        for (sheet::Line& line : kept.lines) {
+            for (std::string* text : {&line.typed, &line.partner})
+                if (!text->empty())
+                    *text = sheet::localNumber(sheet::portableNumber(*text, kept.notation),
+                                               model_.numberFormat());
+        }
+    }
+    if (kept.lines.size() > static_cast<std::size_t>(model_.maxLines()))
+        kept.lines.resize(static_cast<std::size_t>(model_.maxLines()));
+    swapSheet(kept.lines, kept.ratio);
+    swapFile(kept.filePath, kept.dialect, kept.stamp);
+    if (kept.modified)
+        undo_.resetClean();
+    else
+        undo_.setClean();
+}
+
+Document::Kept Document::kept() const {
+    return {
+        model_.sheet().lines, model_.ratio(), model_.numberFormat(), filePath_, dialect_, stamp_,
+        isModified()};
+}
+
+FileStamp FileStamp::of(const QString& path) {
+    const QFileInfo file(path);
+    if (!file.exists()) return {};
+    return {file.size(), file.lastModified().toMSecsSinceEpoch()};
 }

@@ -31,6 +31,17 @@
 #include <string_view>
 #include <vector>
 
+// What a file was like when the sheet last read or wrote it, to tell later
+// whether another program has changed it since.
+struct FileStamp {
+    qint64 size = -1;  // -1: no such file
+    qint64 modifiedMs = 0;
+
+    // The file at `path` as it is now.
+    static FileStamp of(const QString& path);
+    bool operator==(const FileStamp&) const = default;
+};
+
 class Document final : public QObject {
     Q_OBJECT
 
@@ -54,6 +65,8 @@ public:
     const sheet::Dialect& dialect() const noexcept { return dialect_; }
     // True while the sheet differs from what it was when last opened or saved.
     bool isModified() const { return !undo_.isClean(); }
+    // The file as the sheet last read or wrote it.
+    const FileStamp& fileStamp() const noexcept { return stamp_; }
 
     // The user typed `text` into a box of the line (SheetModel::typed): a
     // step named "Typing" that the next keystroke in the same box extends.
@@ -88,6 +101,23 @@ public:
     // stays modified after a failure.
     std::optional<sheet::Fault> saveTo(const QString& path);
 
+    // Makes the sheet what a journal kept of it: its lines (typed in
+    // `notation`, which may be another locale's), its scale and its file,
+    // with an empty undo stack that starts there, unsaved when `modified`.
+    // Not a step: nothing before it can be undone.
+    struct Kept {
+        std::vector<sheet::Line> lines;
+        double ratio = 160;
+        measure::NumberFormat notation;
+        QString filePath;
+        sheet::Dialect dialect;
+        FileStamp stamp;
+        bool modified = false;
+    };
+    void restore(Kept kept);
+    // What restore() would need to make the sheet again as it is now.
+    Kept kept() const;
+
 signals:
     // Lines first to end - 1 show something else.
     void linesChanged(int first, int end);
@@ -109,7 +139,7 @@ private:
     void swapLinesFrom(int first, std::vector<sheet::Line>& other);
     void swapSheet(std::vector<sheet::Line>& lines, double& ratio);
     void swapRatio(double& ratio);
-    void swapFile(QString& path, sheet::Dialect& dialect);
+    void swapFile(QString& path, sheet::Dialect& dialect, FileStamp& stamp);
     // Tells of a change to every line of a sheet that had previousCount.
     void sheetChanged(int previousCount, bool rescaled);
     void push(QUndoCommand* step);
@@ -118,6 +148,7 @@ private:
     QUndoStack undo_;
     QString filePath_;
     sheet::Dialect dialect_;
+    FileStamp stamp_;
     // Keystrokes of one typing session merge into one step.
     unsigned typing_ = 0;
     // The clean state to take once the stack has moved to its new index.

@@ -1,5 +1,6 @@
 #include "window/MainWindow.h"
 
+#include "document/Journal.h"
 #include "measure/measure.h"
 #include "toolkit/LineBox.h"
 #include "window/ColumnHeadings.h"
@@ -18,6 +19,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenuBar>
@@ -39,6 +41,10 @@ constexpr char kRatioKey[] = "scale/ratio";
 constexpr char kCustom[] = "Custom";
 // Where the docks stand and whether they are open.
 constexpr char kWindowStateKey[] = "window/state";
+// The size the user left the window at.
+constexpr char kWindowSizeKey[] = "window/size";
+// How long a word about the journal stays in the status bar.
+constexpr int kJournalMessageMs = 30000;
 
 }  // namespace
 
@@ -105,9 +111,20 @@ MainWindow::MainWindow(QSettings& settings, const QLocale& locale, int maxLines)
            menuBar()->sizeHint().height() + measures_->height() + statusBar()->sizeHint().height());
     // The panels stand where the user left them, closed the first time.
     restoreState(settings_.value(kWindowStateKey).toByteArray());
+    // So does the window's size, within the screen; its place is the
+    // screen's corner whatever it was.
+    if (const QSize kept = settings_.value(kWindowSizeKey).toSize(); kept.isValid()) {
+        QSize size = kept;
+        if (screen() != nullptr)
+            size = size.boundedTo(screen()->availableGeometry().size() -
+                                  (frameGeometry().size() - this->size()));
+        resize(size.expandedTo(minimumSizeHint()));
+    }
 }
 
 MainWindow::~MainWindow() {
+    // What the journal still has to write goes before the document.
+    delete journal_;
     // Closing the window moves the focus while QWidget is taking it down,
     // after this class has gone.
     disconnect(focusWatch_);
@@ -438,8 +455,124 @@ void MainWindow::printTo(QPrinter& printer, QDate date) const {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    if (files_->maySetChangesAside())
-        event->accept();
-    else
+    if (!files_->maySetChangesAside()) {
         event->ignore();
+        return;
+    }
+    event->accept();
+    settings_.setValue(kWindowSizeKey,
+                       isMaximized() || isFullScreen() ? normalGeometry().size() : size());
+    if (journal_ != nullptr) journal_->close();
+}
+
+// ------------------------------------------------------------------ recovery
+
+bool MainWindow::start(const QString& file, const QString& recoveryFolder) {
+    journal_ = new recovery::Journal(*document_, recoveryFolder, recovery::writeWhole, this);
+    connect(journal_, &recovery::Journal::failed, this, [this](int error) {
+        statusBar()->showMessage(
+            tr("Unsaved changes cannot be kept for recovery: %1").arg(qt_error_string(error)),
+            kJournalMessageMs);
+    });
+    std::vector<recovery::Orphan> found = recovery::orphans(recoveryFolder);
+    QStringList setAside;
+    std::vector<recovery::Orphan> readable;
+    for (recovery::Orphan& orphan : found) {
+        const auto* why = std::get_if<recovery::Unreadable>(&orphan.content);
+        if (why == nullptr) {
+            readable.push_back(std::move(orphan));
+            continue;
+        }
+        QString moved = recovery::setAside(orphan);
+        if (moved.isEmpty()) moved = orphan.path;
+        setAside << (*why == recovery::Unreadable::NewerVersion
+                         ? tr("A recovery file written by a newer version of Velmora was set "
+                              "aside as %1.")
+                         : tr("A recovery file could not be read and was set aside as %1."))
+                        .arg(QDir::toNativeSeparators(moved));
+    }
+    if (!setAside.isEmpty()) {
+        auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Velmora"),
+                                    setAside.join(u'\n'), QMessageBox::Ok, this);
+        box->setTextFormat(Qt::PlainText);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->open();
+    }
+
+    if (file.isEmpty()) {
+        if (!readable.empty()) recover(std::move(readable.front()));
+        return true;
+    }
+    const QString wanted = QFileInfo(file).canonicalFilePath();
+    for (recovery::Orphan& orphan : readable) {
+        const QString& kept = std::get<recovery::State>(orphan.content).document.filePath;
+        if (kept.isEmpty() || wanted.isEmpty() || QFileInfo(kept).canonicalFilePath() != wanted)
+            continue;
+        askAboutRecovery(std::make_shared<recovery::Orphan>(std::move(orphan)), file);
+        return true;
+    }
+    return openFile(file);
+}
+
+void MainWindow::recover(recovery::Orphan orphan) {
+    recovery::State state = std::get<recovery::State>(std::move(orphan.content));
+    Document::Kept& kept = state.document;
+    const QString fileName = QFileInfo(kept.filePath).fileName();
+    // Changes to a file that another program has changed since are kept
+    // apart from it, never mixed into what it holds now.
+    const bool apart = !kept.filePath.isEmpty() && FileStamp::of(kept.filePath) != kept.stamp;
+    if (apart) {
+        kept.filePath.clear();
+        kept.stamp = {};
+        kept.modified = true;
+    }
+    document_->restore(std::move(kept));
+    journal_->adopt(std::move(orphan));
+    statusBar()->showMessage(
+        apart ? tr("Recovered the unsaved changes to %1 as a sheet of their own: %1 has changed "
+                   "on disk since.")
+                    .arg(fileName)
+        : state.closed ? tr("This is the unsaved sheet you left; Clear All starts a blank one.")
+                       : tr("Recovered the sheet as it was when Velmora stopped."),
+        kJournalMessageMs);
+}
+
+void MainWindow::askAboutRecovery(std::shared_ptr<recovery::Orphan> orphan, const QString& file) {
+    const recovery::State& state = std::get<recovery::State>(orphan->content);
+    const QString fileName = QFileInfo(file).fileName();
+    const QString when = locale_.toString(orphan->written, QLocale::ShortFormat);
+    // The journal stays until the answer.
+    const bool changedSince = FileStamp::of(file) != state.document.stamp;
+    auto* question = new QMessageBox(
+        QMessageBox::Question, QStringLiteral("Velmora"),
+        changedSince
+            ? tr("%1 had unsaved changes when Velmora stopped (%2), and the file has changed on "
+                 "disk since. Recover the changes as a sheet of their own, or open the file as "
+                 "it is?")
+                  .arg(fileName, when)
+            : tr("%1 had unsaved changes when Velmora stopped (%2). Recover them, or open the "
+                 "file as it was saved?")
+                  .arg(fileName, when),
+        QMessageBox::NoButton, this);
+    question->setTextFormat(Qt::PlainText);
+    QPushButton* recoverButton =
+        question->addButton(tr("Recover Changes"), QMessageBox::AcceptRole);
+    // Neither button is Escape's: the user decides.
+    QPushButton* openButton =
+        question->addButton(tr("Open Saved File"), QMessageBox::DestructiveRole);
+    question->setDefaultButton(recoverButton);
+    question->setAttribute(Qt::WA_DeleteOnClose);
+    connect(question, &QMessageBox::finished, this,
+            [this, question, recoverButton, openButton, orphan, file] {
+                QAbstractButton* clicked = question->clickedButton();
+                if (clicked == recoverButton) {
+                    recover(std::move(*orphan));
+                    return;
+                }
+                // Closed some other way, the changes wait for the next start.
+                if (clicked == openButton) recovery::discard(*orphan);
+                orphan->lock.reset();
+                openFile(file);
+            });
+    question->open();
 }

@@ -28,6 +28,10 @@
 #include <memory>
 #include <vector>
 
+namespace recovery {
+class Journal;
+struct Orphan;
+}  // namespace recovery
 class CompareScalesPanel;
 struct ComparedScale;
 class FileActions;
@@ -61,6 +65,16 @@ public:
     // Asks for a custom ratio, in a dialog that refuses anything outside
     // kMinRatio to kMaxRatio; returns at once, the dialog stays open.
     void askCustomScale();
+
+    // Keeps the sheet in a journal in `recoveryFolder` from now on, and
+    // brings back what a journal there kept of a window that closed unsaved
+    // or stopped. Without `file`, the newest such sheet comes back; with one,
+    // the file opens, after the question whether to recover the unsaved
+    // changes a journal kept of it (asked in a dialog of its own, which opens
+    // the file or recovers once answered). Gives false when the file could
+    // not be opened.
+    bool start(const QString& file, const QString& recoveryFolder);
+    recovery::Journal* journal() const noexcept { return journal_; }
 
     // Replaces the sheet with the file's lines and scale; lines are added as
     // needed and never removed. A file in error changes nothing: the error
@@ -129,6 +143,10 @@ private:
     void manageScales();
     void syncAddLine();
     void showAbout();
+    // Restores the sheet an orphaned journal kept, and journals there from
+    // now on; a file changed on disk since makes it a sheet of its own.
+    void recover(recovery::Orphan orphan);
+    void askAboutRecovery(std::shared_ptr<recovery::Orphan> orphan, const QString& file);
 
     QSettings& settings_;
     QLocale locale_;
@@ -149,4 +167,5 @@ private:
     // than on every keystroke.
     QString scaleStatus_;
     QMetaObject::Connection focusWatch_;
+    recovery::Journal* journal_ = nullptr;
 };
