@@ -107,10 +107,16 @@ QSettings& comparingSettings() {
 // model in one go, which grows the window by whole lines as the clicks would
 // have and leaves the same window in a fraction of their time. With
 // `comparing`, the Compare Scales panel is open, as F4 leaves it.
-std::unique_ptr<MainWindow> measureWindow(int lines, bool comparing = false) {
+std::unique_ptr<MainWindow> measureWindow(int lines, bool comparing = false,
+                                          bool journaling = false) {
     auto window = std::make_unique<MainWindow>(comparing ? comparingSettings() : benchSettings(),
                                                QLocale::c());
     showAndSettle(*window);
+    if (journaling) {
+        // A folder of the run's own, never the user's.
+        static QTemporaryDir journals;
+        window->start({}, journals.path());
+    }
     // A window made after the first one in these settings opens with the
     // panel already open, and F4 would close it.
     if (comparing && !window->compareScalesAction->isChecked()) {
@@ -147,9 +153,10 @@ Window& kept(const std::string& key) {
 
 // The window kept under `key`, built first if there is none; either way with
 // every posted event handled, so that none is left to a timed step.
-frmMeasure& keptMeasureWindow(const std::string& key, int lines, bool comparing = false) {
+frmMeasure& keptMeasureWindow(const std::string& key, int lines, bool comparing = false,
+                              bool journaling = false) {
     auto& slot = windows()[key];
-    if (!slot) slot = measureWindow(lines, comparing);
+    if (!slot) slot = measureWindow(lines, comparing, journaling);
     handleEvents();
     return *kept<MainWindow>(key).measures();
 }
@@ -230,11 +237,15 @@ bool compared(frmMeasure& window, int line) {
 // with the Compare Scales panel open. Without `timeRepaint` the posted
 // events are handled between batches, outside the timing; with it, after
 // each keystroke and in the timing.
-void keystrokes(benchmark::State& state, bool comparing, bool timeRepaint) {
+void keystrokes(benchmark::State& state, bool comparing, bool timeRepaint,
+                bool journaling = false) {
     const auto lines = static_cast<int>(state.range(0));
     const auto line = static_cast<int>(state.range(1));
-    const std::string key = (comparing ? "comparing:" : "lines:") + std::to_string(lines);
-    frmMeasure& window = keptMeasureWindow(key, lines, comparing);
+    const std::string key = (comparing     ? "comparing:"
+                             : journaling ? "journaling:"
+                                          : "lines:") +
+                            std::to_string(lines);
+    frmMeasure& window = keptMeasureWindow(key, lines, comparing, journaling);
     toolkit::LineBox* box = focusBox(window, MeasureColumn::MM, line);
     if (box == nullptr) {
         state.SkipWithError("the line has no box in view");
@@ -271,6 +282,14 @@ void BM_KeystrokeWithRepaint(benchmark::State& state) {
     keystrokes(state, false, true);
 }
 BENCHMARK(BM_KeystrokeWithRepaint)->ArgNames({"lines", "line"})->Args({6, 0})->Args({10000, 9999});
+
+// The same keystroke with the sheet's journal on: the keystroke only wakes
+// its timer, whose copy of the sheet for the journal's thread comes between
+// two batches, as it comes between two keystrokes.
+void BM_KeystrokeJournal(benchmark::State& state) {
+    keystrokes(state, false, false, true);
+}
+BENCHMARK(BM_KeystrokeJournal)->ArgNames({"lines", "line"})->Args({6, 0})->Args({10000, 9999});
 
 // The same keystroke with the Compare Scales panel open: the panel is told
 // of the line's new lengths too, and works its table out when it repaints.

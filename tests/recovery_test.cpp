@@ -379,7 +379,7 @@ private slots:
         std::string whyNot;
         std::optional<test_support::SmallDisk> disk =
             test_support::SmallDisk::make(64 * 1024, whyNot);
-        if (!disk) QSKIP(whyNot.c_str());
+        QVERIFY2(disk.has_value(), whyNot.c_str());
         const QString diskFolder = QString::fromStdString(disk->folder().string());
         QVERIFY(QDir().mkpath(diskFolder + QStringLiteral("/state")));
         disk->fill();
@@ -396,6 +396,28 @@ private slots:
         QVERIFY(window->statusBar()->currentMessage().contains(QStringLiteral("recovery")));
         QCOMPARE(measures()->box(MeasureColumn::Label, 2)->text(), QString(2000, u'n'));
         window.reset();
+    }
+
+    // A write that fails on a full disk leaves the journal before it whole.
+    void a_failed_write_keeps_the_journal_before_it() {
+        std::string whyNot;
+        std::optional<test_support::SmallDisk> disk =
+            test_support::SmallDisk::make(256 * 1024, whyNot);
+        QVERIFY2(disk.has_value(), whyNot.c_str());
+        const QString path = QString::fromStdString((disk->folder() / "kept.journal").string());
+        recovery::State before = sampleState();
+        QCOMPARE(recovery::writeWhole(path, recovery::encode(before)), std::optional<int>());
+        disk->fill();
+        recovery::State after = sampleState();
+        after.document.lines.assign(2000,
+                                    sheet::Line{MeasureColumn::MM, "1", "", std::string(200, 'n')});
+        QCOMPARE(recovery::writeWhole(path, recovery::encode(after)), std::optional<int>(ENOSPC));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const auto read = recovery::decode(file.readAll());
+        QVERIFY(std::holds_alternative<recovery::State>(read));
+        QCOMPARE(std::get<recovery::State>(read).document.lines.size(), std::size_t{4});
+        QVERIFY(!QFileInfo::exists(path + QStringLiteral(".new")));
     }
 
     void the_window_keeps_its_size() {

@@ -26,6 +26,7 @@ constexpr QCryptographicHash::Algorithm kDigest = QCryptographicHash::Sha256;
 constexpr QDataStream::Version kStreamVersion = QDataStream::Qt_6_0;
 constexpr char kJournalSuffix[] = ".journal";
 constexpr char kLockSuffix[] = ".lock";
+constexpr char kTemporarySuffix[] = ".new";
 
 QByteArray bytesOf(const std::string& text) {
     return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
@@ -143,7 +144,7 @@ QString defaultFolder() {
 
 std::optional<int> writeWhole(const QString& path, const QByteArray& bytes) {
     const QByteArray target = QFile::encodeName(path);
-    const QByteArray temporary = target + ".new";
+    const QByteArray temporary = target + kTemporarySuffix;
     const int file = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (file < 0) return errno;
     const auto fail = [&](int error) {
@@ -216,6 +217,8 @@ QString setAside(const Orphan& orphan) {
 
 void discard(Orphan& orphan) {
     QFile::remove(orphan.path);
+    // A write that a kill cut short leaves its temporary file behind.
+    QFile::remove(orphan.path + QLatin1String(kTemporarySuffix));
     orphan.lock.reset();
 }
 
@@ -333,6 +336,8 @@ void Journal::work() {
             error = write_(path, encode(*job.state));
         } else if (::unlink(QFile::encodeName(path).constData()) != 0 && errno != ENOENT) {
             error = errno;
+        } else {
+            ::unlink(QFile::encodeName(path + QLatin1String(kTemporarySuffix)).constData());
         }
         guard.lock();
         if (!error) onDisk_ = job.state.has_value();

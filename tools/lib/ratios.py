@@ -80,6 +80,10 @@ RATIOS = [
     # the line's new lengths as well. Each keystroke is also a step of the
     # undo stack (merged into the typing before it), with the panel open or
     # not.
+    Ratio("Keystroke at line 1, journal on", "window_bench",
+          "BM_KeystrokeJournal/lines:6/line:0", "BM_KeystrokeBaseline", 1.3),
+    Ratio("Keystroke at line 10,000, journal on", "window_bench",
+          "BM_KeystrokeJournal/lines:10000/line:9999", "BM_KeystrokeBaseline", 1.3),
     Ratio("Keystroke at line 1, Compare Scales open", "window_bench",
           KEYSTROKE_COMPARING_LINE_1, "BM_KeystrokeBaseline", 1.3),
     Ratio("Keystroke at line 10,000, Compare Scales open", "window_bench",
