@@ -80,6 +80,10 @@ public:
     // as many pages as they need, the heading repeated on each and the file,
     // `date` and the page at each foot.
     void printTo(QPrinter& printer, QDate date = QDate::currentDate()) const;
+    // The lines' templates at true size (printTemplates), saying so on
+    // every page when the printer's settings scale the pages; gives the
+    // number of pages.
+    int printTemplatesTo(QPrinter& printer) const;
     QUndoStack* undoStack() const noexcept { return &document_->undoStack(); }
 
     QAction* addLineAction;
@@ -98,6 +102,9 @@ public:
     QAction* saveAsAction;
     QAction* copySheetAction;
     QAction* printAction;
+    // Sheet › Print Templates…: the lines as strips at true size, in a
+    // print preview.
+    QAction* printTemplatesAction;
     QAction* undoAction;
     QAction* redoAction;
 
@@ -115,6 +122,7 @@ private:
     void showScale();
     void updateTitle();
     void print();
+    void previewTemplates();
     void updateStatus();
     // Shows the scales, the sheet's scale and the focused line in the
     // Compare Scales panel while it is open.
