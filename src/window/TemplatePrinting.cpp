@@ -57,10 +57,6 @@ const QColor kBarTone(96, 96, 96);
 // print dialog); other print engines ignore it.
 constexpr auto kJobOptions = QPrintEngine::PrintEnginePropertyKey(0xfe00);
 
-QString translated(const char* text, const char* comment = nullptr) {
-    return QCoreApplication::translate("Templates", text, comment);
-}
-
 // The body of a page in millimetres from the paper's top left corner: the
 // paper less margins of kPrintMarginMM at least, also where the printer
 // keeps narrower ones or prints on the full page.
@@ -176,17 +172,19 @@ void Templates::addLine(int index, const sheet::Line& line) {
                              .replace(u'\t', u' ')
                              .replace(u'\n', u' ')
                              .replace(u'\r', u' ');
-    row.heading = note.isEmpty() ? translated("Line %1").arg(index + 1)
-                                 : translated("Line %1: %2").arg(QString::number(index + 1), note);
+    row.heading = note.isEmpty()
+                      ? QCoreApplication::translate("Templates", "Line %1").arg(index + 1)
+                      : QCoreApplication::translate("Templates", "Line %1: %2")
+                            .arg(QString::number(index + 1), note);
     const auto [prototype, model] = rulerTexts(values);
     row.lengths =
-        translated("model %1 mm, %2; prototype %3, %4 mm",
-                   "the model length in mm and in 64ths of an inch, the prototype "
-                   "length in feet and inches and in mm")
+        QCoreApplication::translate("Templates", "model %1 mm, %2; prototype %3, %4 mm",
+                                    "the model length in mm and in 64ths of an inch, the prototype "
+                                    "length in feet and inches and in mm")
             .arg(decimal(values.nScaleM, shownIn_), model, prototype, decimal(values.mm, shownIn_));
     if (*length > sheet::kLongestStripMM) {
-        row.aside =
-            translated("longer than %1 m on paper: no strip").arg(sheet::kLongestStripMM / 1000);
+        row.aside = QCoreApplication::translate("Templates", "longer than %1 m on paper: no strip")
+                        .arg(sheet::kLongestStripMM / 1000);
         rows_.push_back(row);
         return;
     }
@@ -195,7 +193,8 @@ void Templates::addLine(int index, const sheet::Line& line) {
         Row part = row;
         part.length = pieces[piece];
         if (pieces.size() > 1) {
-            part.aside = translated("%1 of %2: %3 mm", "a piece of a strip, its length")
+            part.aside = QCoreApplication::translate("Templates", "%1 of %2: %3 mm",
+                                                     "a piece of a strip, its length")
                              .arg(QString::number(piece + 1), QString::number(pieces.size()),
                                   decimal(pieces[piece], shownIn_));
             part.joinsBefore = piece > 0;
@@ -250,11 +249,14 @@ void Templates::text(double x, double y, double width, const QFont& font, const 
 // The title on every page, and the warning when the printout is scaled.
 double Templates::heading(bool draw) {
     double y = 0;
-    const QString title = translated("Templates at true size, scale %1").arg(words_.scale);
+    const QString title =
+        QCoreApplication::translate("Templates", "Templates at true size, scale %1")
+            .arg(words_.scale);
     if (draw) text(0, y, width_, title_, title);
     y += textHeight(title_);
     if (scaled_) {
-        const QString warning = translated(
+        const QString warning = QCoreApplication::translate(
+            "Templates",
             "Your print settings scale this printout (fit to page, or more than one "
             "page per sheet): its lengths are not true.");
         const QFontMetricsF metrics(bold_, &device_);
@@ -278,7 +280,9 @@ double Templates::rule(double top, bool draw) {
     const double height = captionHeight + 1 + kRuleHeight + 4;
     if (!draw) return height;
     text(0, top, width_, small_,
-         translated("Scale rule %1: prototype feet along the top edge, metres along the bottom")
+         QCoreApplication::translate(
+             "Templates",
+             "Scale rule %1: prototype feet along the top edge, metres along the bottom")
              .arg(words_.scale));
     const double y = top + captionHeight + 1;
     const double bottom = y + kRuleHeight;
@@ -319,8 +323,10 @@ double Templates::calibration(bool draw) {
     if (!draw) return height;
     const double top = body_.height() - foot(1, 1, false) - height;
     text(0, top, width_, small_,
-         translated("Measure this bar: it must be 100 mm. If not, print at 100 % (no fit to "
-                    "page)."));
+         QCoreApplication::translate(
+             "Templates",
+             "Measure this bar: it must be 100 mm. If not, print at 100 % (no fit to "
+             "page)."));
     const double metric = top + words + 1 + kCutMark;
     const double inch = metric + kBarHeight + 1;
     fill(0, metric, kMetricBar, kBarHeight, kBarTone);
@@ -330,9 +336,10 @@ double Templates::calibration(bool draw) {
     for (int inches = 0; inches <= 4; ++inches)
         line(inches * 25.4, inch + kBarHeight, inches * 25.4, inch + kBarHeight + kCutMark);
     const double beside = textHeight(small_);
-    text(kInchBar + 3, metric + (kBarHeight - beside) / 2, 30, small_, translated("100 mm"));
+    text(kInchBar + 3, metric + (kBarHeight - beside) / 2, 30, small_,
+         QCoreApplication::translate("Templates", "100 mm"));
     text(kInchBar + 3, inch + (kBarHeight - beside) / 2, 30, small_,
-         translated("4 in", "four inches"));
+         QCoreApplication::translate("Templates", "4 in", "four inches"));
     return height;
 }
 
