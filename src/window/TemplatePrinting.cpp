@@ -44,13 +44,12 @@ constexpr double kBarHeight = 3;
 // The calibration bars: 100 mm, and 4 inches.
 constexpr double kMetricBar = 100;
 constexpr double kInchBar = 4 * 25.4;
-// The marks of the rule: long, middle and short.
-constexpr double kMarkLengths[] = {5, 3.5, 2};
+constexpr double kLongMark = 5;
 
 // A strip is a tone, with no outline to blur where it ends; the cut marks
 // stand beyond its ends. The calibration bars are darker, to tell apart.
-const QColor kStripTone(200, 200, 200);
-const QColor kBarTone(96, 96, 96);
+constexpr QColor kStripTone(200, 200, 200);
+constexpr QColor kBarTone(96, 96, 96);
 
 // The job option under which Qt's printing system plugin takes the options
 // it hands to CUPS, names and values in turn (PPK_CupsOptions of Qt's own
@@ -66,6 +65,18 @@ QRectF bodyOf(const QPageLayout& layout) {
     return layout.fullRect(QPageLayout::Millimeter)
         .marginsRemoved(
             {least(set.left()), least(set.top()), least(set.right()), least(set.bottom())});
+}
+
+double markLength(sheet::MarkSize size) {
+    switch (size) {
+        case sheet::MarkSize::Long:
+            return kLongMark;
+        case sheet::MarkSize::Middle:
+            return 3.5;
+        case sheet::MarkSize::Short:
+            break;
+    }
+    return 2;
 }
 
 QString decimal(double value, const measure::NumberFormat& shownIn) {
@@ -303,14 +314,12 @@ double Templates::rule(double top, bool draw) {
         text(left, numberTop, wide + 1, small_, written);
     };
     for (const sheet::RuleMark& mark : marks.feet) {
-        const double reach = kMarkLengths[static_cast<int>(2 - static_cast<int>(mark.size))];
-        line(mark.at, y, mark.at, y + reach);
-        number(mark, y + kMarkLengths[0] + 0.3);
+        line(mark.at, y, mark.at, y + markLength(mark.size));
+        number(mark, y + kLongMark + 0.3);
     }
     for (const sheet::RuleMark& mark : marks.metres) {
-        const double reach = kMarkLengths[static_cast<int>(2 - static_cast<int>(mark.size))];
-        line(mark.at, bottom, mark.at, bottom - reach);
-        number(mark, bottom - kMarkLengths[0] - 0.3 - numberHeight);
+        line(mark.at, bottom, mark.at, bottom - markLength(mark.size));
+        number(mark, bottom - kLongMark - 0.3 - numberHeight);
     }
     return height;
 }
