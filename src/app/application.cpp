@@ -76,13 +76,11 @@ int runWithoutWindow(int argc, char* argv[]) {
         converts = converts || argument == "--convert" || argument.starts_with("--convert=");
         draws = draws || argument == "--templates" || argument.starts_with("--templates=");
     }
-    std::optional<CommandLine> command;
     if (converts && !draws) {
         QCoreApplication application(argc, argv);
         describe();
         installTranslations();
-        command = readCommandLine();
-        return command->exitStatus.value_or(0);
+        return readCommandLine().exitStatus.value_or(0);
     }
     // The help and the version need a platform only to list its options;
     // the templates need fonts to draw with, which the offscreen platform
@@ -96,8 +94,7 @@ int runWithoutWindow(int argc, char* argv[]) {
     QGuiApplication application(argc, argv);
     describe();
     installTranslations();
-    command = readCommandLine();
-    return command->exitStatus.value_or(0);
+    return readCommandLine().exitStatus.value_or(0);
 }
 
 void installTranslations() {
