@@ -518,11 +518,20 @@ private slots:
         QCOMPARE(scalesPages(options), scales);
     }
 
-    // The print dialog starts by asking for the pages as they are.
+    // The print dialog starts with the pages as they are, whatever the
+    // printer's own options said, and keeps the rest of them.
     void the_printer_is_asked_for_true_size() {
-        QPrinter printer(QPrinter::HighResolution);
-        askForTrueSize(printer);
-        QVERIFY(!scalesPages(printer));
+        const QStringList asked = trueSizeOptions(
+            {QStringLiteral("job-priority"), QStringLiteral("50"), QStringLiteral("Fit-To-Page"),
+             QStringLiteral("true"), QStringLiteral("number-up"), QStringLiteral("1")});
+        QCOMPARE(asked, QStringList({QStringLiteral("job-priority"), QStringLiteral("50"),
+                                     QStringLiteral("Fit-To-Page"), QStringLiteral("false"),
+                                     QStringLiteral("number-up"), QStringLiteral("1"),
+                                     QStringLiteral("print-scaling"), QStringLiteral("none")}));
+        QVERIFY(!scalesPages(asked));
+        QCOMPARE(trueSizeOptions({}),
+                 QStringList({QStringLiteral("fit-to-page"), QStringLiteral("false"),
+                              QStringLiteral("print-scaling"), QStringLiteral("none")}));
     }
 
     void the_paper_is_the_locales_data() {

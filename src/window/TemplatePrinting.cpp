@@ -435,20 +435,23 @@ int printTemplates(QPagedPaintDevice& device, const sheet::Sheet& sheet,
     return templates.paint();
 }
 
-void askForTrueSize(QPrinter& printer) {
-    QPrintEngine* engine = printer.printEngine();
-    QStringList options = engine->property(kJobOptions).toStringList();
-    const auto set = [&options](const QString& name, const QString& value) {
-        for (qsizetype at = 0; at + 1 < options.size(); at += 2)
-            if (options[at] == name) {
-                options[at + 1] = value;
+QStringList trueSizeOptions(QStringList jobOptions) {
+    const auto set = [&jobOptions](const QString& name, const QString& value) {
+        for (qsizetype at = 0; at + 1 < jobOptions.size(); at += 2)
+            if (jobOptions[at].compare(name, Qt::CaseInsensitive) == 0) {
+                jobOptions[at + 1] = value;
                 return;
             }
-        options << name << value;
+        jobOptions << name << value;
     };
     set(QStringLiteral("fit-to-page"), QStringLiteral("false"));
     set(QStringLiteral("print-scaling"), QStringLiteral("none"));
-    engine->setProperty(kJobOptions, options);
+    return jobOptions;
+}
+
+void askForTrueSize(QPrinter& printer) {
+    QPrintEngine* engine = printer.printEngine();
+    engine->setProperty(kJobOptions, trueSizeOptions(engine->property(kJobOptions).toStringList()));
 }
 
 bool scalesPages(const QStringList& jobOptions) {

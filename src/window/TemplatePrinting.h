@@ -49,8 +49,11 @@ double templateWidth(const QPageLayout& layout);
 int printTemplates(QPagedPaintDevice& device, const sheet::Sheet& sheet,
                    const measure::NumberFormat& shownIn, const TemplateWords& words, bool scaled);
 
-// Asks the printing system, before its print dialog, to print the pages as
-// they are: no fit to page, no scaling.
+// Print job options (names and values in turn, as the printing system
+// takes them) that print the pages as they are: `jobOptions` with fit to
+// page off and no scaling, its other options kept.
+QStringList trueSizeOptions(QStringList jobOptions);
+// Asks the printing system, before its print dialog, for trueSizeOptions.
 void askForTrueSize(QPrinter& printer);
 
 // Whether print job options (names and values in turn, as the printing
