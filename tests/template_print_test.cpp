@@ -44,15 +44,13 @@ double millimetres(double pixels) {
 }
 
 // A bar found in a page's picture: where it starts and how long it is, in
-// millimetres, and how tall, in pixels.
+// millimetres.
 struct Bar {
     double left, length;
-    int top, rows;
 };
 
 // A grey picture as pdftoppm writes it: "P5", its width and height, 255,
-// then a byte a pixel. (Qt's own reader takes four bytes a pixel, more than
-// it allows for a page at 600 dpi.)
+// then a byte a pixel. (Qt's own reader turns down a page this large.)
 QImage readGrey(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return {};
@@ -97,9 +95,9 @@ double coverage(int grey, int tone) {
 }
 
 // The bars of one tone on a page, at least minRows tall, top to bottom.
-// A bar's length is read on its middle row, its ends counted by how much of
-// their pixels they cover (the drawing is anti-aliased), so that it is
-// measured to a small part of a pixel.
+// A bar's length is read on its middle row, a pixel at either end counted
+// by how much of it the bar covers. pdftoppm puts a rectangle's edges on
+// whole pixels, so a length reads to within a pixel, 0.042 mm.
 std::vector<Bar> barsOf(const QImage& page, int tone, int minRows) {
     const auto inTone = [tone](int grey) { return std::abs(grey - tone) <= 3; };
     struct Run {
@@ -108,9 +106,9 @@ std::vector<Bar> barsOf(const QImage& page, int tone, int minRows) {
     std::vector<Bar> bars;
     std::optional<Run> open;
     int openTop = 0;
-    const auto runAt = [&](int y, int from) -> std::optional<Run> {
+    const auto runAt = [&](int y) -> std::optional<Run> {
         const uchar* row = page.constScanLine(y);
-        for (int x = from; x < page.width(); ++x) {
+        for (int x = 0; x < page.width(); ++x) {
             if (!inTone(row[x])) continue;
             int end = x;
             while (end < page.width() && inTone(row[end])) ++end;
@@ -124,7 +122,7 @@ std::vector<Bar> barsOf(const QImage& page, int tone, int minRows) {
         if (rows >= minRows) {
             const int middle = openTop + rows / 2;
             const uchar* row = page.constScanLine(middle);
-            const std::optional<Run> run = runAt(middle, 0);
+            const std::optional<Run> run = runAt(middle);
             double length = run->end - run->start;
             double left = run->start;
             if (run->start > 0) {
@@ -133,12 +131,12 @@ std::vector<Bar> barsOf(const QImage& page, int tone, int minRows) {
                 left -= edge;
             }
             if (run->end < page.width()) length += coverage(row[run->end], tone);
-            bars.push_back({millimetres(left), millimetres(length), openTop, rows});
+            bars.push_back({millimetres(left), millimetres(length)});
         }
         open.reset();
     };
     for (int y = 0; y < page.height(); ++y) {
-        const std::optional<Run> run = runAt(y, 0);
+        const std::optional<Run> run = runAt(y);
         if (open && (!run || std::abs(run->start - open->start) > 1)) close(y);
         if (run && !open) {
             open = run;
