@@ -7,8 +7,8 @@
 // bar. Its parts live in files of their own: the Scale menu (ScaleMenu),
 // Open, Save and the question before changes are set aside (FileActions),
 // the column headings that the captions, Copy Sheet and Print share
-// (ColumnHeadings), printing, the custom scale, the shortcut list and the
-// status text.
+// (ColumnHeadings), printing, the templates at true size (TemplatePrinting),
+// the custom scale, the shortcut list and the status text.
 //
 // The scale in force is the model's. The window names it and remembers it:
 // the choice is read from the settings once, at construction, and written
