@@ -67,6 +67,14 @@ private slots:
             << QStringList{QStringLiteral("--scale"), QStringLiteral("1:87.1"),
                            QStringLiteral("--convert=in.csv")}
             << true;
+        QTest::newRow("--templates")
+            << QStringList{QStringLiteral("--templates"), QStringLiteral("in.csv"),
+                           QStringLiteral("--output"), QStringLiteral("out.pdf")}
+            << true;
+        QTest::newRow("--templates=")
+            << QStringList{QStringLiteral("--output"), QStringLiteral("out.pdf"),
+                           QStringLiteral("--templates=in.csv")}
+            << true;
         QTest::newRow("a sheet file") << QStringList{QStringLiteral("layout.csv")} << false;
         QTest::newRow("after a Qt option")
             << QStringList{QStringLiteral("-platform"), QStringLiteral("xcb"),
@@ -80,7 +88,8 @@ private slots:
                            QStringLiteral("--version=2"), QStringLiteral("-?")}
             << false;
         QTest::newRow("after --") << QStringList{QStringLiteral("--"), QStringLiteral("--help"),
-                                                 QStringLiteral("--convert")}
+                                                 QStringLiteral("--convert"),
+                                                 QStringLiteral("--templates")}
                                   << false;
         QTest::newRow("before --")
             << QStringList{QStringLiteral("-v"), QStringLiteral("--")} << true;

@@ -1,10 +1,11 @@
 # Runs velmora with each command line below and checks its exit status, its
 # standard output and its standard error.
-#   cmake -DVELMORA=<velmora's path> -DVERSION=<project version> -P cli_test.cmake
+#   cmake -DVELMORA=<velmora's path> -DVERSION=<project version> -DPDFINFO=<pdfinfo's path>
+#         -P cli_test.cmake
 cmake_minimum_required(VERSION 3.25)
 
-if(NOT VELMORA OR NOT VERSION)
-    message(FATAL_ERROR "usage: cmake -DVELMORA=<path> -DVERSION=<version> -P ${CMAKE_CURRENT_LIST_FILE}")
+if(NOT VELMORA OR NOT VERSION OR NOT PDFINFO)
+    message(FATAL_ERROR "usage: cmake -DVELMORA=<path> -DVERSION=<version> -DPDFINFO=<path> -P ${CMAKE_CURRENT_LIST_FILE}")
 endif()
 string(REPLACE "." "\\." version_pattern "${VERSION}")
 
@@ -28,10 +29,11 @@ file(CHMOD ${runtime_dir} DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXE
 #   STDOUT      regular expressions standard output must match, each
 #   STDERR      "empty", "one line", or "any"
 #   STDERR_HAS  regular expressions the standard error must match, each
+#   ENV         more NAME=VALUE settings of the environment
 function(check name)
-    cmake_parse_arguments(PARSE_ARGV 1 case "" "DISPLAY;STATUS;STDERR" "ARGS;STDOUT;STDERR_HAS")
+    cmake_parse_arguments(PARSE_ARGV 1 case "" "DISPLAY;STATUS;STDERR" "ARGS;STDOUT;STDERR_HAS;ENV")
     set(environment --unset=DISPLAY --unset=WAYLAND_DISPLAY --unset=QT_QPA_PLATFORM
-        --unset=QT_QPA_PLATFORMTHEME XDG_RUNTIME_DIR=${runtime_dir})
+        --unset=QT_QPA_PLATFORMTHEME XDG_RUNTIME_DIR=${runtime_dir} ${case_ENV})
     if(case_DISPLAY STREQUAL "unusable")
         list(APPEND environment QT_QPA_PLATFORM=xcb DISPLAY=:97)
     elseif(case_DISPLAY STREQUAL "offscreen")
@@ -123,11 +125,15 @@ check(missing_file ARGS ${runtime_dir}/missing.csv DISPLAY offscreen STATUS runn
 # Past "--" even "--help" is an argument, not an option: a file to open.
 check(help_after_dashes ARGS -- --help DISPLAY offscreen STATUS running STDOUT "^$" STDERR any)
 check(scale_without_convert ARGS --scale 1:87.1 DISPLAY offscreen STATUS 1
-    STDOUT "^$" STDERR "one line" STDERR_HAS "^Velmora: --scale needs --convert\\.\n$")
+    STDOUT "^$" STDERR "one line"
+    STDERR_HAS "^Velmora: --scale needs --convert or --templates\\.\n$")
 check(to_scale_without_convert ARGS --to-scale 1:160 DISPLAY offscreen STATUS 1
     STDOUT "^$" STDERR "one line" STDERR_HAS "^Velmora: --to-scale needs --convert\\.\n$")
 check(output_without_convert ARGS --output out.csv DISPLAY offscreen STATUS 1
-    STDOUT "^$" STDERR "one line" STDERR_HAS "^Velmora: --output needs --convert\\.\n$")
+    STDOUT "^$" STDERR "one line"
+    STDERR_HAS "^Velmora: --output needs --convert or --templates\\.\n$")
+check(paper_without_templates ARGS --paper a4 DISPLAY offscreen STATUS 1
+    STDOUT "^$" STDERR "one line" STDERR_HAS "^Velmora: --paper needs --templates\\.\n$")
 
 # --convert: a whole sheet file at once, without a display.
 set(header "Feet,Inches,Millimetres,Model millimetres,Model inches,Information,Source,Scale\n")
@@ -225,6 +231,88 @@ check(convert_and_a_file ARGS --convert ${runtime_dir}/list.csv other.csv DISPLA
 check(convert_in_help ARGS --help DISPLAY none STATUS 0
     STDOUT "--convert <INPUT>" "--scale <1:R>" "--to-scale <1:R>" "--output <OUT>" "\\[FILE\\]"
     STDERR empty)
+
+# --templates: the sheet's templates at true size, a PDF file, without a
+# display. Thirty strips take three pages of A4 (the C locale's paper).
+set(parts "Model millimetres,Information\n")
+foreach(part RANGE 1 30)
+    math(EXPR length "${part} * 5")
+    string(APPEND parts "${length},part ${part}\n")
+endforeach()
+file(WRITE ${runtime_dir}/parts.csv "${parts}")
+# The pages of a PDF file and their size in points ("595 x 842").
+function(check_pdf name pdf pages size)
+    execute_process(COMMAND ${PDFINFO} ${pdf} RESULT_VARIABLE status OUTPUT_VARIABLE info
+        ERROR_VARIABLE err)
+    if(status EQUAL 0 AND info MATCHES "\nPages: +${pages}\n" AND info MATCHES "Page size: +${size} pts")
+        message("ok   ${name}: ${pages} pages of ${size} points")
+    else()
+        message("FAIL ${name}: ${pdf} is not ${pages} pages of ${size} points:\n${info}${err}")
+        math(EXPR failures "${failures} + 1")
+        set(failures ${failures} PARENT_SCOPE)
+    endif()
+endfunction()
+check(templates ARGS --templates ${runtime_dir}/parts.csv --output ${runtime_dir}/parts.pdf
+    DISPLAY none STATUS 0 STDOUT "^$" STDERR empty)
+check_pdf(templates ${runtime_dir}/parts.pdf 3 "595 x 842")
+check(templates_unusable_display ARGS --templates=${runtime_dir}/list.csv
+    --output ${runtime_dir}/list.pdf --scale 1:87.1 DISPLAY unusable STATUS 0 STDOUT "^$"
+    STDERR empty)
+check_pdf(templates_unusable_display ${runtime_dir}/list.pdf 1 "595 x 842")
+check(templates_on_letter ARGS --templates ${runtime_dir}/parts.csv --paper letter
+    --output ${runtime_dir}/letter.pdf DISPLAY none STATUS 0 STDOUT "^$" STDERR empty)
+check_pdf(templates_on_letter ${runtime_dir}/letter.pdf 3 "612 x 792")
+# The paper of the locale: Letter in the United States.
+check(templates_on_the_locales_paper ARGS --templates ${runtime_dir}/list.csv
+    --output ${runtime_dir}/american.pdf DISPLAY none STATUS 0 STDOUT "^$" STDERR empty
+    ENV LC_ALL=en_US.UTF-8)
+check_pdf(templates_on_the_locales_paper ${runtime_dir}/american.pdf 1 "612 x 792")
+# A file in error: its row and what is wrong, status 2, and no PDF file.
+check(templates_error ARGS --templates ${runtime_dir}/bad.csv --output ${runtime_dir}/none.pdf
+    DISPLAY none STATUS 2 STDOUT "^$" STDERR "one line"
+    STDERR_HAS "bad\\.csv:3: 'Source' is 'Meters'; expected one of Feet, Inches, Millimetres, Model millimetres, Model inches\n$")
+if(EXISTS ${runtime_dir}/none.pdf)
+    message("FAIL templates_error: none.pdf was created")
+    math(EXPR failures "${failures} + 1")
+endif()
+file(READ ${runtime_dir}/parts.pdf printed HEX)
+check(templates_error_keeps_the_output ARGS --templates ${runtime_dir}/fraction.csv
+    --output ${runtime_dir}/parts.pdf DISPLAY none STATUS 2 STDOUT "^$" STDERR "one line"
+    STDERR_HAS "fraction\\.csv:2: Inches is '3/4', not a number\n$")
+file(READ ${runtime_dir}/parts.pdf kept HEX)
+if(NOT kept STREQUAL printed)
+    message("FAIL templates_error_keeps_the_output: parts.pdf changed")
+    math(EXPR failures "${failures} + 1")
+endif()
+check(templates_missing_input ARGS --templates ${runtime_dir}/missing.csv
+    --output ${runtime_dir}/none.pdf DISPLAY none STATUS 2 STDOUT "^$" STDERR "one line"
+    STDERR_HAS "missing\\.csv: cannot be opened")
+check(templates_output_to_a_folder ARGS --templates ${runtime_dir}/list.csv
+    --output ${runtime_dir}/folder.csv DISPLAY none STATUS 2 STDOUT "^$" STDERR "one line"
+    STDERR_HAS "folder\\.csv: cannot be written \\(not a regular file \\(a folder\\)\\)\n$")
+check(templates_bad_scale ARGS --templates ${runtime_dir}/list.csv --output ${runtime_dir}/none.pdf
+    --scale 1:0 DISPLAY none STATUS 2 STDOUT "^$" STDERR "one line"
+    STDERR_HAS "--scale '1:0' is not a scale")
+check(templates_bad_paper ARGS --templates ${runtime_dir}/list.csv --output ${runtime_dir}/none.pdf
+    --paper b5 DISPLAY none STATUS 2 STDOUT "^$" STDERR "one line"
+    STDERR_HAS "^Velmora: --paper 'b5' is not a paper; expected a4 or letter\\.\n$")
+if(EXISTS ${runtime_dir}/none.pdf)
+    message("FAIL templates_bad_paper: none.pdf was created")
+    math(EXPR failures "${failures} + 1")
+endif()
+check(templates_without_output ARGS --templates ${runtime_dir}/list.csv DISPLAY none STATUS 1
+    STDOUT "^$" STDERR "one line"
+    STDERR_HAS "^Velmora: --templates needs --output, the PDF file to write\\.\n$")
+check(templates_and_convert ARGS --templates ${runtime_dir}/list.csv --convert ${runtime_dir}/list.csv
+    DISPLAY none STATUS 1 STDOUT "^$" STDERR "one line"
+    STDERR_HAS "^Velmora: --convert and --templates cannot go together\\.\n$")
+check(templates_to_scale ARGS --templates ${runtime_dir}/list.csv --output ${runtime_dir}/none.pdf
+    --to-scale 1:160 DISPLAY none STATUS 1 STDOUT "^$" STDERR "one line"
+    STDERR_HAS "^Velmora: --to-scale needs --convert\\.\n$")
+check(templates_and_a_file ARGS --templates ${runtime_dir}/list.csv other.csv DISPLAY none
+    STATUS 1 STDOUT "^$" STDERR "one line" STDERR_HAS "Unexpected argument 'other\\.csv'")
+check(templates_in_help ARGS --help DISPLAY none STATUS 0
+    STDOUT "--templates <INPUT>" "--paper <PAPER>" STDERR empty)
 
 # Without options the window opens and stays until closed.
 check(no_options DISPLAY offscreen STATUS running STDOUT "^$" STDERR any)

@@ -31,16 +31,8 @@ endet mit Status 2.</translation>
         <translation>INPUT</translation>
     </message>
     <message>
-        <source>With --convert: the scale 1:&lt;R&gt; for a file that gives none (1:160 by default); a file&apos;s own scale wins.</source>
-        <translation>Mit --convert: der Maßstab 1:&lt;R&gt; für eine Datei, die keinen angibt (sonst 1:160); der Maßstab der Datei hat Vorrang.</translation>
-    </message>
-    <message>
         <source>1:R</source>
         <translation>1:R</translation>
-    </message>
-    <message>
-        <source>With --convert: write to &lt;OUT&gt; instead of standard output; &lt;OUT&gt; is replaced only once the whole file is written.</source>
-        <translation>Mit --convert: nach &lt;OUT&gt; statt auf die Standardausgabe schreiben; &lt;OUT&gt; wird erst ersetzt, wenn die ganze Datei geschrieben ist.</translation>
     </message>
     <message>
         <source>OUT</source>
@@ -73,6 +65,46 @@ endet mit Status 2.</translation>
     <message>
         <source>--to-scale &apos;%1&apos; is not a scale; expected 1:R with R from 1 to 100000.</source>
         <translation>--to-scale &apos;%1&apos; ist kein Maßstab; erwartet wird 1:R mit R von 1 bis 100000.</translation>
+    </message>
+    <message>
+        <source>Write the templates at true size of the sheet file &lt;INPUT&gt; (a strip for each length, a scale rule, a calibration bar) to the PDF file --output.</source>
+        <translation>Die Schablonen in Originalgröße der Tabellendatei &lt;INPUT&gt; (ein Streifen für jede Länge, ein Maßstabslineal, ein Prüfbalken) in die PDF-Datei --output schreiben.</translation>
+    </message>
+    <message>
+        <source>With --convert or --templates: the scale 1:&lt;R&gt; for a file that gives none (1:160 by default); a file&apos;s own scale wins.</source>
+        <translation>Mit --convert oder --templates: der Maßstab 1:&lt;R&gt; für eine Datei, die keinen angibt (sonst 1:160); der Maßstab der Datei hat Vorrang.</translation>
+    </message>
+    <message>
+        <source>With --convert: write to &lt;OUT&gt; instead of standard output; with --templates: the PDF file. &lt;OUT&gt; is replaced only once the whole file is written.</source>
+        <translation>Mit --convert: nach &lt;OUT&gt; statt auf die Standardausgabe schreiben; mit --templates: die PDF-Datei. &lt;OUT&gt; wird erst ersetzt, wenn die ganze Datei geschrieben ist.</translation>
+    </message>
+    <message>
+        <source>With --templates: the paper, a4 or letter (by default the locale&apos;s).</source>
+        <translation>Mit --templates: das Papier, a4 oder letter (sonst das des Gebietsschemas).</translation>
+    </message>
+    <message>
+        <source>PAPER</source>
+        <translation>PAPER</translation>
+    </message>
+    <message>
+        <source>--convert and --templates cannot go together.</source>
+        <translation>--convert und --templates gehen nicht zusammen.</translation>
+    </message>
+    <message>
+        <source>--%1 needs --convert or --templates.</source>
+        <translation>--%1 braucht --convert oder --templates.</translation>
+    </message>
+    <message>
+        <source>--%1 needs --templates.</source>
+        <translation>--%1 braucht --templates.</translation>
+    </message>
+    <message>
+        <source>--templates needs --output, the PDF file to write.</source>
+        <translation>--templates braucht --output, die zu schreibende PDF-Datei.</translation>
+    </message>
+    <message>
+        <source>--paper &apos;%1&apos; is not a paper; expected a4 or letter.</source>
+        <translation>--paper &apos;%1&apos; ist kein Papier; erwartet wird a4 oder letter.</translation>
     </message>
 </context>
 <context>
@@ -572,6 +604,10 @@ endet mit Status 2.</translation>
         <source>Open Saved File</source>
         <translation>Gespeicherte Datei öffnen</translation>
     </message>
+    <message>
+        <source>Print Templates…</source>
+        <translation>Schablonen drucken …</translation>
+    </message>
 </context>
 <context>
     <name>ManageScalesDialog</name>
@@ -890,6 +926,56 @@ endet mit Status 2.</translation>
         <source>%1. Line %2: %3; model %4 (nearest 1/64 in)</source>
         <comment>the scale, the line&apos;s number, its prototype length, its model length</comment>
         <translation>%1. Zeile %2: %3; Modell %4 (auf 1/64 Zoll)</translation>
+    </message>
+</context>
+<context>
+    <name>Templates</name>
+    <message>
+        <source>Line %1</source>
+        <translation>Zeile %1</translation>
+    </message>
+    <message>
+        <source>Line %1: %2</source>
+        <translation>Zeile %1: %2</translation>
+    </message>
+    <message>
+        <source>model %1 mm, %2; prototype %3, %4 mm</source>
+        <comment>the model length in mm and in 64ths of an inch, the prototype length in feet and inches and in mm</comment>
+        <translation>Modell %1 mm, %2; Vorbild %3, %4 mm</translation>
+    </message>
+    <message>
+        <source>longer than %1 m on paper: no strip</source>
+        <translation>auf dem Papier länger als %1 m: kein Streifen</translation>
+    </message>
+    <message>
+        <source>%1 of %2: %3 mm</source>
+        <comment>a piece of a strip, its length</comment>
+        <translation>%1 von %2: %3 mm</translation>
+    </message>
+    <message>
+        <source>Templates at true size, scale %1</source>
+        <translation>Schablonen in Originalgröße, Maßstab %1</translation>
+    </message>
+    <message>
+        <source>Your print settings scale this printout (fit to page, or more than one page per sheet): its lengths are not true.</source>
+        <translation>Ihre Druckeinstellungen skalieren diesen Ausdruck (an Seite anpassen oder mehr als eine Seite pro Blatt): seine Längen stimmen nicht.</translation>
+    </message>
+    <message>
+        <source>Scale rule %1: prototype feet along the top edge, metres along the bottom</source>
+        <translation>Maßstabslineal %1: Fuß des Vorbilds an der oberen Kante, Meter an der unteren</translation>
+    </message>
+    <message>
+        <source>Measure this bar: it must be 100 mm. If not, print at 100 % (no fit to page).</source>
+        <translation>Messen Sie diesen Balken: Er muss 100 mm lang sein. Sonst mit 100 % drucken (nicht an Seite anpassen).</translation>
+    </message>
+    <message>
+        <source>100 mm</source>
+        <translation>100 mm</translation>
+    </message>
+    <message>
+        <source>4 in</source>
+        <comment>four inches</comment>
+        <translation>4 Zoll</translation>
     </message>
 </context>
 <context>

@@ -31,16 +31,8 @@ fichier de sortie et se termine avec le statut 2.</translation>
         <translation>INPUT</translation>
     </message>
     <message>
-        <source>With --convert: the scale 1:&lt;R&gt; for a file that gives none (1:160 by default); a file&apos;s own scale wins.</source>
-        <translation>Avec --convert : l&apos;échelle 1:&lt;R&gt; pour un fichier qui n&apos;en donne pas (1:160 par défaut) ; l&apos;échelle du fichier l&apos;emporte.</translation>
-    </message>
-    <message>
         <source>1:R</source>
         <translation>1:R</translation>
-    </message>
-    <message>
-        <source>With --convert: write to &lt;OUT&gt; instead of standard output; &lt;OUT&gt; is replaced only once the whole file is written.</source>
-        <translation>Avec --convert : écrire dans &lt;OUT&gt; au lieu de la sortie standard ; &lt;OUT&gt; n&apos;est remplacé qu&apos;une fois le fichier entier écrit.</translation>
     </message>
     <message>
         <source>OUT</source>
@@ -73,6 +65,46 @@ fichier de sortie et se termine avec le statut 2.</translation>
     <message>
         <source>--to-scale &apos;%1&apos; is not a scale; expected 1:R with R from 1 to 100000.</source>
         <translation>--to-scale « %1 » n&apos;est pas une échelle ; attendu 1:R avec R de 1 à 100000.</translation>
+    </message>
+    <message>
+        <source>Write the templates at true size of the sheet file &lt;INPUT&gt; (a strip for each length, a scale rule, a calibration bar) to the PDF file --output.</source>
+        <translation>Écrire les gabarits en vraie grandeur du fichier de feuille &lt;INPUT&gt; (une bande pour chaque longueur, une règle à l&apos;échelle, une barre de contrôle) dans le fichier PDF --output.</translation>
+    </message>
+    <message>
+        <source>With --convert or --templates: the scale 1:&lt;R&gt; for a file that gives none (1:160 by default); a file&apos;s own scale wins.</source>
+        <translation>Avec --convert ou --templates : l&apos;échelle 1:&lt;R&gt; pour un fichier qui n&apos;en donne pas (1:160 par défaut) ; l&apos;échelle du fichier l&apos;emporte.</translation>
+    </message>
+    <message>
+        <source>With --convert: write to &lt;OUT&gt; instead of standard output; with --templates: the PDF file. &lt;OUT&gt; is replaced only once the whole file is written.</source>
+        <translation>Avec --convert : écrire dans &lt;OUT&gt; au lieu de la sortie standard ; avec --templates : le fichier PDF. &lt;OUT&gt; n&apos;est remplacé qu&apos;une fois le fichier entier écrit.</translation>
+    </message>
+    <message>
+        <source>With --templates: the paper, a4 or letter (by default the locale&apos;s).</source>
+        <translation>Avec --templates : le papier, a4 ou letter (par défaut celui des paramètres régionaux).</translation>
+    </message>
+    <message>
+        <source>PAPER</source>
+        <translation>PAPER</translation>
+    </message>
+    <message>
+        <source>--convert and --templates cannot go together.</source>
+        <translation>--convert et --templates ne vont pas ensemble.</translation>
+    </message>
+    <message>
+        <source>--%1 needs --convert or --templates.</source>
+        <translation>--%1 demande --convert ou --templates.</translation>
+    </message>
+    <message>
+        <source>--%1 needs --templates.</source>
+        <translation>--%1 demande --templates.</translation>
+    </message>
+    <message>
+        <source>--templates needs --output, the PDF file to write.</source>
+        <translation>--templates demande --output, le fichier PDF à écrire.</translation>
+    </message>
+    <message>
+        <source>--paper &apos;%1&apos; is not a paper; expected a4 or letter.</source>
+        <translation>--paper « %1 » n&apos;est pas un papier ; attendu a4 ou letter.</translation>
     </message>
 </context>
 <context>
@@ -572,6 +604,10 @@ fichier de sortie et se termine avec le statut 2.</translation>
         <source>Open Saved File</source>
         <translation>Ouvrir le fichier enregistré</translation>
     </message>
+    <message>
+        <source>Print Templates…</source>
+        <translation>Imprimer les gabarits…</translation>
+    </message>
 </context>
 <context>
     <name>ManageScalesDialog</name>
@@ -890,6 +926,56 @@ fichier de sortie et se termine avec le statut 2.</translation>
         <source>%1. Line %2: %3; model %4 (nearest 1/64 in)</source>
         <comment>the scale, the line&apos;s number, its prototype length, its model length</comment>
         <translation>%1. Ligne %2 : %3 ; modèle %4 (au 1/64 in près)</translation>
+    </message>
+</context>
+<context>
+    <name>Templates</name>
+    <message>
+        <source>Line %1</source>
+        <translation>Ligne %1</translation>
+    </message>
+    <message>
+        <source>Line %1: %2</source>
+        <translation>Ligne %1 : %2</translation>
+    </message>
+    <message>
+        <source>model %1 mm, %2; prototype %3, %4 mm</source>
+        <comment>the model length in mm and in 64ths of an inch, the prototype length in feet and inches and in mm</comment>
+        <translation>modèle %1 mm, %2 ; réel %3, %4 mm</translation>
+    </message>
+    <message>
+        <source>longer than %1 m on paper: no strip</source>
+        <translation>plus de %1 m sur le papier : pas de bande</translation>
+    </message>
+    <message>
+        <source>%1 of %2: %3 mm</source>
+        <comment>a piece of a strip, its length</comment>
+        <translation>%1 sur %2 : %3 mm</translation>
+    </message>
+    <message>
+        <source>Templates at true size, scale %1</source>
+        <translation>Gabarits en vraie grandeur, échelle %1</translation>
+    </message>
+    <message>
+        <source>Your print settings scale this printout (fit to page, or more than one page per sheet): its lengths are not true.</source>
+        <translation>Vos réglages d&apos;impression mettent cette impression à l&apos;échelle (ajuster à la page, ou plus d&apos;une page par feuille) : ses longueurs ne sont pas vraies.</translation>
+    </message>
+    <message>
+        <source>Scale rule %1: prototype feet along the top edge, metres along the bottom</source>
+        <translation>Règle à l&apos;échelle %1 : pieds réels sur le bord du haut, mètres sur celui du bas</translation>
+    </message>
+    <message>
+        <source>Measure this bar: it must be 100 mm. If not, print at 100 % (no fit to page).</source>
+        <translation>Mesurez cette barre : elle doit faire 100 mm. Sinon, imprimez à 100 % (sans ajuster à la page).</translation>
+    </message>
+    <message>
+        <source>100 mm</source>
+        <translation>100 mm</translation>
+    </message>
+    <message>
+        <source>4 in</source>
+        <comment>four inches</comment>
+        <translation>4 po</translation>
     </message>
 </context>
 <context>

@@ -8,6 +8,7 @@
 #include "toolkit/DeferredIcon.h"
 #include "window/FaultText.h"
 #include "window/MainWindow.h"
+#include "window/TemplatePrinting.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -24,6 +25,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
 
 namespace app {
 namespace {
@@ -34,13 +36,13 @@ constexpr std::array kIconSizes{16, 24, 32, 48, 64, 128, 256};
 }  // namespace
 
 bool needsNoDisplay(int argc, const char* const* argv) {
-    constexpr std::array<std::string_view, 6> kOptions{"-h", "--help",    "--help-all",
-                                                       "-v", "--version", "--convert"};
+    constexpr std::array<std::string_view, 7> kOptions{"-h",        "--help",    "--help-all", "-v",
+                                                       "--version", "--convert", "--templates"};
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument{argv[i]};
         // Past "--" every argument is positional.
         if (argument == "--") return false;
-        if (argument.starts_with("--convert=")) return true;
+        if (argument.starts_with("--convert=") || argument.starts_with("--templates=")) return true;
         for (const std::string_view option : kOptions) {
             if (argument == option) return true;
         }
@@ -49,8 +51,8 @@ bool needsNoDisplay(int argc, const char* const* argv) {
 }
 
 int run(int argc, char* argv[], const ShownHook& shown) {
-    // --help, --version and --convert open no window: they run without a
-    // display, and start no more of Qt than their words need.
+    // --help, --version, --convert and --templates open no window: they run
+    // without a display, and start no more of Qt than their work needs.
     if (needsNoDisplay(argc, argv)) return runWithoutWindow(argc, argv);
     QApplication application(argc, argv);
     describe();
@@ -69,29 +71,31 @@ int run(int argc, char* argv[], const ShownHook& shown) {
 
 int runWithoutWindow(int argc, char* argv[]) {
     bool converts = false;
+    bool draws = false;
     for (int i = 1; i < argc && std::string_view{argv[i]} != "--"; ++i) {
         const std::string_view argument{argv[i]};
         converts = converts || argument == "--convert" || argument.starts_with("--convert=");
+        draws = draws || argument == "--templates" || argument.starts_with("--templates=");
     }
-    std::optional<CommandLine> command;
-    if (converts) {
+    if (converts && !draws) {
         QCoreApplication application(argc, argv);
         describe();
         installTranslations();
-        command = readCommandLine();
-    } else {
-        qputenv("QT_QPA_PLATFORM", "minimal");
-        // A desktop theme plugin could reach for the display on its own.
-        qunsetenv("QT_QPA_PLATFORMTHEME");
-        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
-            if (type == QtFatalMsg) std::fprintf(stderr, "%s\n", qPrintable(text));
-        });
-        QGuiApplication application(argc, argv);
-        describe();
-        installTranslations();
-        command = readCommandLine();
+        return readCommandLine().exitStatus.value_or(0);
     }
-    return command->exitStatus.value_or(0);
+    // The help and the version need a platform only to list its options;
+    // the templates need fonts to draw with, which the offscreen platform
+    // has without a screen.
+    qputenv("QT_QPA_PLATFORM", draws ? "offscreen" : "minimal");
+    // A desktop theme plugin could reach for the display on its own.
+    qunsetenv("QT_QPA_PLATFORMTHEME");
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+        if (type == QtFatalMsg) std::fprintf(stderr, "%s\n", qPrintable(text));
+    });
+    QGuiApplication application(argc, argv);
+    describe();
+    installTranslations();
+    return readCommandLine().exitStatus.value_or(0);
 }
 
 void installTranslations() {
@@ -152,25 +156,39 @@ CommandLine readCommandLine() {
         QStringLiteral("convert"),
         QCoreApplication::translate("CommandLine", "Convert the sheet file <INPUT>."),
         QCoreApplication::translate("CommandLine", "INPUT"));
+    const QCommandLineOption templates(
+        QStringLiteral("templates"),
+        QCoreApplication::translate(
+            "CommandLine",
+            "Write the templates at true size of the sheet file <INPUT> (a strip for each "
+            "length, a scale rule, a calibration bar) to the PDF file --output."),
+        QCoreApplication::translate("CommandLine", "INPUT"));
     const QCommandLineOption scale(
         QStringLiteral("scale"),
         QCoreApplication::translate("CommandLine",
-                                    "With --convert: the scale 1:<R> for a file that gives none "
-                                    "(1:160 by default); a file's own scale wins."),
+                                    "With --convert or --templates: the scale 1:<R> for a file "
+                                    "that gives none (1:160 by default); a file's own scale wins."),
         QCoreApplication::translate("CommandLine", "1:R"));
     const QCommandLineOption output(
         QStringLiteral("output"),
-        QCoreApplication::translate("CommandLine",
-                                    "With --convert: write to <OUT> instead of standard output; "
-                                    "<OUT> is replaced only once the whole file is written."),
+        QCoreApplication::translate(
+            "CommandLine",
+            "With --convert: write to <OUT> instead of standard output; with --templates: the "
+            "PDF file. <OUT> is replaced only once the whole file is written."),
         QCoreApplication::translate("CommandLine", "OUT"));
+    const QCommandLineOption paper(
+        QStringLiteral("paper"),
+        QCoreApplication::translate("CommandLine",
+                                    "With --templates: the paper, a4 or letter (by default the "
+                                    "locale's)."),
+        QCoreApplication::translate("CommandLine", "PAPER"));
     const QCommandLineOption toScale(
         QStringLiteral("to-scale"),
         QCoreApplication::translate("CommandLine",
                                     "With --convert: write the sheet at the scale 1:<R> instead, "
                                     "with the same prototype lengths and the model's converted."),
         QCoreApplication::translate("CommandLine", "1:R"));
-    parser.addOptions({convert, scale, toScale, output});
+    parser.addOptions({convert, templates, scale, toScale, output, paper});
     parser.addPositionalArgument(
         QStringLiteral("FILE"), QCoreApplication::translate("CommandLine", "A sheet file to open."),
         QCoreApplication::translate("CommandLine", "[FILE]"));
@@ -184,19 +202,32 @@ CommandLine readCommandLine() {
         return CommandLine{status, {}};
     };
     const QStringList files = parser.positionalArguments();
-    const int allowedFiles = parser.isSet(convert) ? 0 : 1;
+    const bool converting = parser.isSet(convert);
+    const bool drawing = parser.isSet(templates);
+    if (converting && drawing)
+        return fail(QCoreApplication::translate("CommandLine",
+                                                "--convert and --templates cannot go together."),
+                    1);
+    const int allowedFiles = converting || drawing ? 0 : 1;
     if (files.size() > allowedFiles)
         return fail(QCoreApplication::translate("CommandLine", "Unexpected argument '%1'.")
                         .arg(files.at(allowedFiles)),
                     1);
-    if (!parser.isSet(convert)) {
-        for (const QCommandLineOption* needsConvert : {&scale, &toScale, &output})
-            if (parser.isSet(*needsConvert))
-                return fail(QCoreApplication::translate("CommandLine", "--%1 needs --convert.")
-                                .arg(needsConvert->names().first()),
-                            1);
-        return {std::nullopt, files.value(0)};
-    }
+    // Each option that works with one of them alone, and what it needs.
+    const QString needsEither =
+        QCoreApplication::translate("CommandLine", "--%1 needs --convert or --templates.");
+    const std::tuple<const QCommandLineOption*, bool, QString> allowed[] = {
+        {&scale, converting || drawing, needsEither},
+        {&toScale, converting, QCoreApplication::translate("CommandLine", "--%1 needs --convert.")},
+        {&output, converting || drawing, needsEither},
+        {&paper, drawing, QCoreApplication::translate("CommandLine", "--%1 needs --templates.")}};
+    for (const auto& [option, takes, words] : allowed)
+        if (!takes && parser.isSet(*option)) return fail(words.arg(option->names().first()), 1);
+    if (!converting && !drawing) return {std::nullopt, files.value(0)};
+    if (drawing && !parser.isSet(output))
+        return fail(QCoreApplication::translate(
+                        "CommandLine", "--templates needs --output, the PDF file to write."),
+                    1);
 
     double ratio = 160;
     if (parser.isSet(scale)) {
@@ -208,6 +239,27 @@ CommandLine readCommandLine() {
                             .arg(parser.value(scale)),
                         sheet::kConvertFailed);
         ratio = *parsed;
+    }
+    if (drawing) {
+        QPageSize page = localPaper();
+        if (parser.isSet(paper)) {
+            const QString named = parser.value(paper).toLower();
+            if (named == u"a4")
+                page = QPageSize(QPageSize::A4);
+            else if (named == u"letter")
+                page = QPageSize(QPageSize::Letter);
+            else
+                return fail(
+                    QCoreApplication::translate(
+                        "CommandLine", "--paper '%1' is not a paper; expected a4 or letter.")
+                        .arg(parser.value(paper)),
+                    sheet::kConvertFailed);
+        }
+        const std::optional<sheet::Fault> fault = writeTemplatesFile(
+            parser.value(templates).toStdString(), parser.value(output).toStdString(), ratio, page);
+        if (!fault) return {0, {}};
+        std::fprintf(stderr, "%s\n", faultText(*fault).toUtf8().constData());
+        return {sheet::kConvertFailed, {}};
     }
     std::optional<double> toRatio;
     if (parser.isSet(toScale)) {

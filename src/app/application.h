@@ -16,7 +16,8 @@ namespace app {
 // loop starts: nothing has been painted yet.
 using ShownHook = std::function<void(QWidget& window, bool opened)>;
 
-// The whole program: --help, --version and --convert without a window, and
+// The whole program: --help, --version, --convert and --templates without a
+// window, and
 // otherwise the main window with the sheet file named, until it is closed.
 // Gives the exit status. `shown`, when set, sees the window before its first
 // paint; main() passes none.
@@ -24,7 +25,7 @@ int run(int argc, char* argv[], const ShownHook& shown = {});
 
 // True when the command line asks for --help, --help-all or --version (or
 // their short forms), which print text, or for --convert, which converts a
-// file: none of them opens the window.
+// file, or --templates, which draws one: none of them opens the window.
 bool needsNoDisplay(int argc, const char* const* argv);
 
 // Runs such a request and gives the exit status. --convert runs on
@@ -33,7 +34,9 @@ bool needsNoDisplay(int argc, const char* const* argv);
 // options of the window system too (-platform, say), which only a GUI
 // application knows: they run on Qt's minimal platform, which needs no
 // screen, with Qt's warnings about the session (no XDG_RUNTIME_DIR, say) left
-// unprinted. Call it before any application object exists.
+// unprinted. --templates draws with fonts, which it finds on Qt's offscreen
+// platform, again without a screen and with Qt's warnings unprinted. Call it
+// before any application object exists.
 int runWithoutWindow(int argc, char* argv[]);
 
 // The window icon: the program's icon drawn at the sizes a desktop asks for.
@@ -61,10 +64,13 @@ struct CommandLine {
 
 // Reads the application's arguments (Qt's own options are already taken
 // out). Prints the help or the version and exits with 0 when asked, and exits
-// with 1 after one line on stderr for an unknown option. Runs --convert and
-// gives its status: 0, or 2 after the error on stderr. Gives status 1 after
-// one line on stderr for a second file, or --scale, --to-scale or --output
-// without --convert. Otherwise the window opens, with the one file named, if any.
+// with 1 after one line on stderr for an unknown option. Runs --convert or
+// --templates and gives its status: 0, or 2 after the error on stderr (a
+// file in error, an unknown scale or paper). Gives status 1 after one line
+// on stderr for a second file, --convert with --templates, --templates
+// without --output, --scale or --output without either, --to-scale without
+// --convert, or --paper without --templates. Otherwise the window opens,
+// with the one file named, if any.
 CommandLine readCommandLine();
 
 }  // namespace app

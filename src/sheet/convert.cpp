@@ -367,4 +367,11 @@ ConvertResult convertFile(const std::string& inputPath,
     return convertFile(inputPath, outputPath, defaultRatio, out, toRatio);
 }
 
+std::optional<Fault> writeOutputFile(const std::string& outputPath, std::string_view bytes) {
+    ReplacingFile file(outputPath);
+    file.removeOnSignals();
+    if (file.open() && file.write(bytes) && file.commit()) return std::nullopt;
+    return Fault{Fault::Kind::CannotBeWritten, detail::printable(outputPath), 0, {file.reason()}};
+}
+
 }  // namespace sheet

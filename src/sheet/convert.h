@@ -87,4 +87,11 @@ ConvertResult convertFile(const std::string& inputPath,
                           const std::optional<std::string>& outputPath, double defaultRatio,
                           std::optional<double> toRatio = std::nullopt);
 
+// Writes `bytes` to outputPath as convertFile writes its --output: through a
+// temporary file that replaces outputPath only once complete (removed on
+// SIGINT, SIGTERM and SIGHUP too), so that on any error no file is created
+// and an existing one is left as it was. Gives none on success, or a
+// CannotBeWritten fault naming outputPath.
+std::optional<Fault> writeOutputFile(const std::string& outputPath, std::string_view bytes);
+
 }  // namespace sheet

@@ -13,6 +13,7 @@
 #include "window/ScaleMenu.h"
 #include "window/ShortcutList.h"
 #include "window/StatusLine.h"
+#include "window/TemplatePrinting.h"
 #include "window/TypingHint.h"
 
 #include <QAction>
@@ -25,6 +26,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPrintDialog>
+#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
@@ -146,6 +148,8 @@ void MainWindow::createMenus() {
     printAction = sheet->addAction(tr("Print…"));
     printAction->setShortcut(QKeySequence::Print);
     connect(printAction, &QAction::triggered, this, &MainWindow::print);
+    printTemplatesAction = sheet->addAction(tr("Print Templates…"));
+    connect(printTemplatesAction, &QAction::triggered, this, &MainWindow::previewTemplates);
     sheet->addSeparator();
     addLineAction = sheet->addAction(tr("Add Line"));
     // Ctrl+L is no editing key of a text box.
@@ -452,6 +456,27 @@ void MainWindow::printTo(QPrinter& printer, QDate date) const {
         columns.groups,
         columns.columns};
     printSheet(printer, document_->model(), headings);
+}
+
+void MainWindow::previewTemplates() {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(windowTitle().remove(QStringLiteral("[*]")));
+    printer.setPageOrientation(QPageLayout::Portrait);
+    // A printer brings its own paper; a PDF file takes the locale's.
+    if (printer.outputFormat() == QPrinter::PdfFormat) printer.setPageSize(localPaper());
+    askForTrueSize(printer);
+    QPrintPreviewDialog preview(&printer, this);
+    connect(&preview, &QPrintPreviewDialog::paintRequested, this,
+            [this](QPrinter* target) { printTemplatesTo(*target); });
+    preview.exec();
+}
+
+int MainWindow::printTemplatesTo(QPrinter& printer) const {
+    const QString& path = filePath();
+    const QString fileName =
+        path.isEmpty() ? QStringLiteral("Velmora") : QFileInfo(path).fileName();
+    return printTemplates(printer, document_->model().sheet(), document_->model().numberFormat(),
+                          {scale_.title(), fileName}, scalesPages(printer));
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

@@ -7,8 +7,8 @@
 // bar. Its parts live in files of their own: the Scale menu (ScaleMenu),
 // Open, Save and the question before changes are set aside (FileActions),
 // the column headings that the captions, Copy Sheet and Print share
-// (ColumnHeadings), printing, the custom scale, the shortcut list and the
-// status text.
+// (ColumnHeadings), printing, the templates at true size (TemplatePrinting),
+// the custom scale, the shortcut list and the status text.
 //
 // The scale in force is the model's. The window names it and remembers it:
 // the choice is read from the settings once, at construction, and written
@@ -94,6 +94,10 @@ public:
     // as many pages as they need, the heading repeated on each and the file,
     // `date` and the page at each foot.
     void printTo(QPrinter& printer, QDate date = QDate::currentDate()) const;
+    // The lines' templates at true size (printTemplates), saying so on
+    // every page when the printer's settings scale the pages; gives the
+    // number of pages.
+    int printTemplatesTo(QPrinter& printer) const;
     QUndoStack* undoStack() const noexcept { return &document_->undoStack(); }
 
     QAction* addLineAction;
@@ -112,6 +116,9 @@ public:
     QAction* saveAsAction;
     QAction* copySheetAction;
     QAction* printAction;
+    // Sheet › Print Templates…: the lines as strips at true size, in a
+    // print preview.
+    QAction* printTemplatesAction;
     QAction* undoAction;
     QAction* redoAction;
 
@@ -129,6 +136,7 @@ private:
     void showScale();
     void updateTitle();
     void print();
+    void previewTemplates();
     void updateStatus();
     // Shows the scales, the sheet's scale and the focused line in the
     // Compare Scales panel while it is open.
