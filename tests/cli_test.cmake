@@ -28,10 +28,11 @@ file(CHMOD ${runtime_dir} DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXE
 #   STDOUT      regular expressions standard output must match, each
 #   STDERR      "empty", "one line", or "any"
 #   STDERR_HAS  regular expressions the standard error must match, each
+#   ENV         further NAME=VALUE settings of the environment
 function(check name)
-    cmake_parse_arguments(PARSE_ARGV 1 case "" "DISPLAY;STATUS;STDERR" "ARGS;STDOUT;STDERR_HAS")
+    cmake_parse_arguments(PARSE_ARGV 1 case "" "DISPLAY;STATUS;STDERR" "ARGS;STDOUT;STDERR_HAS;ENV")
     set(environment --unset=DISPLAY --unset=WAYLAND_DISPLAY --unset=QT_QPA_PLATFORM
-        --unset=QT_QPA_PLATFORMTHEME XDG_RUNTIME_DIR=${runtime_dir})
+        --unset=QT_QPA_PLATFORMTHEME XDG_RUNTIME_DIR=${runtime_dir} ${case_ENV})
     if(case_DISPLAY STREQUAL "unusable")
         list(APPEND environment QT_QPA_PLATFORM=xcb DISPLAY=:97)
     elseif(case_DISPLAY STREQUAL "offscreen")
@@ -141,6 +142,10 @@ check(convert_to_standard_output ARGS --convert ${runtime_dir}/list.csv DISPLAY 
     STDOUT "${list_out}" STDERR empty)
 check(convert_with_scale ARGS --convert ${runtime_dir}/feet.csv --scale 1:87.1 DISPLAY none
     STATUS 0 STDERR empty
+    STDOUT "^${header}10,,3048\\.000,34\\.994,1\\.378,,Feet,1:87\\.1\n2,30,1371\\.600,15\\.747,0\\.620,,Inches,1:87\\.1\n$")
+# --scale as the user writes numbers: with a decimal comma under German.
+check(convert_with_scale_in_german ARGS --convert ${runtime_dir}/feet.csv --scale 1:87,1
+    DISPLAY none ENV LC_ALL=de_DE.UTF-8 LANG=de_DE.UTF-8 STATUS 0 STDERR empty
     STDOUT "^${header}10,,3048\\.000,34\\.994,1\\.378,,Feet,1:87\\.1\n2,30,1371\\.600,15\\.747,0\\.620,,Inches,1:87\\.1\n$")
 # The file's own scale wins over --scale.
 check(file_scale_wins ARGS --convert ${runtime_dir}/o-scale.csv --scale 1:87.1 DISPLAY none

@@ -147,7 +147,8 @@ private slots:
         QCOMPARE(box(Column::Inches, 0)->text(), "");
         choose(QStringLiteral("Add Line"));
         QCOMPARE(measures()->lineCount(), 7);
-        QCOMPARE(window->quitAction->shortcut(), QKeySequence(QKeySequence::Quit));
+        // Ctrl+Q on every platform, also where QKeySequence::Quit has no key.
+        QCOMPARE(window->quitAction->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
         QCOMPARE(window->shortcutsAction->shortcut(), QKeySequence(QKeySequence::HelpContents));
     }
 

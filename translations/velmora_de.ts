@@ -774,6 +774,41 @@ endet mit Status 2.</translation>
     </message>
 </context>
 <context>
+    <name>SheetFile</name>
+    <message>
+        <source>Feet</source>
+        <translation>Fuß</translation>
+    </message>
+    <message>
+        <source>Inches</source>
+        <translation>Zoll</translation>
+    </message>
+    <message>
+        <source>Millimetres</source>
+        <translation>Millimeter</translation>
+    </message>
+    <message>
+        <source>Model millimetres</source>
+        <translation>Modellmillimeter</translation>
+    </message>
+    <message>
+        <source>Model inches</source>
+        <translation>Modellzoll</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>Bezeichnung</translation>
+    </message>
+    <message>
+        <source>Source</source>
+        <translation>Quelle</translation>
+    </message>
+    <message>
+        <source>Scale</source>
+        <translation>Maßstab</translation>
+    </message>
+</context>
+<context>
     <name>ShortcutList</name>
     <message>
         <source>Next or previous box</source>
@@ -792,32 +827,8 @@ endet mit Status 2.</translation>
         <translation>Die Zeile des Feldes mit dem Fokus löschen</translation>
     </message>
     <message>
-        <source>Add Line</source>
-        <translation>Zeile hinzufügen</translation>
-    </message>
-    <message>
-        <source>Open, Save, Save As</source>
-        <translation>Öffnen, Speichern, Speichern unter</translation>
-    </message>
-    <message>
-        <source>Copy Sheet</source>
-        <translation>Tabelle kopieren</translation>
-    </message>
-    <message>
-        <source>Print</source>
-        <translation>Drucken</translation>
-    </message>
-    <message>
-        <source>Quit</source>
-        <translation>Beenden</translation>
-    </message>
-    <message>
         <source>This list</source>
         <translation>Diese Liste</translation>
-    </message>
-    <message>
-        <source>Select all, copy, cut, paste, undo in a box</source>
-        <translation>In einem Feld: alles auswählen, kopieren, ausschneiden, einfügen, rückgängig</translation>
     </message>
     <message>
         <source>Keyboard Shortcuts</source>
@@ -836,8 +847,12 @@ endet mit Status 2.</translation>
         <translation>„Maßstäbe vergleichen“ öffnen oder schließen</translation>
     </message>
     <message>
-        <source>Open the Sheet, Edit, Scale, View or Help menu</source>
-        <translation>Das Menü Tabelle, Bearbeiten, Maßstab, Ansicht oder Hilfe öffnen</translation>
+        <source>The %1 menu</source>
+        <translation>Das Menü %1</translation>
+    </message>
+    <message>
+        <source>Select all, copy, cut, paste in a box</source>
+        <translation>In einem Feld: alles auswählen, kopieren, ausschneiden, einfügen</translation>
     </message>
 </context>
 <context>

@@ -482,7 +482,7 @@ fichier de sortie et se termine avec le statut 2.</translation>
     </message>
     <message>
         <source>&amp;Help</source>
-        <translation>&amp;Aide</translation>
+        <translation>Aid&amp;e</translation>
     </message>
     <message>
         <source>Keyboard Shortcuts</source>
@@ -774,6 +774,41 @@ fichier de sortie et se termine avec le statut 2.</translation>
     </message>
 </context>
 <context>
+    <name>SheetFile</name>
+    <message>
+        <source>Feet</source>
+        <translation>Pieds</translation>
+    </message>
+    <message>
+        <source>Inches</source>
+        <translation>Pouces</translation>
+    </message>
+    <message>
+        <source>Millimetres</source>
+        <translation>Millimètres</translation>
+    </message>
+    <message>
+        <source>Model millimetres</source>
+        <translation>Millimètres à l&apos;échelle</translation>
+    </message>
+    <message>
+        <source>Model inches</source>
+        <translation>Pouces à l&apos;échelle</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>Libellé</translation>
+    </message>
+    <message>
+        <source>Source</source>
+        <translation>Source</translation>
+    </message>
+    <message>
+        <source>Scale</source>
+        <translation>Échelle</translation>
+    </message>
+</context>
+<context>
     <name>ShortcutList</name>
     <message>
         <source>Next or previous box</source>
@@ -792,32 +827,8 @@ fichier de sortie et se termine avec le statut 2.</translation>
         <translation>Effacer la ligne de la case active</translation>
     </message>
     <message>
-        <source>Add Line</source>
-        <translation>Ajouter une ligne</translation>
-    </message>
-    <message>
-        <source>Open, Save, Save As</source>
-        <translation>Ouvrir, Enregistrer, Enregistrer sous</translation>
-    </message>
-    <message>
-        <source>Copy Sheet</source>
-        <translation>Copier la feuille</translation>
-    </message>
-    <message>
-        <source>Print</source>
-        <translation>Imprimer</translation>
-    </message>
-    <message>
-        <source>Quit</source>
-        <translation>Quitter</translation>
-    </message>
-    <message>
         <source>This list</source>
         <translation>Cette liste</translation>
-    </message>
-    <message>
-        <source>Select all, copy, cut, paste, undo in a box</source>
-        <translation>Dans une case : tout sélectionner, copier, couper, coller, annuler</translation>
     </message>
     <message>
         <source>Keyboard Shortcuts</source>
@@ -836,8 +847,12 @@ fichier de sortie et se termine avec le statut 2.</translation>
         <translation>Ouvrir ou fermer Comparer les échelles</translation>
     </message>
     <message>
-        <source>Open the Sheet, Edit, Scale, View or Help menu</source>
-        <translation>Ouvrir le menu Feuille, Édition, Échelle, Affichage ou Aide</translation>
+        <source>The %1 menu</source>
+        <translation>Le menu %1</translation>
+    </message>
+    <message>
+        <source>Select all, copy, cut, paste in a box</source>
+        <translation>Dans une case : tout sélectionner, copier, couper, coller</translation>
     </message>
 </context>
 <context>

@@ -197,9 +197,13 @@ CommandLine readCommandLine() {
         return {std::nullopt, files.value(0)};
     }
 
+    // A ratio is typed as the user writes numbers ("1:87,1" where the decimal
+    // sign is a comma), as the sheet files of that user write it too.
+    const bool decimalComma = QLocale::system().decimalPoint() == QLatin1String(",");
     double ratio = 160;
     if (parser.isSet(scale)) {
-        const std::optional<double> parsed = sheet::parseScale(parser.value(scale).toStdString());
+        const std::optional<double> parsed =
+            sheet::parseScale(parser.value(scale).toStdString(), decimalComma);
         if (!parsed)
             return fail(QCoreApplication::translate(
                             "CommandLine",
@@ -210,7 +214,7 @@ CommandLine readCommandLine() {
     }
     std::optional<double> toRatio;
     if (parser.isSet(toScale)) {
-        toRatio = sheet::parseScale(parser.value(toScale).toStdString());
+        toRatio = sheet::parseScale(parser.value(toScale).toStdString(), decimalComma);
         if (!toRatio)
             return fail(QCoreApplication::translate(
                             "CommandLine",

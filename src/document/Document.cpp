@@ -17,6 +17,26 @@ constexpr int kTypingId = 1;
 
 }  // namespace
 
+sheet::Headings localHeadings() {
+    // A sheet file's header as a spreadsheet shows it to the user: each
+    // name must be one the sheet reader knows for its column.
+    static constexpr const char* kNames[sheet::Headings::kFields] = {
+        QT_TRANSLATE_NOOP("SheetFile", "Feet"),
+        QT_TRANSLATE_NOOP("SheetFile", "Inches"),
+        QT_TRANSLATE_NOOP("SheetFile", "Millimetres"),
+        QT_TRANSLATE_NOOP("SheetFile", "Model millimetres"),
+        QT_TRANSLATE_NOOP("SheetFile", "Model inches"),
+        QT_TRANSLATE_NOOP("SheetFile", "Information"),
+        QT_TRANSLATE_NOOP("SheetFile", "Source"),
+        QT_TRANSLATE_NOOP("SheetFile", "Scale"),
+    };
+    sheet::Headings headings;
+    for (std::size_t field = 0; field < sheet::Headings::kFields; ++field)
+        headings.names[field] =
+            QCoreApplication::translate("SheetFile", kNames[field]).toStdString();
+    return headings;
+}
+
 // A step whose undo and redo are one swap of what it keeps with what the
 // sheet holds, so that neither loses what was typed in between. Undoing or
 // redoing any step ends the typing in progress.
@@ -95,13 +115,15 @@ private:
 // was saved comes back to a sheet that is, and saves as that file did.
 class OpenStep final : public QUndoCommand {
 public:
-    OpenStep(Document& document, sheet::Sheet opened, QString path, sheet::Dialect dialect)
+    OpenStep(Document& document, sheet::Sheet opened, QString path, sheet::Dialect dialect,
+             sheet::Headings headings)
         : QUndoCommand(QCoreApplication::translate("Document", "Open")),
           document_(document),
           lines_(std::move(opened.lines)),
           ratio_(opened.ratio),
           path_(std::move(path)),
           dialect_(dialect),
+          headings_(std::move(headings)),
           saves_(document.saves_) {}
     void undo() override { swap(); }
     void redo() override { swap(); }
@@ -111,7 +133,7 @@ private:
         document_.endTyping();
         const bool cleanBefore = document_.undo_.isClean();
         document_.swapSheet(lines_, ratio_);
-        document_.swapFile(path_, dialect_);
+        document_.swapFile(path_, dialect_, headings_);
         // A save since the other side was left may have changed its file:
         // then it no longer holds what the file does.
         document_.cleanAfterStep_ = clean_ && saves_ == document_.saves_;
@@ -124,6 +146,7 @@ private:
     double ratio_;
     QString path_;
     sheet::Dialect dialect_;
+    sheet::Headings headings_;
     bool clean_ = true;   // a file just opened is as its file holds it
     unsigned saves_ = 0;  // the document's saves when clean_ was taken
 };
@@ -190,8 +213,9 @@ void Document::sheetChanged(int previousCount, bool rescaled) {
     if (model_.lineCount() > previousCount) emit linesAdded(previousCount);
 }
 
-void Document::swapFile(QString& path, sheet::Dialect& dialect) {
+void Document::swapFile(QString& path, sheet::Dialect& dialect, sheet::Headings& headings) {
     std::swap(dialect_, dialect);
+    std::swap(headings_, headings);
     if (path == filePath_) return;
     std::swap(filePath_, path);
     emit fileChanged(filePath_);
@@ -262,21 +286,24 @@ std::optional<sheet::Fault> Document::open(const QString& path) {
         sheet::readSheetFile(QFile::encodeName(path).toStdString(), model_.ratio(),
                              model_.numberFormat(), static_cast<std::size_t>(model_.maxLines()));
     if (!read.sheet) return read.fault;
-    push(new OpenStep(*this, std::move(*read.sheet), path, read.dialect));
+    // The file's own words stay; the names it lacks are the user's.
+    push(new OpenStep(*this, std::move(*read.sheet), path, read.dialect,
+                      read.headings.completedBy(localHeadings())));
     return std::nullopt;
 }
 
 std::optional<sheet::Fault> Document::saveTo(const QString& path) {
     if (std::optional<sheet::Fault> unwritable = sheet::unwritableFault(model_.sheet()))
         return unwritable;
-    if (std::optional<sheet::Fault> failure =
-            sheet::saveSheetFile(QFile::encodeName(path).toStdString(), model_.sheet(), dialect_))
+    if (std::optional<sheet::Fault> failure = sheet::saveSheetFile(
+            QFile::encodeName(path).toStdString(), model_.sheet(), dialect_, headings_))
         return failure;
     endTyping();
     ++saves_;
     QString saved = path;
     sheet::Dialect dialect = dialect_;
-    swapFile(saved, dialect);
+    sheet::Headings headings = headings_;
+    swapFile(saved, dialect, headings);
     undo_.setClean();
     return std::nullopt;
 }

@@ -31,6 +31,10 @@
 #include <string_view>
 #include <vector>
 
+// A sheet file's column names in the user's language (English under C and
+// English locales): the header of a new sheet's file.
+sheet::Headings localHeadings();
+
 class Document final : public QObject {
     Q_OBJECT
 
@@ -52,6 +56,10 @@ public:
     // spreadsheet's semicolons and decimal commas stay theirs), or, for a
     // new sheet, commas and periods.
     const sheet::Dialect& dialect() const noexcept { return dialect_; }
+    // The words the file heads its columns with and names its sources in:
+    // the opened file's own, and the user's language's for a new sheet and
+    // for the columns the file lacks.
+    const sheet::Headings& headings() const noexcept { return headings_; }
     // True while the sheet differs from what it was when last opened or saved.
     bool isModified() const { return !undo_.isClean(); }
 
@@ -109,7 +117,7 @@ private:
     void swapLinesFrom(int first, std::vector<sheet::Line>& other);
     void swapSheet(std::vector<sheet::Line>& lines, double& ratio);
     void swapRatio(double& ratio);
-    void swapFile(QString& path, sheet::Dialect& dialect);
+    void swapFile(QString& path, sheet::Dialect& dialect, sheet::Headings& headings);
     // Tells of a change to every line of a sheet that had previousCount.
     void sheetChanged(int previousCount, bool rescaled);
     void push(QUndoCommand* step);
@@ -118,6 +126,7 @@ private:
     QUndoStack undo_;
     QString filePath_;
     sheet::Dialect dialect_;
+    sheet::Headings headings_ = localHeadings();
     // Keystrokes of one typing session merge into one step.
     unsigned typing_ = 0;
     // The clean state to take once the stack has moved to its new index.

@@ -151,7 +151,8 @@ void MainWindow::createMenus() {
     connect(clearAllAction, &QAction::triggered, measures_, &frmMeasure::clearAll);
     sheet->addSeparator();
     quitAction = sheet->addAction(tr("Quit"));
-    quitAction->setShortcut(QKeySequence::Quit);
+    // Not QKeySequence::Quit, which some platforms leave without a key.
+    quitAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     quitAction->setMenuRole(QAction::QuitRole);
     connect(quitAction, &QAction::triggered, this, &QWidget::close);
 
@@ -205,10 +206,17 @@ void MainWindow::createMenus() {
     QMenu* help = menuBar()->addMenu(tr("&Help"));
     shortcutsAction = help->addAction(tr("Keyboard Shortcuts"));
     shortcutsAction->setShortcut(QKeySequence::HelpContents);
-    connect(shortcutsAction, &QAction::triggered, this, [this] { showShortcutList(this); });
+    connect(shortcutsAction, &QAction::triggered, this,
+            [this] { showShortcutList(this, shortcutRows()); });
     aboutAction = help->addAction(tr("About Velmora"));
     aboutAction->setMenuRole(QAction::AboutRole);
     connect(aboutAction, &QAction::triggered, this, &MainWindow::showAbout);
+}
+
+std::vector<ShortcutRow> MainWindow::shortcutRows() const {
+    return ::shortcutRows(*menuBar(), {addLineAction, openAction, saveAction, saveAsAction,
+                                       copySheetAction, printAction, undoAction, redoAction,
+                                       compareScalesAction, quitAction, shortcutsAction});
 }
 
 void MainWindow::setScale(const ScaleChoice& scale) {

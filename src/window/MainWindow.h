@@ -17,6 +17,7 @@
 
 #include "document/Document.h"
 #include "window/Scale.h"
+#include "window/ShortcutList.h"
 #include "window/UserScales.h"
 #include "window/frmMeasure.h"
 
@@ -81,6 +82,9 @@ public:
     // `date` and the page at each foot.
     void printTo(QPrinter& printer, QDate date = QDate::currentDate()) const;
     QUndoStack* undoStack() const noexcept { return &document_->undoStack(); }
+    // What Help › Keyboard Shortcuts lists: the keys of the boxes, the
+    // actions' own and the menus' mnemonics.
+    std::vector<ShortcutRow> shortcutRows() const;
 
     QAction* addLineAction;
     QAction* clearAllAction;
