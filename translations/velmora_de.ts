@@ -1024,5 +1024,24 @@ endet mit Status 2.</translation>
         <source>Not a number; counts as 0</source>
         <translation>Keine Zahl; zählt als 0</translation>
     </message>
+    <message>
+        <source>&apos;%1&apos; is not a number for %2 in line %3</source>
+        <translation>„%1“ ist keine Zahl für %2 in Zeile %3</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; in line %2 lies past the notes</source>
+        <translation>„%1“ in Zeile %2 steht rechts der Bezeichnung</translation>
+    </message>
+    <message>
+        <source>One cell was not pasted: %1</source>
+        <translation>Eine Zelle wurde nicht eingefügt: %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n cells were not pasted: %1</source>
+        <translation>
+            <numerusform>%n Zelle wurde nicht eingefügt: %1</numerusform>
+            <numerusform>%n Zellen wurden nicht eingefügt: %1</numerusform>
+        </translation>
+    </message>
 </context>
 </TS>

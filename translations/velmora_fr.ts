@@ -1024,5 +1024,24 @@ fichier de sortie et se termine avec le statut 2.</translation>
         <source>Not a number; counts as 0</source>
         <translation>Pas un nombre ; compte pour 0</translation>
     </message>
+    <message>
+        <source>&apos;%1&apos; is not a number for %2 in line %3</source>
+        <translation>« %1 » n&apos;est pas un nombre pour %2 à la ligne %3</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; in line %2 lies past the notes</source>
+        <translation>« %1 » à la ligne %2 se trouve après le libellé</translation>
+    </message>
+    <message>
+        <source>One cell was not pasted: %1</source>
+        <translation>Une cellule n&apos;a pas été collée : %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n cells were not pasted: %1</source>
+        <translation>
+            <numerusform>%n cellule n&apos;a pas été collée : %1</numerusform>
+            <numerusform>%n cellules n&apos;ont pas été collées : %1</numerusform>
+        </translation>
+    </message>
 </context>
 </TS>

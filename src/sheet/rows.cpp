@@ -656,3 +656,13 @@ void RowWriter::append(TextBuffer& out, const RowView& row) {
 }
 
 }  // namespace sheet::detail
+
+namespace sheet {
+
+std::optional<MeasureColumn> columnNamed(std::string_view name) noexcept {
+    const std::size_t field = detail::fieldNamed(detail::trimmed(name), kColumnCount);
+    if (field == kColumnCount) return std::nullopt;
+    return static_cast<MeasureColumn>(field);
+}
+
+}  // namespace sheet

@@ -80,6 +80,12 @@ struct Sheet {
 // "Model millimetres", "Model inches", "Information" (for Label).
 std::string_view columnName(MeasureColumn column) noexcept;
 
+// The column a header's name stands for, blanks around it ignored: any name
+// the reader takes for one of the six columns of a line ("Feet", "Zoll",
+// "HO 1:87.1 inches", "Bezeichnung"); none for any other name, Source and
+// Scale included.
+std::optional<MeasureColumn> columnNamed(std::string_view name) noexcept;
+
 // The scale as the file writes it: "1:" and measure::writeRatio (ratio),
 // e.g. "1:160", "1:87.1".
 std::string writeScale(double ratio);

@@ -99,6 +99,10 @@ MainWindow::MainWindow(QSettings& settings, const QLocale& locale, int maxLines)
         updateComparison();
     });
     connect(measures_->cmdAdd, &QPushButton::clicked, this, &MainWindow::syncAddLine);
+    // Long enough to read a few cells' names.
+    constexpr int kPasteNoteMs = 20000;
+    connect(measures_, &frmMeasure::pasteLeftOut, this,
+            [this](const QString& said) { statusBar()->showMessage(said, kPasteNoteMs); });
     updateStatus();
 
     resize(measures_->width(),

@@ -18,6 +18,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QShowEvent>
+#include <QStringList>
 
 #include <algorithm>
 #include <array>
@@ -342,6 +343,32 @@ std::optional<MeasureColumn> frmMeasure::focusedColumn() const {
     return std::nullopt;
 }
 
+QString frmMeasure::leftOutText(const std::vector<sheet::SheetModel::LeftOutCell>& cells) const {
+    // The first few cells by name; a long paste's others are counted.
+    constexpr std::size_t kNamed = 3;
+    QStringList named;
+    for (std::size_t i = 0; i < std::min(cells.size(), kNamed); ++i) {
+        const sheet::SheetModel::LeftOutCell& cell = cells[i];
+        QString text = QString::fromStdString(cell.text).simplified();
+        if (text.size() > 40) text = text.left(39) + u'…';
+        named << (cell.column ? QCoreApplication::translate(
+                                    "frmMeasure", "'%1' is not a number for %2 in line %3")
+                                    .arg(text, columnName(*cell.column))
+                                    .arg(cell.line + 1)
+                              : QCoreApplication::translate("frmMeasure",
+                                                            "'%1' in line %2 lies past the notes")
+                                    .arg(text)
+                                    .arg(cell.line + 1));
+    }
+    if (cells.size() > kNamed) named << QStringLiteral("…");
+    const QString list = named.join(QStringLiteral("; "));
+    if (cells.size() == 1)
+        return QCoreApplication::translate("frmMeasure", "One cell was not pasted: %1").arg(list);
+    const int count = static_cast<int>(cells.size());
+    return QCoreApplication::translate("frmMeasure", "%n cells were not pasted: %1", nullptr, count)
+        .arg(list);
+}
+
 bool frmMeasure::pasteInto(MeasureColumn which, int line, const QString& text) {
     if (!text.contains(u'\n') && !text.contains(u'\t')) {
         // The box pastes it as typing of a step of its own.
@@ -350,6 +377,7 @@ bool frmMeasure::pasteInto(MeasureColumn which, int line, const QString& text) {
     }
     sheet::SheetModel::Pasted pasted = model().pasted(line, which, text.toStdString());
     document_.paste(line, std::move(pasted.lines));
+    if (!pasted.leftOutCells.empty()) emit pasteLeftOut(leftOutText(pasted.leftOutCells));
     if (pasted.leftOut > 0) {
         const QString bound = QString::number(maxLines());
         const QString said =
