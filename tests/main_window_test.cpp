@@ -782,6 +782,29 @@ private slots:
         QTRY_VERIFY(measures()->height() > 294);
     }
 
+    // The panel says from which scale it enlarges, and tells the scales
+    // that share a name apart by ratio and gauge.
+    void compare_scales_says_from_where() {
+        window->compareScalesAction->trigger();
+        auto* panel = window->findChild<CompareScalesPanel*>();
+        QTRY_VERIFY(panel->isVisible());
+        CompareScalesModel* model = panel->model();
+        const auto heading = [model] {
+            return model->headerData(CompareScalesModel::Enlargement, Qt::Horizontal).toString();
+        };
+        QCOMPARE(heading(), QStringLiteral("Enlarged from N 1:160"));
+        window->setScale(ScaleChoice::fromRatio(87.1));
+        QCOMPARE(heading(), QStringLiteral("Enlarged from HO 1:87.1"));
+        QCOMPARE(
+            panel->view()->model()->headerData(CompareScalesModel::Enlargement, Qt::Horizontal),
+            QVariant(QStringLiteral("Enlarged from HO 1:87.1")));
+        QCOMPARE(comparedCell(22.5, CompareScalesModel::Name), QStringLiteral("G 1:22.5 · 45 mm"));
+        QCOMPARE(comparedCell(24, CompareScalesModel::Name), QStringLiteral("G 1:24 · 45 mm"));
+        QCOMPARE(comparedCell(29, CompareScalesModel::Name), QStringLiteral("G 1:29 · 45 mm"));
+        QCOMPARE(comparedCell(20.3, CompareScalesModel::Name), QStringLiteral("Fn3"));
+        QCOMPARE(comparedCell(160, CompareScalesModel::Name), QStringLiteral("N"));
+    }
+
     void a_row_of_the_comparison_becomes_the_scale_and_undo_restores_it() {
         typeInto(Column::MM, 0, QStringLiteral("1000"));
         window->compareScalesAction->trigger();

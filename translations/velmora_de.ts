@@ -121,6 +121,11 @@ endet mit Status 2.</translation>
         <source>Enlargement</source>
         <translation>Vergrößerung</translation>
     </message>
+    <message>
+        <source>Enlarged from %1</source>
+        <comment>from the sheet&apos;s scale: Enlarged from N 1:160</comment>
+        <translation>Vergrößert von %1</translation>
+    </message>
 </context>
 <context>
     <name>CompareScalesPanel</name>
@@ -531,6 +536,11 @@ endet mit Status 2.</translation>
     <message>
         <source>Compare Scales</source>
         <translation>Maßstäbe vergleichen</translation>
+    </message>
+    <message>
+        <source>%1 %2 · %3</source>
+        <comment>a scale&apos;s name, ratio and track gauge</comment>
+        <translation>%1 %2 · %3</translation>
     </message>
 </context>
 <context>

@@ -121,6 +121,11 @@ fichier de sortie et se termine avec le statut 2.</translation>
         <source>Enlargement</source>
         <translation>Agrandissement</translation>
     </message>
+    <message>
+        <source>Enlarged from %1</source>
+        <comment>from the sheet&apos;s scale: Enlarged from N 1:160</comment>
+        <translation>Agrandi depuis %1</translation>
+    </message>
 </context>
 <context>
     <name>CompareScalesPanel</name>
@@ -531,6 +536,11 @@ fichier de sortie et se termine avec le statut 2.</translation>
     <message>
         <source>Compare Scales</source>
         <translation>Comparer les échelles</translation>
+    </message>
+    <message>
+        <source>%1 %2 · %3</source>
+        <comment>a scale&apos;s name, ratio and track gauge</comment>
+        <translation>%1 %2 · %3</translation>
     </message>
 </context>
 <context>

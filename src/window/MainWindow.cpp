@@ -30,7 +30,9 @@
 #include <QStatusBar>
 #include <QUndoStack>
 
+#include <algorithm>
 #include <iterator>
+#include <string_view>
 
 namespace {
 
@@ -300,6 +302,21 @@ std::vector<ComparedScale> MainWindow::comparedScales() const {
         const ScaleChoice preset{static_cast<int>(i), measure::kScales[i].ratio, {}};
         scales.push_back({preset.name(), preset.ratio, presetNote(static_cast<int>(i))});
     }
+    // Presets that share a name (the G family) are told apart by their
+    // ratios and track gauges: "G 1:22.5 · 45 mm".
+    for (std::size_t i = 0; i < scales.size(); ++i) {
+        const QString name = scales[i].name;
+        const auto same = [&name](const ComparedScale& other) { return other.name == name; };
+        if (std::count_if(scales.begin(), scales.end(), same) < 2) continue;
+        for (std::size_t j = i; j < scales.size(); ++j) {
+            if (scales[j].name != name) continue;
+            const std::string_view note = measure::kScales[j].note;
+            QString gauge = QString::fromUtf8(note.substr(0, note.find(" track")));
+            gauge.replace(u'.', locale_.decimalPoint());
+            scales[j].name = tr("%1 %2 · %3", "a scale's name, ratio and track gauge")
+                                 .arg(name, ratioText(scales[j].ratio), gauge);
+        }
+    }
     for (const UserScale& kept : kept_) scales.push_back({kept.name, kept.ratio, QString()});
     return scales;
 }
@@ -313,6 +330,7 @@ void MainWindow::updateComparison() {
     }
     const sheet::SheetModel& model = document_->model();
     compare_->setSheetRatio(model.ratio());
+    compare_->setSheetTitle(scale_.title());
     // Away from the lines (in the panel itself, say) it keeps the last line,
     // as the sheet shows it now.
     if (const int focused = measures_->focusedLine(); focused >= 0) comparedLine_ = focused;
