@@ -981,7 +981,7 @@ private slots:
         QTest::newRow("feet and inches in feet")
             << Column::Feet << "3' 6 1/2\""
             << "Feet: '3' 6 1/2\"' is not a number and counts as 0. Type feet in Feet and "
-               "inches in Inches; the fraction calculator turns 1/2 into .5";
+               "inches in Inches; the fraction calculator turns 1/2 into 0.5";
         QTest::newRow("a range") << Column::Feet << "5-6"
                                  << "Feet: '5-6' is not a number and counts as 0. Type one "
                                     "number, such as 25.4";
@@ -994,7 +994,7 @@ private slots:
         QTest::newRow("a fraction of an inch")
             << Column::Inches << "3/4"
             << "Inches: '3/4' is not a number and counts as 0. The fraction calculator turns "
-               "1/2 into .5";
+               "1/2 into 0.5";
         QTest::newRow("inches marked") << Column::Inches << "6\""
                                        << "Inches: '6\"' is not a number and counts as 0. "
                                           "Type feet in Feet and inches in Inches";

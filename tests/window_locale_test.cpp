@@ -243,8 +243,9 @@ private slots:
                         "&Tabelle",
                         "Millimeter, Zeile 1",
                         "H0 1:87,1",
-                        "Maßstab N 1:160. Zeile 1: 3 ft 3 3/8 in; Modell 1/4 in (auf 1/64 Zoll)",
-                        "Zoll ist '3/4', keine Zahl",
+                        "Maßstab N 1:160. Zeile 1: 3 ft 3 3/8 in; Modell 1/4 in (auf 1/64 in "
+                        "genau)",
+                        "Zoll ist „3/4“, keine Zahl",
                         "fifo.csv konnte nicht gespeichert werden: keine reguläre Datei (ein "
                         "FIFO)."}
             : language == QLocale::French
@@ -255,7 +256,7 @@ private slots:
                         "HO 1:87,1",
                         "Échelle N 1:160. Ligne 1 : 3 ft 3 3/8 in ; modèle 1/4 in (au 1/64 in "
                         "près)",
-                        "Pouces vaut '3/4', ce n'est pas un nombre",
+                        "Pouces vaut « 3/4 », ce n'est pas un nombre",
                         "fifo.csv n'a pas pu être enregistré : pas un fichier ordinaire (un FIFO)."}
                 : Words{"Feet",
                         "milimeters",
@@ -398,6 +399,33 @@ private slots:
                                  QStringLiteral(";Bezeichnung;") + word(6) + u';' + word(7));
         QCOMPARE(rows.at(1),
                  QStringLiteral("16,000;4,850;5000;31,250;1,230;Wasserturm;Millimeter;1:160"));
+    }
+
+    // The buttons' captions fit them in every language ("Neue Zeile"), and
+    // the English ones stand where they always stood.
+    void buttons_show_their_whole_captions() {
+        for (QPushButton* button : {window->cmdClearAll, window->cmdAdd}) {
+            // Clear of the frame by at least 2 pixels on each side.
+            QVERIFY2(button->fontMetrics().horizontalAdvance(button->text()) + 4 <= button->width(),
+                     qPrintable(button->text()));
+            QVERIFY(button->geometry().left() > window->lblDecimal->geometry().right());
+        }
+        QVERIFY(window->cmdClearAll->geometry().right() < window->cmdAdd->geometry().left());
+        if (QLocale::system().language() != QLocale::German &&
+            QLocale::system().language() != QLocale::French) {
+            QCOMPARE(window->cmdClearAll->geometry(), toolkit::rectFromTwips(9960, 120, 1215, 375));
+            QCOMPARE(window->cmdAdd->geometry(), toolkit::rectFromTwips(11400, 120, 1455, 375));
+        }
+    }
+
+    // The save question's Discard button on the GNOME desktop, in the
+    // program's words where Qt's own capitalise the verb.
+    void discard_on_gnome_is_written_as_german_writes_it() {
+        const QString discard = QCoreApplication::translate("QGnomeTheme", "Close without Saving");
+        if (QLocale::system().language() == QLocale::German)
+            QCOMPARE(discard, QStringLiteral("Schließen ohne zu speichern"));
+        else if (QLocale::system().language() != QLocale::French)
+            QCOMPARE(discard, QStringLiteral("Close without Saving"));
     }
 
     // No two menus of the menu bar open by the same key, in any language.

@@ -284,11 +284,11 @@ endet mit Status 2.</translation>
     </message>
     <message>
         <source>&apos;Source&apos; is &apos;%1&apos;, but %1 is empty</source>
-        <translation>&apos;Quelle&apos; ist &apos;%1&apos;, aber %1 ist leer</translation>
+        <translation>„Quelle“ ist „%1“, aber %1 ist leer</translation>
     </message>
     <message>
         <source>&apos;Source&apos; is &apos;%1&apos;, but Feet and Inches are empty</source>
-        <translation>&apos;Quelle&apos; ist &apos;%1&apos;, aber Fuß und Zoll sind leer</translation>
+        <translation>„Quelle“ ist „%1“, aber Fuß und Zoll sind leer</translation>
     </message>
     <message>
         <source>%1 is %2, not a number</source>
@@ -300,7 +300,7 @@ endet mit Status 2.</translation>
     </message>
     <message>
         <source>&apos;Scale&apos; is %1 here but %2 on line %3; a sheet has one scale</source>
-        <translation>&apos;Maßstab&apos; ist hier %1, aber %2 in Zeile %3; eine Tabelle hat einen Maßstab</translation>
+        <translation>„Maßstab“ ist hier %1, aber %2 in Zeile %3; eine Tabelle hat einen Maßstab</translation>
     </message>
     <message>
         <source>cannot be opened (%1)</source>
@@ -340,11 +340,11 @@ endet mit Status 2.</translation>
     </message>
     <message>
         <source>&apos;Source&apos; is %1; expected one of Feet, Inches, Millimetres, Model millimetres, Model inches</source>
-        <translation>&apos;Quelle&apos; ist %1; erwartet: eine von Fuß, Zoll, Millimeter, Modell-Millimeter, Modell-Zoll</translation>
+        <translation>„Quelle“ ist %1; erwartet: eine von Fuß, Zoll, Millimeter, Modell-Millimeter, Modell-Zoll</translation>
     </message>
     <message>
         <source>&apos;Scale&apos; is %1; expected 1:R with R a number from 1 to 100000, such as 1:160</source>
-        <translation>&apos;Maßstab&apos; ist %1; erwartet wird 1:R mit R von 1 bis 100000, etwa 1:160</translation>
+        <translation>„Maßstab“ ist %1; erwartet wird 1:R mit R von 1 bis 100000, etwa 1:160</translation>
     </message>
     <message>
         <source>No space left on device</source>
@@ -421,6 +421,11 @@ endet mit Status 2.</translation>
     <message>
         <source>not a regular file (not a file)</source>
         <translation>keine reguläre Datei (keine Datei)</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos;</source>
+        <comment>a file&apos;s text, quoted</comment>
+        <translation>„%1“</translation>
     </message>
 </context>
 <context>
@@ -593,7 +598,7 @@ endet mit Status 2.</translation>
     <message>
         <source>Ruler, to 1/64 in</source>
         <comment>over the lengths in feet, inches and 64ths</comment>
-        <translation>Lineal, auf 1/64 Zoll</translation>
+        <translation>Lineal, auf 1/64 in genau</translation>
     </message>
     <message>
         <source>Scale %1</source>
@@ -606,6 +611,13 @@ endet mit Status 2.</translation>
     <message>
         <source>Page %1 of %2</source>
         <translation>Seite %1 von %2</translation>
+    </message>
+</context>
+<context>
+    <name>QGnomeTheme</name>
+    <message>
+        <source>Close without Saving</source>
+        <translation>Schließen ohne zu speichern</translation>
     </message>
 </context>
 <context>
@@ -874,7 +886,7 @@ endet mit Status 2.</translation>
     <message>
         <source>%1. Line %2: %3; model %4 (nearest 1/64 in)</source>
         <comment>the scale, the line&apos;s number, its prototype length, its model length</comment>
-        <translation>%1. Zeile %2: %3; Modell %4 (auf 1/64 Zoll)</translation>
+        <translation>%1. Zeile %2: %3; Modell %4 (auf 1/64 in genau)</translation>
     </message>
 </context>
 <context>

@@ -284,11 +284,11 @@ fichier de sortie et se termine avec le statut 2.</translation>
     </message>
     <message>
         <source>&apos;Source&apos; is &apos;%1&apos;, but %1 is empty</source>
-        <translation>« Source » vaut &apos;%1&apos;, mais %1 est vide</translation>
+        <translation>« Source » vaut « %1 », mais %1 est vide</translation>
     </message>
     <message>
         <source>&apos;Source&apos; is &apos;%1&apos;, but Feet and Inches are empty</source>
-        <translation>« Source » vaut &apos;%1&apos;, mais Pieds et Pouces sont vides</translation>
+        <translation>« Source » vaut « %1 », mais Pieds et Pouces sont vides</translation>
     </message>
     <message>
         <source>%1 is %2, not a number</source>
@@ -421,6 +421,11 @@ fichier de sortie et se termine avec le statut 2.</translation>
     <message>
         <source>not a regular file (not a file)</source>
         <translation>pas un fichier ordinaire (pas un fichier)</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos;</source>
+        <comment>a file&apos;s text, quoted</comment>
+        <translation>« %1 »</translation>
     </message>
 </context>
 <context>
@@ -606,6 +611,13 @@ fichier de sortie et se termine avec le statut 2.</translation>
     <message>
         <source>Page %1 of %2</source>
         <translation>Page %1 sur %2</translation>
+    </message>
+</context>
+<context>
+    <name>QGnomeTheme</name>
+    <message>
+        <source>Close without Saving</source>
+        <translation>Fermer sans enregistrer</translation>
     </message>
 </context>
 <context>

@@ -103,8 +103,13 @@ void installTranslations() {
         else
             delete translator;
     };
-    install(QStringLiteral("velmora"), QStringLiteral(":/i18n"));
+    // The program's own, installed last, come first: they mend a few of
+    // Qt's words for the dialogs it shows.
     install(QStringLiteral("qtbase"), QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+    install(QStringLiteral("velmora"), QStringLiteral(":/i18n"));
+    // The GNOME desktop's Discard button in the save question: Qt's German
+    // writes "Speichern" there with a capital.
+    static_cast<void>(QT_TRANSLATE_NOOP("QGnomeTheme", "Close without Saving"));
 }
 
 QIcon icon() {

@@ -19,6 +19,7 @@
 #include <QScrollBar>
 #include <QShowEvent>
 #include <QStringList>
+#include <QStyle>
 
 #include <algorithm>
 #include <array>
@@ -112,6 +113,20 @@ frmMeasure::frmMeasure(std::unique_ptr<Document> own, Document* shown, QWidget* 
     };
     cmdClearAll = button(QT_TR_NOOP("Clear All"), 9960, 1215);
     cmdAdd = button(QT_TR_NOOP("Add Line"), 11400, 1455);
+    // A caption longer than its button ("Neue Zeile") widens it to the left,
+    // into the gap before it (for Clear All, the gap after ":Decimal" at its
+    // widest); the right edges stay where they stand.
+    for (const auto& [push, gapLeft] :
+         {std::pair{cmdClearAll, 9840.0}, std::pair{cmdAdd, 11175.0}}) {
+        // A caption touching the frame gets the style's own margins.
+        const int text = push->fontMetrics().horizontalAdvance(push->text());
+        if (text + 4 <= push->width()) continue;
+        const int wanted = text + 2 * push->style()->pixelMetric(QStyle::PM_ButtonMargin);
+        const int room = push->geometry().right() + 1 - toolkit::pixelsFromTwips(gapLeft) -
+                         toolkit::pixelsFromTwips(60);
+        push->setGeometry(
+            push->geometry().adjusted(-(std::min(wanted, room) - push->width()), 0, 0, 0));
+    }
     connect(cmdClearAll, &QPushButton::clicked, this, &frmMeasure::clearAll);
     connect(cmdAdd, &QPushButton::clicked, this, &frmMeasure::addLine);
     cmdAdd->setEnabled(lineCount() < maxLines());
