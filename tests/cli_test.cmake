@@ -148,6 +148,10 @@ check(convert_to_standard_output ARGS --convert ${runtime_dir}/list.csv DISPLAY 
 check(convert_with_scale ARGS --convert ${runtime_dir}/feet.csv --scale 1:87.1 DISPLAY none
     STATUS 0 STDERR empty
     STDOUT "^${header}10,,3048\\.000,34\\.994,1\\.378,,Feet,1:87\\.1\n2,30,1371\\.600,15\\.747,0\\.620,,Inches,1:87\\.1\n$")
+# --scale as the user writes numbers: with a decimal comma under German.
+check(convert_with_scale_in_german ARGS --convert ${runtime_dir}/feet.csv --scale 1:87,1
+    DISPLAY none ENV LC_ALL=de_DE.UTF-8 LANG=de_DE.UTF-8 STATUS 0 STDERR empty
+    STDOUT "^${header}10,,3048\\.000,34\\.994,1\\.378,,Feet,1:87\\.1\n2,30,1371\\.600,15\\.747,0\\.620,,Inches,1:87\\.1\n$")
 # The file's own scale wins over --scale.
 check(file_scale_wins ARGS --convert ${runtime_dir}/o-scale.csv --scale 1:87.1 DISPLAY none
     STATUS 0 STDERR empty STDOUT "^${header}1\\.000,0\\.000,304\\.800,6\\.350,0\\.25,,Model inches,1:48\n$")

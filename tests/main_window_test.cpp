@@ -147,7 +147,8 @@ private slots:
         QCOMPARE(box(Column::Inches, 0)->text(), "");
         choose(QStringLiteral("Add Line"));
         QCOMPARE(measures()->lineCount(), 7);
-        QCOMPARE(window->quitAction->shortcut(), QKeySequence(QKeySequence::Quit));
+        // Ctrl+Q on every platform, also where QKeySequence::Quit has no key.
+        QCOMPARE(window->quitAction->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
         QCOMPARE(window->shortcutsAction->shortcut(), QKeySequence(QKeySequence::HelpContents));
     }
 
@@ -781,6 +782,29 @@ private slots:
         QTRY_VERIFY(measures()->height() > 294);
     }
 
+    // The panel says from which scale it enlarges, and tells the scales
+    // that share a name apart by ratio and gauge.
+    void compare_scales_says_from_where() {
+        window->compareScalesAction->trigger();
+        auto* panel = window->findChild<CompareScalesPanel*>();
+        QTRY_VERIFY(panel->isVisible());
+        CompareScalesModel* model = panel->model();
+        const auto heading = [model] {
+            return model->headerData(CompareScalesModel::Enlargement, Qt::Horizontal).toString();
+        };
+        QCOMPARE(heading(), QStringLiteral("Enlarged from N 1:160"));
+        window->setScale(ScaleChoice::fromRatio(87.1));
+        QCOMPARE(heading(), QStringLiteral("Enlarged from HO 1:87.1"));
+        QCOMPARE(
+            panel->view()->model()->headerData(CompareScalesModel::Enlargement, Qt::Horizontal),
+            QVariant(QStringLiteral("Enlarged from HO 1:87.1")));
+        QCOMPARE(comparedCell(22.5, CompareScalesModel::Name), QStringLiteral("G 1:22.5 · 45 mm"));
+        QCOMPARE(comparedCell(24, CompareScalesModel::Name), QStringLiteral("G 1:24 · 45 mm"));
+        QCOMPARE(comparedCell(29, CompareScalesModel::Name), QStringLiteral("G 1:29 · 45 mm"));
+        QCOMPARE(comparedCell(20.3, CompareScalesModel::Name), QStringLiteral("Fn3"));
+        QCOMPARE(comparedCell(160, CompareScalesModel::Name), QStringLiteral("N"));
+    }
+
     void a_row_of_the_comparison_becomes_the_scale_and_undo_restores_it() {
         typeInto(Column::MM, 0, QStringLiteral("1000"));
         window->compareScalesAction->trigger();
@@ -957,7 +981,7 @@ private slots:
         QTest::newRow("feet and inches in feet")
             << Column::Feet << "3' 6 1/2\""
             << "Feet: '3' 6 1/2\"' is not a number and counts as 0. Type feet in Feet and "
-               "inches in Inches; the fraction calculator turns 1/2 into .5";
+               "inches in Inches; the fraction calculator turns 1/2 into 0.5";
         QTest::newRow("a range") << Column::Feet << "5-6"
                                  << "Feet: '5-6' is not a number and counts as 0. Type one "
                                     "number, such as 25.4";
@@ -970,7 +994,7 @@ private slots:
         QTest::newRow("a fraction of an inch")
             << Column::Inches << "3/4"
             << "Inches: '3/4' is not a number and counts as 0. The fraction calculator turns "
-               "1/2 into .5";
+               "1/2 into 0.5";
         QTest::newRow("inches marked") << Column::Inches << "6\""
                                        << "Inches: '6\"' is not a number and counts as 0. "
                                           "Type feet in Feet and inches in Inches";

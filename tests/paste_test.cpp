@@ -17,6 +17,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSettings>
+#include <QStatusBar>
 #include <QTest>
 #include <QUndoStack>
 
@@ -280,6 +281,77 @@ private slots:
         QVERIFY(measures()->lineIsBlank(2));
         QCOMPARE(measures()->lineCount(), 6);
         QCOMPARE(window->undoAction->text(), "Undo Paste");
+    }
+
+    // No cell is dropped without a word: a text in a numeric column is not
+    // pasted and the status bar says so; a heading of column names places
+    // the cells below it by those names, wherever the paste starts.
+    void pasted_cells_go_where_named_or_are_told_data() {
+        QTest::addColumn<MeasureColumn>("column");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("second");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("a spreadsheet's row of four columns")
+            << Column::Feet << "\t\t5000\tWasserturm\n"
+            << "16.000|4.850|5000|31.250|1.230|"
+            << "0.000|7.874|200|1.250|0.049|old note"
+            << "One cell was not pasted: 'Wasserturm' is not a number for N scale millimetres in "
+               "line 1";
+        QTest::newRow("the same rows under their German heading")
+            << Column::Feet << "Fuß\tZoll\tMillimeter\tBezeichnung\n\t\t5000\tWasserturm\n"
+            << "16.000|4.850|5000|31.250|1.230|Wasserturm"
+            << "0.000|7.874|200|1.250|0.049|old note"
+            << "";
+        QTest::newRow("a heading places the cells wherever the paste starts")
+            << Column::Label << "Bezeichnung\tMillimeter\nWasserturm\t5000\nShed\t\n"
+            << "16.000|4.850|5000|31.250|1.230|Wasserturm"
+            << "|||||Shed"
+            << "";
+        QTest::newRow("Copy Sheet's heading pasted into another column")
+            << Column::MM
+            << "Feet\tInches\tmilimeters\tNScale milimeters\tNScale inches\tInformation\n"
+               "10\t\t3048.000\t19.050\t0.750\tshed\n"
+            << "10||3048.000|19.050|0.750|shed"
+            << "0.000|7.874|200|1.250|0.049|old note"
+            << "";
+        QTest::newRow("texts in a column of numbers")
+            << Column::MM << "12 ft\n3/4\n"
+            << "3.000|3.370|1000|6.250|0.246|"
+            << "0.000|7.874|200|1.250|0.049|old note"
+            << "2 cells were not pasted: '12 ft' is not a number for Millimetres in line 1; '3/4' "
+               "is "
+               "not a number for Millimetres in line 2";
+        QTest::newRow("a text among the numbers of a row counts as blank")
+            << Column::Feet << "ten\t6\t\t\t\tgate\n"
+            << "|6|152.400|0.952|0.038|gate"
+            << "0.000|7.874|200|1.250|0.049|old note"
+            << "One cell was not pasted: 'ten' is not a number for Feet in line 1";
+        QTest::newRow("cells past the notes") << Column::NScaleI << "0.5\tflat car\textra\tmore\n"
+                                              << "6.000|8.000|2032.000|12.700|0.5|flat car"
+                                              << "0.000|7.874|200|1.250|0.049|old note"
+                                              << "2 cells were not pasted: 'extra' in line 1 lies "
+                                                 "past the notes; 'more' in line 1 lies "
+                                                 "past the notes";
+    }
+
+    void pasted_cells_go_where_named_or_are_told() {
+        QFETCH(MeasureColumn, column);
+        QFETCH(QString, text);
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        QFETCH(QString, said);
+        typeInto(Column::MM, 0, QStringLiteral("1000"));
+        typeInto(Column::MM, 1, QStringLiteral("200"));
+        typeInto(Column::Label, 1, QStringLiteral("old note"));
+        window->statusBar()->clearMessage();
+
+        paste(column, 0, text);
+        QCOMPARE(shown(0), first);
+        QCOMPARE(shown(1), second);
+        QCOMPARE(window->statusBar()->currentMessage(), said);
+        expectHighlight(0);
+        expectHighlight(1);
     }
 
     void copy_sheet_pasted_back_gives_the_same_lines() {

@@ -43,6 +43,9 @@ recovery::State sampleState() {
     kept.filePath = QStringLiteral("/home/modeller/Bahnhof; Liste.csv");
     kept.dialect = {';', true};
     kept.stamp = {1234, 1700000000123};
+    kept.headings.names = {"Fuß",         "Zoll",        "Millimeter", "Modell mm",
+                           "Modell Zoll", "Bezeichnung", "Quelle",     "Maßstab"};
+    kept.headings.sources[2] = "mm";
     kept.modified = true;
     kept.lines.resize(6);
     kept.lines[0] = {MeasureColumn::Feet, "40", "6", "Lokschuppen"};
@@ -127,6 +130,7 @@ private slots:
         QCOMPARE(back.document.filePath, state.document.filePath);
         QVERIFY(back.document.dialect == state.document.dialect);
         QVERIFY(back.document.stamp == state.document.stamp);
+        QVERIFY(back.document.headings == state.document.headings);
         QCOMPARE(back.document.modified, state.document.modified);
         // The blank line at the end comes back as the sheet's own.
         QCOMPARE(back.document.lines.size(), std::size_t{4});

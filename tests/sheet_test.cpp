@@ -830,6 +830,25 @@ INSTANTIATE_TEST_SUITE_P(
         ColumnNameCase{"french_copy_sheet_model_millimetres", "Échelle N millimètres",
                        "Model millimetres"},
         ColumnNameCase{"french_copy_sheet_model_inches", "1:45 pouces", "Model inches"},
+        // The window's other headings in English, German and French: the
+        // notes' caption and the names a screen reader gives the boxes.
+        ColumnNameCase{"label_caption", "Label", "Information"},
+        ColumnNameCase{"german_label_caption", "Bezeichnung", "Information"},
+        ColumnNameCase{"french_label_caption", "Libellé", "Information"},
+        ColumnNameCase{"french_label_caption_in_capitals", "LIBELLÉ", "Information"},
+        ColumnNameCase{"german_model_millimetres_box", "Modellmillimeter", "Model millimetres"},
+        ColumnNameCase{"german_model_inches_box", "Modellzoll", "Model inches"},
+        ColumnNameCase{"french_model_millimetres_box", "millimètres à l'échelle",
+                       "Model millimetres"},
+        ColumnNameCase{"french_model_inches_box", "pouces à l'échelle", "Model inches"},
+        ColumnNameCase{"model_millimetres_box_at_n", "N scale millimetres", "Model millimetres"},
+        ColumnNameCase{"model_inches_box_at_n", "N scale inches", "Model inches"},
+        ColumnNameCase{"german_model_millimetres_box_at_h0", "H0 Modellmillimeter",
+                       "Model millimetres"},
+        ColumnNameCase{"german_model_inches_box_at_n", "N Modellzoll", "Model inches"},
+        ColumnNameCase{"french_model_millimetres_box_at_ho", "HO millimètres à l'échelle",
+                       "Model millimetres"},
+        ColumnNameCase{"french_model_inches_box_at_ho", "HO pouces à l'échelle", "Model inches"},
         ColumnNameCase{"information", "Information", "Information"},
         ColumnNameCase{"german_remark", "Bemerkung", "Information"},
         ColumnNameCase{"french_remark", "Remarque", "Information"},
@@ -845,6 +864,52 @@ INSTANTIATE_TEST_SUITE_P(
             "an_unknown_name_stays_unknown", "Meters",
             "layout.csv:1: unknown column 'Meters'; expected Feet, Inches, Millimetres, Model "
             "millimetres, Model inches, Information, Source, Scale"}));
+
+// ---------------------------------------------------------------- headings
+
+// A German list saved back with the words it was read in: its header and
+// its Source cells stay German, byte for byte.
+TEST(Headings, AGermanFileSavedWithItsHeadingsKeepsItsWords) {
+    const std::string german =
+        "Fuß;Zoll;Millimeter;Modellmillimeter;Modellzoll;Bezeichnung;Quelle;Maßstab\n"
+        "1,000;0,000;304,8;3,499;0,138;Bahnsteig;Millimeter;1:87,1\n"
+        "1;8,5;520,700;5,978;0,235;\"Brücke; lang\";Fuß;1:87,1\n"
+        "3,000;7,550;1106,170;12,700;0,5;;Modellzoll;1:87,1\n";
+    const sheet::ReadResult read = sheet::readSheet(german, "Gleisplan.csv", 160, kGerman);
+    ASSERT_TRUE(read.sheet.has_value()) << message(read.fault);
+    EXPECT_EQ(read.headings.names[0], "Fuß");
+    EXPECT_EQ(read.headings.names[5], "Bezeichnung");
+    EXPECT_EQ(read.headings.sources[4], "Modellzoll");
+    EXPECT_EQ(sheet::writeSheet(*read.sheet, read.dialect, read.headings), german);
+}
+
+// The names a file lacks come from the headings it is completed by; a Source
+// cell keeps its own word for a column where it differs from the header's.
+TEST(Headings, MissingNamesAreCompletedAndSourcesKeepTheirWords) {
+    const sheet::ReadResult read = sheet::readSheet(
+        "Fuß;Zoll;mm;Bezeichnung;Quelle\n;;5000;Wasserturm;Millimeter\n", "Calc.csv", 160, kGerman);
+    ASSERT_TRUE(read.sheet.has_value()) << message(read.fault);
+    EXPECT_EQ(read.sheet->lines.at(0).note, "Wasserturm");
+    EXPECT_EQ(read.sheet->lines.at(0).source, Column::MM);
+    sheet::Headings german;
+    german.names = {"Fuß",        "Zoll",        "Millimeter", "Modellmillimeter",
+                    "Modellzoll", "Bezeichnung", "Quelle",     "Maßstab"};
+    const sheet::Headings headings = read.headings.completedBy(german);
+    EXPECT_EQ(sheet::writeSheet(*read.sheet, read.dialect, headings),
+              "Fuß;Zoll;mm;Modellmillimeter;Modellzoll;Bezeichnung;Quelle;Maßstab\n"
+              "16,000;4,850;5000;31,250;1,230;Wasserturm;Millimeter;1:160\n");
+}
+
+// A name that needs quotes in the file's dialect gets them, and reads back.
+TEST(Headings, ANameWithTheSeparatorIsQuoted) {
+    sheet::Headings headings;
+    headings.names[5] = "Label, long";
+    const Sheet typed{{line({"", "", "25.4", "", "", "x"}, Column::MM)}, 160};
+    const std::string written = sheet::writeSheet(typed, sheet::kCommaDialect, headings);
+    EXPECT_EQ(
+        written.substr(0, written.find('\n')),
+        "Feet,Inches,Millimetres,Model millimetres,Model inches,\"Label, long\",Source,Scale");
+}
 
 // ---------------------------------------------------------------- faults in English
 

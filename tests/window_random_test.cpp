@@ -5,6 +5,7 @@
 //
 // The seed is printed with every failure; VELMORA_SEED=<n> replays one run.
 #include "measure/measure.h"
+#include "toolkit/LineBox.h"
 #include "toolkit/controls.h"
 #include "window/frmMeasure.h"
 
@@ -29,12 +30,6 @@ double readText(const QString& shown, const measure::NumberFormat& format) {
     const QByteArray text = shown.toUtf8();
     return measure::readMeasure(
         std::string_view(text.constData(), static_cast<std::size_t>(text.size())), format);
-}
-
-double readLeading(const QLineEdit* box) {
-    const QByteArray text = box->text().toUtf8();
-    return measure::readLeadingNumber(
-        std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
 }
 
 // A result as the window writes it: three decimals after the decimal sign
@@ -161,10 +156,10 @@ private:
             measure::writeFeetInches(values.feet, values.inches);
         for (MeasureColumn column : kNumericColumns) {
             if (column == *source || (isFeetOrInches(*source) && isFeetOrInches(column))) continue;
-            const QString expected =
-                column == MeasureColumn::Feet     ? written(feetInches.feet)
-                : column == MeasureColumn::Inches ? written(feetInches.inches)
-                                                  : written(valueIn(values, column));
+            const QString expected = column == MeasureColumn::Feet ? written(feetInches.feet)
+                                     : column == MeasureColumn::Inches
+                                         ? written(feetInches.inches)
+                                         : written(valueIn(values, column));
             QVERIFY2(textIn(column) == expected,
                      qPrintable(QStringLiteral("line %1 column %2 shows \"%3\", not \"%4\"; %5")
                                     .arg(line)
@@ -175,11 +170,24 @@ private:
 
     void checkFraction() {
         if (decimalTypedInto) return;
+        // The fraction boxes read their texts as the line boxes do, and mark
+        // a text that is no number.
         QString expected;
-        const double denominator = readLeading(window->txtDenominator);
-        if (const auto quotient =
-                measure::fractionDecimal(readLeading(window->txtNumerator), denominator))
+        const double denominator = readText(window->txtDenominator->text(), format);
+        if (const auto quotient = measure::fractionDecimal(
+                readText(window->txtNumerator->text(), format), denominator))
             expected = written(*quotient);
+        for (const toolkit::LineBox* box : {window->txtNumerator, window->txtDenominator}) {
+            const QByteArray text = box->text().toUtf8();
+            const std::string_view typed(text.constData(), static_cast<std::size_t>(text.size()));
+            const bool unreadable = !measure::readNumber(typed, format) &&
+                                    typed.find_first_not_of(" \t") != std::string_view::npos;
+            QVERIFY2(box->hasWarning() == unreadable,
+                     qPrintable(QStringLiteral("\"%1\" marked %2; %3")
+                                    .arg(box->text())
+                                    .arg(box->hasWarning())
+                                    .arg(where())));
+        }
         QVERIFY2(window->txtDecimal->text() == expected,
                  qPrintable(QStringLiteral("decimal \"%1\", not \"%2\"; %3")
                                 .arg(window->txtDecimal->text(), expected, where())));

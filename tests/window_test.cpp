@@ -560,10 +560,10 @@ private slots:
 
     // ------------------------------------------------------------ fraction calculator
 
-    // The wiring of the calculator: both boxes read as the numbers their
-    // texts begin with, no result without a usable denominator, the quotient
-    // written with three decimals. (The arithmetic's own cases are the
-    // measure tests'.)
+    // The wiring of the calculator: both boxes read their whole texts as
+    // the line boxes do (a text that is no number counts as 0), no result
+    // without a usable denominator, the quotient written with three
+    // decimals. (The arithmetic's own cases are the measure tests'.)
     void fraction_shows_the_quotient_data() {
         QTest::addColumn<QString>("numerator");
         QTest::addColumn<QString>("denominator");
@@ -583,9 +583,12 @@ private slots:
         QTest::newRow("empty numerator") << ""
                                          << "4"
                                          << "0.000";
-        QTest::newRow("leading numbers of texts") << "3/4"
-                                                  << "2.5mm"
-                                                  << "1.200";
+        QTest::newRow("a fraction is no number") << "3/4"
+                                                 << "2.5"
+                                                 << "0.000";
+        QTest::newRow("a unit is no number") << "3"
+                                             << "2.5mm"
+                                             << "";
     }
 
     void fraction_shows_the_quotient() {

@@ -153,6 +153,11 @@ endet mit Status 2.</translation>
         <source>Enlargement</source>
         <translation>Vergrößerung</translation>
     </message>
+    <message>
+        <source>Enlarged from %1</source>
+        <comment>from the sheet&apos;s scale: Enlarged from N 1:160</comment>
+        <translation>Vergrößert von %1</translation>
+    </message>
 </context>
 <context>
     <name>CompareScalesPanel</name>
@@ -311,11 +316,11 @@ endet mit Status 2.</translation>
     </message>
     <message>
         <source>&apos;Source&apos; is &apos;%1&apos;, but %1 is empty</source>
-        <translation>&apos;Quelle&apos; ist &apos;%1&apos;, aber %1 ist leer</translation>
+        <translation>„Quelle“ ist „%1“, aber %1 ist leer</translation>
     </message>
     <message>
         <source>&apos;Source&apos; is &apos;%1&apos;, but Feet and Inches are empty</source>
-        <translation>&apos;Quelle&apos; ist &apos;%1&apos;, aber Fuß und Zoll sind leer</translation>
+        <translation>„Quelle“ ist „%1“, aber Fuß und Zoll sind leer</translation>
     </message>
     <message>
         <source>%1 is %2, not a number</source>
@@ -327,7 +332,7 @@ endet mit Status 2.</translation>
     </message>
     <message>
         <source>&apos;Scale&apos; is %1 here but %2 on line %3; a sheet has one scale</source>
-        <translation>&apos;Maßstab&apos; ist hier %1, aber %2 in Zeile %3; eine Tabelle hat einen Maßstab</translation>
+        <translation>„Maßstab“ ist hier %1, aber %2 in Zeile %3; eine Tabelle hat einen Maßstab</translation>
     </message>
     <message>
         <source>cannot be opened (%1)</source>
@@ -367,11 +372,11 @@ endet mit Status 2.</translation>
     </message>
     <message>
         <source>&apos;Source&apos; is %1; expected one of Feet, Inches, Millimetres, Model millimetres, Model inches</source>
-        <translation>&apos;Quelle&apos; ist %1; erwartet: eine von Fuß, Zoll, Millimeter, Modell-Millimeter, Modell-Zoll</translation>
+        <translation>„Quelle“ ist %1; erwartet: eine von Fuß, Zoll, Millimeter, Modell-Millimeter, Modell-Zoll</translation>
     </message>
     <message>
         <source>&apos;Scale&apos; is %1; expected 1:R with R a number from 1 to 100000, such as 1:160</source>
-        <translation>&apos;Maßstab&apos; ist %1; erwartet wird 1:R mit R von 1 bis 100000, etwa 1:160</translation>
+        <translation>„Maßstab“ ist %1; erwartet wird 1:R mit R von 1 bis 100000, etwa 1:160</translation>
     </message>
     <message>
         <source>No space left on device</source>
@@ -448,6 +453,11 @@ endet mit Status 2.</translation>
     <message>
         <source>not a regular file (not a file)</source>
         <translation>keine reguläre Datei (keine Datei)</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos;</source>
+        <comment>a file&apos;s text, quoted</comment>
+        <translation>„%1“</translation>
     </message>
 </context>
 <context>
@@ -608,6 +618,11 @@ endet mit Status 2.</translation>
         <source>Print Templates…</source>
         <translation>Schablonen drucken …</translation>
     </message>
+    <message>
+        <source>%1 %2 · %3</source>
+        <comment>a scale&apos;s name, ratio and track gauge</comment>
+        <translation>%1 %2 · %3</translation>
+    </message>
 </context>
 <context>
     <name>ManageScalesDialog</name>
@@ -659,7 +674,7 @@ endet mit Status 2.</translation>
     <message>
         <source>Ruler, to 1/64 in</source>
         <comment>over the lengths in feet, inches and 64ths</comment>
-        <translation>Lineal, auf 1/64 Zoll</translation>
+        <translation>Lineal, auf 1/64 in genau</translation>
     </message>
     <message>
         <source>Scale %1</source>
@@ -672,6 +687,13 @@ endet mit Status 2.</translation>
     <message>
         <source>Page %1 of %2</source>
         <translation>Seite %1 von %2</translation>
+    </message>
+</context>
+<context>
+    <name>QGnomeTheme</name>
+    <message>
+        <source>Close without Saving</source>
+        <translation>Schließen ohne zu speichern</translation>
     </message>
 </context>
 <context>
@@ -850,6 +872,41 @@ endet mit Status 2.</translation>
     </message>
 </context>
 <context>
+    <name>SheetFile</name>
+    <message>
+        <source>Feet</source>
+        <translation>Fuß</translation>
+    </message>
+    <message>
+        <source>Inches</source>
+        <translation>Zoll</translation>
+    </message>
+    <message>
+        <source>Millimetres</source>
+        <translation>Millimeter</translation>
+    </message>
+    <message>
+        <source>Model millimetres</source>
+        <translation>Modellmillimeter</translation>
+    </message>
+    <message>
+        <source>Model inches</source>
+        <translation>Modellzoll</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>Bezeichnung</translation>
+    </message>
+    <message>
+        <source>Source</source>
+        <translation>Quelle</translation>
+    </message>
+    <message>
+        <source>Scale</source>
+        <translation>Maßstab</translation>
+    </message>
+</context>
+<context>
     <name>ShortcutList</name>
     <message>
         <source>Next or previous box</source>
@@ -868,32 +925,8 @@ endet mit Status 2.</translation>
         <translation>Die Zeile des Feldes mit dem Fokus löschen</translation>
     </message>
     <message>
-        <source>Add Line</source>
-        <translation>Zeile hinzufügen</translation>
-    </message>
-    <message>
-        <source>Open, Save, Save As</source>
-        <translation>Öffnen, Speichern, Speichern unter</translation>
-    </message>
-    <message>
-        <source>Copy Sheet</source>
-        <translation>Tabelle kopieren</translation>
-    </message>
-    <message>
-        <source>Print</source>
-        <translation>Drucken</translation>
-    </message>
-    <message>
-        <source>Quit</source>
-        <translation>Beenden</translation>
-    </message>
-    <message>
         <source>This list</source>
         <translation>Diese Liste</translation>
-    </message>
-    <message>
-        <source>Select all, copy, cut, paste, undo in a box</source>
-        <translation>In einem Feld: alles auswählen, kopieren, ausschneiden, einfügen, rückgängig</translation>
     </message>
     <message>
         <source>Keyboard Shortcuts</source>
@@ -912,8 +945,12 @@ endet mit Status 2.</translation>
         <translation>„Maßstäbe vergleichen“ öffnen oder schließen</translation>
     </message>
     <message>
-        <source>Open the Sheet, Edit, Scale, View or Help menu</source>
-        <translation>Das Menü Tabelle, Bearbeiten, Maßstab, Ansicht oder Hilfe öffnen</translation>
+        <source>The %1 menu</source>
+        <translation>Das Menü %1</translation>
+    </message>
+    <message>
+        <source>Select all, copy, cut, paste in a box</source>
+        <translation>In einem Feld: alles auswählen, kopieren, ausschneiden, einfügen</translation>
     </message>
 </context>
 <context>
@@ -925,7 +962,7 @@ endet mit Status 2.</translation>
     <message>
         <source>%1. Line %2: %3; model %4 (nearest 1/64 in)</source>
         <comment>the scale, the line&apos;s number, its prototype length, its model length</comment>
-        <translation>%1. Zeile %2: %3; Modell %4 (auf 1/64 Zoll)</translation>
+        <translation>%1. Zeile %2: %3; Modell %4 (auf 1/64 in genau)</translation>
     </message>
 </context>
 <context>
@@ -1134,6 +1171,25 @@ endet mit Status 2.</translation>
     <message>
         <source>Not a number; counts as 0</source>
         <translation>Keine Zahl; zählt als 0</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is not a number for %2 in line %3</source>
+        <translation>„%1“ ist keine Zahl für %2 in Zeile %3</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; in line %2 lies past the notes</source>
+        <translation>„%1“ in Zeile %2 steht rechts der Bezeichnung</translation>
+    </message>
+    <message>
+        <source>One cell was not pasted: %1</source>
+        <translation>Eine Zelle wurde nicht eingefügt: %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n cells were not pasted: %1</source>
+        <translation>
+            <numerusform>%n Zelle wurde nicht eingefügt: %1</numerusform>
+            <numerusform>%n Zellen wurden nicht eingefügt: %1</numerusform>
+        </translation>
     </message>
 </context>
 </TS>

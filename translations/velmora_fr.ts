@@ -153,6 +153,11 @@ fichier de sortie et se termine avec le statut 2.</translation>
         <source>Enlargement</source>
         <translation>Agrandissement</translation>
     </message>
+    <message>
+        <source>Enlarged from %1</source>
+        <comment>from the sheet&apos;s scale: Enlarged from N 1:160</comment>
+        <translation>Agrandi depuis %1</translation>
+    </message>
 </context>
 <context>
     <name>CompareScalesPanel</name>
@@ -311,11 +316,11 @@ fichier de sortie et se termine avec le statut 2.</translation>
     </message>
     <message>
         <source>&apos;Source&apos; is &apos;%1&apos;, but %1 is empty</source>
-        <translation>« Source » vaut &apos;%1&apos;, mais %1 est vide</translation>
+        <translation>« Source » vaut « %1 », mais %1 est vide</translation>
     </message>
     <message>
         <source>&apos;Source&apos; is &apos;%1&apos;, but Feet and Inches are empty</source>
-        <translation>« Source » vaut &apos;%1&apos;, mais Pieds et Pouces sont vides</translation>
+        <translation>« Source » vaut « %1 », mais Pieds et Pouces sont vides</translation>
     </message>
     <message>
         <source>%1 is %2, not a number</source>
@@ -449,6 +454,11 @@ fichier de sortie et se termine avec le statut 2.</translation>
         <source>not a regular file (not a file)</source>
         <translation>pas un fichier ordinaire (pas un fichier)</translation>
     </message>
+    <message>
+        <source>&apos;%1&apos;</source>
+        <comment>a file&apos;s text, quoted</comment>
+        <translation>« %1 »</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
@@ -514,7 +524,7 @@ fichier de sortie et se termine avec le statut 2.</translation>
     </message>
     <message>
         <source>&amp;Help</source>
-        <translation>&amp;Aide</translation>
+        <translation>Aid&amp;e</translation>
     </message>
     <message>
         <source>Keyboard Shortcuts</source>
@@ -608,6 +618,11 @@ fichier de sortie et se termine avec le statut 2.</translation>
         <source>Print Templates…</source>
         <translation>Imprimer les gabarits…</translation>
     </message>
+    <message>
+        <source>%1 %2 · %3</source>
+        <comment>a scale&apos;s name, ratio and track gauge</comment>
+        <translation>%1 %2 · %3</translation>
+    </message>
 </context>
 <context>
     <name>ManageScalesDialog</name>
@@ -672,6 +687,13 @@ fichier de sortie et se termine avec le statut 2.</translation>
     <message>
         <source>Page %1 of %2</source>
         <translation>Page %1 sur %2</translation>
+    </message>
+</context>
+<context>
+    <name>QGnomeTheme</name>
+    <message>
+        <source>Close without Saving</source>
+        <translation>Fermer sans enregistrer</translation>
     </message>
 </context>
 <context>
@@ -850,6 +872,41 @@ fichier de sortie et se termine avec le statut 2.</translation>
     </message>
 </context>
 <context>
+    <name>SheetFile</name>
+    <message>
+        <source>Feet</source>
+        <translation>Pieds</translation>
+    </message>
+    <message>
+        <source>Inches</source>
+        <translation>Pouces</translation>
+    </message>
+    <message>
+        <source>Millimetres</source>
+        <translation>Millimètres</translation>
+    </message>
+    <message>
+        <source>Model millimetres</source>
+        <translation>Millimètres à l&apos;échelle</translation>
+    </message>
+    <message>
+        <source>Model inches</source>
+        <translation>Pouces à l&apos;échelle</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>Libellé</translation>
+    </message>
+    <message>
+        <source>Source</source>
+        <translation>Source</translation>
+    </message>
+    <message>
+        <source>Scale</source>
+        <translation>Échelle</translation>
+    </message>
+</context>
+<context>
     <name>ShortcutList</name>
     <message>
         <source>Next or previous box</source>
@@ -868,32 +925,8 @@ fichier de sortie et se termine avec le statut 2.</translation>
         <translation>Effacer la ligne de la case active</translation>
     </message>
     <message>
-        <source>Add Line</source>
-        <translation>Ajouter une ligne</translation>
-    </message>
-    <message>
-        <source>Open, Save, Save As</source>
-        <translation>Ouvrir, Enregistrer, Enregistrer sous</translation>
-    </message>
-    <message>
-        <source>Copy Sheet</source>
-        <translation>Copier la feuille</translation>
-    </message>
-    <message>
-        <source>Print</source>
-        <translation>Imprimer</translation>
-    </message>
-    <message>
-        <source>Quit</source>
-        <translation>Quitter</translation>
-    </message>
-    <message>
         <source>This list</source>
         <translation>Cette liste</translation>
-    </message>
-    <message>
-        <source>Select all, copy, cut, paste, undo in a box</source>
-        <translation>Dans une case : tout sélectionner, copier, couper, coller, annuler</translation>
     </message>
     <message>
         <source>Keyboard Shortcuts</source>
@@ -912,8 +945,12 @@ fichier de sortie et se termine avec le statut 2.</translation>
         <translation>Ouvrir ou fermer Comparer les échelles</translation>
     </message>
     <message>
-        <source>Open the Sheet, Edit, Scale, View or Help menu</source>
-        <translation>Ouvrir le menu Feuille, Édition, Échelle, Affichage ou Aide</translation>
+        <source>The %1 menu</source>
+        <translation>Le menu %1</translation>
+    </message>
+    <message>
+        <source>Select all, copy, cut, paste in a box</source>
+        <translation>Dans une case : tout sélectionner, copier, couper, coller</translation>
     </message>
 </context>
 <context>
@@ -1134,6 +1171,25 @@ fichier de sortie et se termine avec le statut 2.</translation>
     <message>
         <source>Not a number; counts as 0</source>
         <translation>Pas un nombre ; compte pour 0</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is not a number for %2 in line %3</source>
+        <translation>« %1 » n&apos;est pas un nombre pour %2 à la ligne %3</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; in line %2 lies past the notes</source>
+        <translation>« %1 » à la ligne %2 se trouve après le libellé</translation>
+    </message>
+    <message>
+        <source>One cell was not pasted: %1</source>
+        <translation>Une cellule n&apos;a pas été collée : %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n cells were not pasted: %1</source>
+        <translation>
+            <numerusform>%n cellule n&apos;a pas été collée : %1</numerusform>
+            <numerusform>%n cellules n&apos;ont pas été collées : %1</numerusform>
+        </translation>
     </message>
 </context>
 </TS>

@@ -108,8 +108,13 @@ void installTranslations() {
         else
             delete translator;
     };
-    install(QStringLiteral("velmora"), QStringLiteral(":/i18n"));
+    // The program's own, installed last, come first: they mend a few of
+    // Qt's words for the dialogs it shows.
     install(QStringLiteral("qtbase"), QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+    install(QStringLiteral("velmora"), QStringLiteral(":/i18n"));
+    // The GNOME desktop's Discard button in the save question: Qt's German
+    // writes "Speichern" there with a capital.
+    static_cast<void>(QT_TRANSLATE_NOOP("QGnomeTheme", "Close without Saving"));
 }
 
 QIcon icon() {
@@ -229,9 +234,13 @@ CommandLine readCommandLine() {
                         "CommandLine", "--templates needs --output, the PDF file to write."),
                     1);
 
+    // A ratio is typed as the user writes numbers ("1:87,1" where the decimal
+    // sign is a comma), as the sheet files of that user write it too.
+    const bool decimalComma = QLocale::system().decimalPoint() == QLatin1String(",");
     double ratio = 160;
     if (parser.isSet(scale)) {
-        const std::optional<double> parsed = sheet::parseScale(parser.value(scale).toStdString());
+        const std::optional<double> parsed =
+            sheet::parseScale(parser.value(scale).toStdString(), decimalComma);
         if (!parsed)
             return fail(QCoreApplication::translate(
                             "CommandLine",
@@ -263,7 +272,7 @@ CommandLine readCommandLine() {
     }
     std::optional<double> toRatio;
     if (parser.isSet(toScale)) {
-        toRatio = sheet::parseScale(parser.value(toScale).toStdString());
+        toRatio = sheet::parseScale(parser.value(toScale).toStdString(), decimalComma);
         if (!toRatio)
             return fail(QCoreApplication::translate(
                             "CommandLine",

@@ -19,6 +19,26 @@ constexpr int kTypingId = 1;
 
 }  // namespace
 
+sheet::Headings localHeadings() {
+    // A sheet file's header as a spreadsheet shows it to the user: each
+    // name must be one the sheet reader knows for its column.
+    static constexpr const char* kNames[sheet::Headings::kFields] = {
+        QT_TRANSLATE_NOOP("SheetFile", "Feet"),
+        QT_TRANSLATE_NOOP("SheetFile", "Inches"),
+        QT_TRANSLATE_NOOP("SheetFile", "Millimetres"),
+        QT_TRANSLATE_NOOP("SheetFile", "Model millimetres"),
+        QT_TRANSLATE_NOOP("SheetFile", "Model inches"),
+        QT_TRANSLATE_NOOP("SheetFile", "Information"),
+        QT_TRANSLATE_NOOP("SheetFile", "Source"),
+        QT_TRANSLATE_NOOP("SheetFile", "Scale"),
+    };
+    sheet::Headings headings;
+    for (std::size_t field = 0; field < sheet::Headings::kFields; ++field)
+        headings.names[field] =
+            QCoreApplication::translate("SheetFile", kNames[field]).toStdString();
+    return headings;
+}
+
 // A step whose undo and redo are one swap of what it keeps with what the
 // sheet holds, so that neither loses what was typed in between. Undoing or
 // redoing any step ends the typing in progress.
@@ -98,13 +118,14 @@ private:
 class OpenStep final : public QUndoCommand {
 public:
     OpenStep(Document& document, sheet::Sheet opened, QString path, sheet::Dialect dialect,
-             FileStamp stamp)
+             sheet::Headings headings, FileStamp stamp)
         : QUndoCommand(QCoreApplication::translate("Document", "Open")),
           document_(document),
           lines_(std::move(opened.lines)),
           ratio_(opened.ratio),
           path_(std::move(path)),
           dialect_(dialect),
+          headings_(std::move(headings)),
           stamp_(stamp),
           saves_(document.saves_) {}
     void undo() override { swap(); }
@@ -115,7 +136,7 @@ private:
         document_.endTyping();
         const bool cleanBefore = document_.undo_.isClean();
         document_.swapSheet(lines_, ratio_);
-        document_.swapFile(path_, dialect_, stamp_);
+        document_.swapFile(path_, dialect_, headings_, stamp_);
         // A save since the other side was left may have changed its file:
         // then it no longer holds what the file does.
         document_.cleanAfterStep_ = clean_ && saves_ == document_.saves_;
@@ -128,6 +149,7 @@ private:
     double ratio_;
     QString path_;
     sheet::Dialect dialect_;
+    sheet::Headings headings_;
     FileStamp stamp_;
     bool clean_ = true;   // a file just opened is as its file holds it
     unsigned saves_ = 0;  // the document's saves when clean_ was taken
@@ -195,8 +217,10 @@ void Document::sheetChanged(int previousCount, bool rescaled) {
     if (model_.lineCount() > previousCount) emit linesAdded(previousCount);
 }
 
-void Document::swapFile(QString& path, sheet::Dialect& dialect, FileStamp& stamp) {
+void Document::swapFile(QString& path, sheet::Dialect& dialect, sheet::Headings& headings,
+                        FileStamp& stamp) {
     std::swap(dialect_, dialect);
+    std::swap(headings_, headings);
     std::swap(stamp_, stamp);
     if (path == filePath_) return;
     std::swap(filePath_, path);
@@ -269,22 +293,25 @@ std::optional<sheet::Fault> Document::open(const QString& path) {
         sheet::readSheetFile(QFile::encodeName(path).toStdString(), model_.ratio(),
                              model_.numberFormat(), static_cast<std::size_t>(model_.maxLines()));
     if (!read.sheet) return read.fault;
-    push(new OpenStep(*this, std::move(*read.sheet), path, read.dialect, stamp));
+    // The file's own words stay; the names it lacks are the user's.
+    push(new OpenStep(*this, std::move(*read.sheet), path, read.dialect,
+                      read.headings.completedBy(localHeadings()), stamp));
     return std::nullopt;
 }
 
 std::optional<sheet::Fault> Document::saveTo(const QString& path) {
     if (std::optional<sheet::Fault> unwritable = sheet::unwritableFault(model_.sheet()))
         return unwritable;
-    if (std::optional<sheet::Fault> failure =
-            sheet::saveSheetFile(QFile::encodeName(path).toStdString(), model_.sheet(), dialect_))
+    if (std::optional<sheet::Fault> failure = sheet::saveSheetFile(
+            QFile::encodeName(path).toStdString(), model_.sheet(), dialect_, headings_))
         return failure;
     endTyping();
     ++saves_;
     QString saved = path;
     sheet::Dialect dialect = dialect_;
+    sheet::Headings headings = headings_;
     FileStamp stamp = FileStamp::of(path);
-    swapFile(saved, dialect, stamp);
+    swapFile(saved, dialect, headings, stamp);
     undo_.setClean();
     return std::nullopt;
 }
@@ -304,7 +331,7 @@ void Document::restore(Kept kept) {
     if (kept.lines.size() > static_cast<std::size_t>(model_.maxLines()))
         kept.lines.resize(static_cast<std::size_t>(model_.maxLines()));
     swapSheet(kept.lines, kept.ratio);
-    swapFile(kept.filePath, kept.dialect, kept.stamp);
+    swapFile(kept.filePath, kept.dialect, kept.headings, kept.stamp);
     if (kept.modified)
         undo_.resetClean();
     else

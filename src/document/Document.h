@@ -42,6 +42,10 @@ struct FileStamp {
     bool operator==(const FileStamp&) const = default;
 };
 
+// A sheet file's column names in the user's language (English under C and
+// English locales): the header of a new sheet's file.
+sheet::Headings localHeadings();
+
 class Document final : public QObject {
     Q_OBJECT
 
@@ -63,6 +67,10 @@ public:
     // spreadsheet's semicolons and decimal commas stay theirs), or, for a
     // new sheet, commas and periods.
     const sheet::Dialect& dialect() const noexcept { return dialect_; }
+    // The words the file heads its columns with and names its sources in:
+    // the opened file's own, and the user's language's for a new sheet and
+    // for the columns the file lacks.
+    const sheet::Headings& headings() const noexcept { return headings_; }
     // True while the sheet differs from what it was when last opened or saved.
     bool isModified() const { return !undo_.isClean(); }
     // The file as the sheet last read or wrote it.
@@ -111,6 +119,7 @@ public:
         measure::NumberFormat notation;
         QString filePath;
         sheet::Dialect dialect;
+        sheet::Headings headings = localHeadings();
         FileStamp stamp;
         bool modified = false;
     };
@@ -139,7 +148,8 @@ private:
     void swapLinesFrom(int first, std::vector<sheet::Line>& other);
     void swapSheet(std::vector<sheet::Line>& lines, double& ratio);
     void swapRatio(double& ratio);
-    void swapFile(QString& path, sheet::Dialect& dialect, FileStamp& stamp);
+    void swapFile(QString& path, sheet::Dialect& dialect, sheet::Headings& headings,
+                  FileStamp& stamp);
     // Tells of a change to every line of a sheet that had previousCount.
     void sheetChanged(int previousCount, bool rescaled);
     void push(QUndoCommand* step);
@@ -148,6 +158,7 @@ private:
     QUndoStack undo_;
     QString filePath_;
     sheet::Dialect dialect_;
+    sheet::Headings headings_ = localHeadings();
     FileStamp stamp_;
     // Keystrokes of one typing session merge into one step.
     unsigned typing_ = 0;

@@ -65,8 +65,10 @@ QByteArray encode(const State& state) {
         out << state.closed << kept.ratio << bytesOf(kept.notation.decimal)
             << bytesOf(kept.notation.group) << kept.filePath
             << static_cast<qint8>(kept.dialect.separator) << kept.dialect.decimalComma
-            << kept.stamp.size << kept.stamp.modifiedMs << kept.modified
-            << static_cast<quint32>(end - kept.lines.begin());
+            << kept.stamp.size << kept.stamp.modifiedMs << kept.modified;
+        for (const std::string& name : kept.headings.names) out << bytesOf(name);
+        for (const std::string& name : kept.headings.sources) out << bytesOf(name);
+        out << static_cast<quint32>(end - kept.lines.begin());
         for (auto line = kept.lines.begin(); line != end; ++line) {
             out << static_cast<qint8>(line->source ? static_cast<int>(*line->source) : -1)
                 << bytesOf(line->typed) << bytesOf(line->partner) << bytesOf(line->note);
@@ -110,8 +112,17 @@ std::variant<State, Unreadable> decode(QByteArrayView bytes) {
     qint8 separator = 0;
     quint32 count = 0;
     in >> state.closed >> kept.ratio >> decimal >> group >> kept.filePath >> separator >>
-        kept.dialect.decimalComma >> kept.stamp.size >> kept.stamp.modifiedMs >> kept.modified >>
-        count;
+        kept.dialect.decimalComma >> kept.stamp.size >> kept.stamp.modifiedMs >> kept.modified;
+    const auto readNames = [&in](auto& names) {
+        for (std::string& name : names) {
+            QByteArray bytes;
+            in >> bytes;
+            name = textOf(bytes);
+        }
+    };
+    readNames(kept.headings.names);
+    readNames(kept.headings.sources);
+    in >> count;
     if (in.status() != QDataStream::Ok || count > static_cast<quint32>(sheet::kMaxLines) ||
         !(kept.ratio >= measure::kMinRatio && kept.ratio <= measure::kMaxRatio) ||
         (separator != ',' && separator != ';' && separator != '\t'))

@@ -3,6 +3,10 @@
 // read in, so that the spreadsheet that made it reads it back as it wrote it.
 #pragma once
 
+#include <array>
+#include <cstddef>
+#include <string>
+
 namespace sheet {
 
 struct Dialect {
@@ -16,6 +20,33 @@ struct Dialect {
     bool decimalComma = false;
 
     bool operator==(const Dialect&) const = default;
+};
+
+// The words a file heads its columns with and names its sources in, so that a
+// German list stays German when it is saved back. An empty name is the
+// writer's own English one ("Feet", "Model inches", "Scale").
+struct Headings {
+    // The eight fields in the order the writer writes them: the six columns
+    // of a line (Feet, Inches, Millimetres, Model millimetres, Model inches,
+    // Information), then Source and Scale.
+    static constexpr std::size_t kFields = 8, kSources = 5;
+    // The header's name of each field, as the file writes it.
+    std::array<std::string, kFields> names;
+    // What a Source cell calls each numeric column; an empty one is the
+    // column's header name.
+    std::array<std::string, kSources> sources;
+
+    // These headings with each empty name taken from `fallback`.
+    Headings completedBy(const Headings& fallback) const {
+        Headings completed = *this;
+        for (std::size_t i = 0; i < kFields; ++i)
+            if (completed.names[i].empty()) completed.names[i] = fallback.names[i];
+        for (std::size_t i = 0; i < kSources; ++i)
+            if (completed.sources[i].empty()) completed.sources[i] = fallback.sources[i];
+        return completed;
+    }
+
+    bool operator==(const Headings&) const = default;
 };
 
 // The dialect of every file before this one: commas between cells, a period

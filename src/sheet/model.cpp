@@ -110,36 +110,81 @@ SheetModel::Pasted SheetModel::pasted(int first, MeasureColumn column,
     const PastedRows rows = splitPasted(text);
     const bool cells =
         std::any_of(rows.begin(), rows.end(), [](const auto& row) { return row.size() > 1; });
-    const std::size_t heading =
-        cells && !rows.empty() && isHeading(rows.front(), column, sheet_.notation) ? 1 : 0;
+    // Each cell's column: by the heading's names when it names them all,
+    // otherwise from the box pasted into, to the right.
+    std::vector<std::optional<MeasureColumn>> columnOf;
+    if (cells && !rows.empty()) {
+        std::array<bool, kColumnCount> taken{};
+        for (const std::string_view name : rows.front()) {
+            const std::optional<MeasureColumn> named = columnNamed(name);
+            if (!named || taken[indexOf(*named)]) {
+                columnOf.clear();
+                break;
+            }
+            taken[indexOf(*named)] = true;
+            columnOf.push_back(named);
+        }
+    }
+    const bool headed = !columnOf.empty() || (cells && !rows.empty() &&
+                                              isHeading(rows.front(), column, sheet_.notation));
+    const std::size_t heading = headed ? 1 : 0;
     const std::size_t wanted = rows.size() - heading;
     const std::size_t room = static_cast<std::size_t>(std::max(0, maxLines_ - first));
     Pasted result;
     result.lines.resize(std::min(wanted, room));
     result.leftOut = static_cast<int>(wanted - result.lines.size());
+    const auto isNumber = [this](std::string_view cell) {
+        return measure::readNumber(cell, sheet_.notation).has_value();
+    };
     for (std::size_t i = 0; i < result.lines.size(); ++i) {
         const int index = first + static_cast<int>(i);
         Line& line = result.lines[i];
         if (index < lineCount()) line = this->line(index);
         const std::vector<std::string_view>& row = rows[heading + i];
-        if (cells)
-            pasteRow(line, index, column, row);
-        else
+        if (!cells) {
+            if (column != MeasureColumn::Label && holdsText(row.front()) &&
+                !isNumber(row.front())) {
+                result.leftOutCells.push_back({index, column, std::string(row.front())});
+                continue;
+            }
             typeInto(line, index, column, row.front());
+            continue;
+        }
+        PlacedRow placed;
+        for (std::size_t cell = 0; cell < row.size(); ++cell) {
+            std::optional<MeasureColumn> target;
+            if (!columnOf.empty()) {
+                if (cell < columnOf.size()) target = columnOf[cell];
+            } else if (indexOf(column) + cell < kColumnCount) {
+                target = static_cast<MeasureColumn>(indexOf(column) + cell);
+            }
+            std::string_view said = row[cell];
+            if (!target) {
+                if (holdsText(said)) result.leftOutCells.push_back({index, {}, std::string(said)});
+                continue;
+            }
+            if (*target != MeasureColumn::Label && holdsText(said) && !isNumber(said)) {
+                result.leftOutCells.push_back({index, target, std::string(said)});
+                said = {};
+            }
+            placed[indexOf(*target)] = said;
+        }
+        pasteRow(line, index, placed);
     }
     return result;
 }
 
-void SheetModel::pasteRow(Line& changing, int index, MeasureColumn column,
-                          const std::vector<std::string_view>& cells) const {
-    const std::size_t start = indexOf(column);
-    const std::size_t end = std::min(kColumnCount, start + cells.size());
-    const auto reached = [start, end](MeasureColumn which) {
-        return indexOf(which) >= start && indexOf(which) < end;
+void SheetModel::pasteRow(Line& changing, int index, const PlacedRow& placed) const {
+    const auto reached = [&placed](MeasureColumn which) {
+        return placed[indexOf(which)].has_value();
     };
     std::array<std::string_view, kColumnCount> texts{};
-    std::copy_n(cells.begin(), end - start, texts.begin() + static_cast<std::ptrdiff_t>(start));
-    if (start < indexOf(MeasureColumn::Label)) {
+    bool numbers = false;
+    for (std::size_t column = 0; column < kColumnCount; ++column) {
+        texts[column] = placed[column].value_or(std::string_view());
+        numbers = numbers || (placed[column] && column != indexOf(MeasureColumn::Label));
+    }
+    if (numbers) {
         const Line row = lineOf(texts);
         if (row.source && isFeetOrInches(*row.source) && !reached(partnerOf(*row.source))) {
             typeInto(changing, index, *row.source, row.typed);

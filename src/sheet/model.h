@@ -13,6 +13,9 @@
 
 #include "measure/measure.h"
 
+#include <array>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -69,10 +72,25 @@ public:
     // note. A line keeps what its row's cells do not reach, and feet or
     // inches pasted without the partner keep the partner as typing does. A
     // first row whose cells all hold text, none in a numeric column a number,
-    // is a heading (Copy Sheet writes one) and makes no line.
+    // is a heading (Copy Sheet writes one) and makes no line; when each of
+    // its cells names a column (columnNamed, each column once), the cells
+    // below are placed in the columns they name, wherever the paste starts.
+    //
+    // A cell of a numeric column that holds text but no number in the
+    // sheet's notation is not pasted (in a row, it counts as blank; in a
+    // column, the line keeps what it had), and neither is a cell past the
+    // notes; each is told in leftOutCells.
+    struct LeftOutCell {
+        int line;
+        // The column it would have gone into; none past the notes.
+        std::optional<MeasureColumn> column;
+        std::string text;
+        bool operator==(const LeftOutCell&) const = default;
+    };
     struct Pasted {
         std::vector<Line> lines;
-        int leftOut = 0;
+        int leftOut = 0;  // rows past maxLines()
+        std::vector<LeftOutCell> leftOutCells;
     };
     Pasted pasted(int first, MeasureColumn column, std::string_view text) const;
 
@@ -108,9 +126,11 @@ private:
     // Types `text` into `column` of `changing`, which is line `index` as it
     // stands or a blank line past the last.
     void typeInto(Line& changing, int index, MeasureColumn column, std::string_view text) const;
-    // Pastes one tab-separated row into `column` of `changing`, as typeInto.
-    void pasteRow(Line& changing, int index, MeasureColumn column,
-                  const std::vector<std::string_view>& cells) const;
+    // The cells of one pasted row, by column: none where the row does not
+    // reach the column.
+    using PlacedRow = std::array<std::optional<std::string_view>, kColumnCount>;
+    // Pastes one tab-separated row into `changing`, as typeInto.
+    void pasteRow(Line& changing, int index, const PlacedRow& placed) const;
 
     Sheet sheet_;
     int maxLines_;

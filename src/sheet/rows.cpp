@@ -20,8 +20,10 @@ constexpr std::string_view kFieldNames[] = {
     "Model inches", "Information", "Source",      "Scale"};
 
 // Other names a column goes by, in lower case: American spellings, short
-// forms, German and French names, and the headings the window's Copy Sheet
-// writes, so that a sheet from a spreadsheet in any of these opens as it is.
+// forms, German and French names, and every heading the window shows in
+// English, German and French (its captions, the names a screen reader says,
+// Copy Sheet's header row), so that a sheet from a spreadsheet in any of
+// these opens as it is.
 struct Alias {
     std::string_view name;
     std::size_t field;  // as in kFieldNames
@@ -46,6 +48,13 @@ constexpr Alias kAliases[] = {
     {"model in", 4},
     {"modell-zoll", 4},
     {"pouces modèle", 4},
+    {"modellmillimeter", 3},
+    {"millimètres à l'échelle", 3},
+    {"modellzoll", 4},
+    {"pouces à l'échelle", 4},
+    {"label", 5},
+    {"bezeichnung", 5},
+    {"libellé", 5},
     {"bemerkung", 5},
     {"remarque", 5},
     {"quelle", 6},
@@ -57,11 +66,18 @@ constexpr Alias kAliases[] = {
 
 // The model's columns as Copy Sheet heads them: the scale's title before the
 // unit ("NScale milimeters", "HO 1:87.1 inches", "1:87 milimeters"; in
-// German "Spur N Millimeter", in French "Échelle N pouces"). The
-// prototype's headings are the units alone.
-constexpr std::string_view kModelMillimetresEnding[] = {" milimeters", " millimeters",
-                                                        " millimeter", " millimètres"};
-constexpr std::string_view kModelInchesEnding[] = {" inches", " zoll", " pouces"};
+// German "Spur N Millimeter", in French "Échelle N pouces"), and as a
+// screen reader names their boxes ("N scale millimetres", "H0
+// Modellmillimeter"). The prototype's headings are the units alone.
+constexpr std::string_view kModelMillimetresEnding[] = {" milimeters",
+                                                        " millimeters",
+                                                        " millimetres",
+                                                        " millimeter",
+                                                        " millimètres",
+                                                        " modellmillimeter",
+                                                        " millimètres à l'échelle"};
+constexpr std::string_view kModelInchesEnding[] = {" inches", " zoll", " pouces", " modellzoll",
+                                                   " pouces à l'échelle"};
 
 constexpr std::size_t kModelMillimetres = 3, kModelInches = 4;
 
@@ -166,6 +182,20 @@ void appendQuoted(TextBuffer& out, std::string_view field) {
         out.append(c);
     }
     out.append('"');
+}
+
+// A cell as the file holds it, quoted where it needs to be.
+std::string cellText(std::string_view field, char separator) {
+    const std::array<bool, 256>& quotes = separator == ';'    ? kSemicolonQuotes
+                                          : separator == '\t' ? kTabQuotes
+                                                              : kCommaQuotes;
+    if (!needsQuotes(field, quotes)) return std::string(field);
+    std::string quoted = "\"";
+    for (const char c : field) {
+        if (c == '"') quoted += '"';
+        quoted += c;
+    }
+    return quoted + '"';
 }
 
 // Appends text with its control characters escaped and any byte that is not
@@ -444,6 +474,7 @@ bool RowReader::readHeader() {
                          std::to_string(cell + 1)});
         }
         fieldCell_[field] = cell;
+        headings_.names[field] = name;
     }
     return true;
 }
@@ -493,6 +524,7 @@ RowReader::Status RowReader::next(RowView& row) {
             return Status::Error;
         }
         row.source = static_cast<MeasureColumn>(field);
+        if (std::string& said = headings_.sources[field]; said.empty()) said = name;
         if (!holdsLength(row, *row.source)) {
             fail(line,
                  isFeetOrInches(*row.source) ? Fault::Kind::FeetAndInchesEmpty
@@ -539,7 +571,7 @@ RowReader::Status RowReader::next(RowView& row) {
 
 // ---------------------------------------------------------------- RowWriter
 
-RowWriter::RowWriter(double ratio, Dialect dialect)
+RowWriter::RowWriter(double ratio, Dialect dialect, const Headings& headings)
     : ratio_(ratio),
       separator_(dialect.separator == ';' || dialect.separator == '\t' ? dialect.separator : ','),
       decimalComma_(dialect.decimalComma && separator_ != ','),
@@ -551,7 +583,13 @@ RowWriter::RowWriter(double ratio, Dialect dialect)
         scale[point] = ',';
     for (std::size_t column = 0; column < kColumnCount; ++column) {
         std::string& end = ends_[column];
-        if (column < kColumnCount - 1) end = columnName(static_cast<MeasureColumn>(column));
+        if (column < kColumnCount - 1) {
+            const std::string& said = !headings.sources[column].empty() ? headings.sources[column]
+                                                                        : headings.names[column];
+            end = cellText(said.empty() ? columnName(static_cast<MeasureColumn>(column))
+                                        : std::string_view(said),
+                           separator_);
+        }
         end += separator_;
         end += scale;
         end += '\n';
@@ -560,11 +598,12 @@ RowWriter::RowWriter(double ratio, Dialect dialect)
     blank_ += ends_[kColumnCount - 1];
 }
 
-void RowWriter::appendHeader(TextBuffer& out, char separator) {
+void RowWriter::appendHeader(TextBuffer& out, char separator, const Headings& headings) {
     if (separator != ';' && separator != '\t') separator = ',';
     for (std::size_t field = 0; field < std::size(kFieldNames); ++field) {
         if (field > 0) out.append(separator);
-        out.append(kFieldNames[field]);
+        const std::string& said = headings.names[field];
+        out.append(said.empty() ? std::string(kFieldNames[field]) : cellText(said, separator));
     }
     out.append('\n');
 }
@@ -617,3 +656,13 @@ void RowWriter::append(TextBuffer& out, const RowView& row) {
 }
 
 }  // namespace sheet::detail
+
+namespace sheet {
+
+std::optional<MeasureColumn> columnNamed(std::string_view name) noexcept {
+    const std::size_t field = detail::fieldNamed(detail::trimmed(name), kColumnCount);
+    if (field == kColumnCount) return std::nullopt;
+    return static_cast<MeasureColumn>(field);
+}
+
+}  // namespace sheet

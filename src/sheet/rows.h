@@ -232,6 +232,10 @@ public:
     // The line the last row read starts on.
     std::size_t line() const noexcept { return csv_.recordLine(); }
 
+    // The file's words: its header's names, from readHeader, and the first
+    // name each Source cell read so far gave a column.
+    const Headings& headings() const noexcept { return headings_; }
+
     // The scale the rows read so far give, if any did.
     std::optional<double> scale() const noexcept { return scale_; }
     // What is wrong, after Error (englishMessage: "<file>:<line>: <what is
@@ -258,6 +262,7 @@ private:
     std::size_t headerCells_ = 0;
     std::array<std::size_t, kFields> fieldCell_;  // the cell of each field, or kAbsent
     std::vector<std::string_view> cells_;
+    Headings headings_;
     std::optional<double> scale_;
     std::string scaleText_;  // the last Scale cell read, not to read it again
     std::size_t scaleLine_ = 0;
@@ -347,8 +352,9 @@ private:
 // decimal comma already stays).
 class RowWriter {
 public:
-    explicit RowWriter(double ratio, Dialect dialect = {});
-    static void appendHeader(TextBuffer& out, char separator = ',');
+    // Writes in `dialect`, the header and Source cells in `headings`' words.
+    explicit RowWriter(double ratio, Dialect dialect = {}, const Headings& headings = {});
+    static void appendHeader(TextBuffer& out, char separator = ',', const Headings& headings = {});
     // Appends the row converted by convertRow at the writer's ratio.
     void append(TextBuffer& out, const RowView& row);
 

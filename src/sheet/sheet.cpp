@@ -80,6 +80,7 @@ ReadResult readRows(CsvReader& csv, std::string_view fileName, double defaultRat
     ReadResult result;
     result.sheet = std::move(sheet);
     result.dialect = rows.dialect();
+    result.headings = rows.headings();
     return result;
 }
 
@@ -161,10 +162,10 @@ ReadResult readSheetFile(const std::string& path, double defaultRatio,
     return readRows(csv, path, defaultRatio, notation, maxLines);
 }
 
-std::string writeSheet(const Sheet& sheet, const Dialect& dialect) {
+std::string writeSheet(const Sheet& sheet, const Dialect& dialect, const Headings& headings) {
     detail::TextBuffer out;
-    detail::RowWriter::appendHeader(out, dialect.separator);
-    detail::RowWriter rows(sheet.ratio, dialect);
+    detail::RowWriter::appendHeader(out, dialect.separator, headings);
+    detail::RowWriter rows(sheet.ratio, dialect, headings);
     std::string typed, partner;
     for (const Line& line : sheet.lines) {
         // What was typed goes through portableNumber: the source, and with
@@ -197,9 +198,9 @@ std::optional<Fault> unwritableFault(const Sheet& sheet) {
 }
 
 std::optional<Fault> saveSheetFile(const std::string& path, const Sheet& sheet,
-                                   const Dialect& dialect) {
+                                   const Dialect& dialect, const Headings& headings) {
     if (std::optional<Fault> unwritable = unwritableFault(sheet)) return unwritable;
-    const std::string bytes = writeSheet(sheet, dialect);
+    const std::string bytes = writeSheet(sheet, dialect, headings);
     detail::ReplacingFile file(path);
     if (!file.open() || !file.write(bytes) || !file.commit())
         return reasonFault(file.reason(), detail::printable(path));

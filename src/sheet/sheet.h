@@ -80,6 +80,12 @@ struct Sheet {
 // "Model millimetres", "Model inches", "Information" (for Label).
 std::string_view columnName(MeasureColumn column) noexcept;
 
+// The column a header's name stands for, blanks around it ignored: any name
+// the reader takes for one of the six columns of a line ("Feet", "Zoll",
+// "HO 1:87.1 inches", "Bezeichnung"); none for any other name, Source and
+// Scale included.
+std::optional<MeasureColumn> columnNamed(std::string_view name) noexcept;
+
 // The scale as the file writes it: "1:" and measure::writeRatio (ratio),
 // e.g. "1:160", "1:87.1".
 std::string writeScale(double ratio);
@@ -120,6 +126,9 @@ struct ReadResult {
     // The dialect the file is in (detail::RowReader::dialect), to save it
     // back in; the comma dialect for a file in error.
     Dialect dialect;
+    // The file's words for its columns and sources, to save it back in
+    // (detail::RowReader::headings); a name the file did not give is empty.
+    Headings headings;
 };
 
 // Reads a sheet file's bytes into a sheet whose notation is `notation`.
@@ -159,7 +168,11 @@ ReadResult readSheetFile(const std::string& path, double defaultRatio,
 // decimal sign). A line whose source box is empty (for feet or inches, with
 // its partner) is written as a line without a length. Lines after the last
 // one that holds anything (a length or a text) are not written.
-std::string writeSheet(const Sheet& sheet, const Dialect& dialect);
+//
+// The header names the fields, and the Source cells the sources, in
+// `headings`' words (the writer's own English names where it has none), so
+// a file read with readSheet and saved with its headings keeps its names.
+std::string writeSheet(const Sheet& sheet, const Dialect& dialect, const Headings& headings = {});
 
 // Why the file of the sheet could not be read back: the first line whose
 // typed length is not a number in sheet.notation, or converts beyond the
@@ -177,6 +190,6 @@ std::optional<Fault> unwritableFault(const Sheet& sheet);
 // why the file could not be written: a NotARegularFile or SystemError fault
 // naming path (detail::printable).
 std::optional<Fault> saveSheetFile(const std::string& path, const Sheet& sheet,
-                                   const Dialect& dialect);
+                                   const Dialect& dialect, const Headings& headings = {});
 
 }  // namespace sheet

@@ -96,6 +96,12 @@ void CompareScalesModel::setSheetRatio(double ratio) {
     emit headerDataChanged(Qt::Vertical, 0, last);
 }
 
+void CompareScalesModel::setSheetTitle(const QString& title) {
+    if (title == sheetTitle_) return;
+    sheetTitle_ = title;
+    emit headerDataChanged(Qt::Horizontal, Enlargement, Enlargement);
+}
+
 void CompareScalesModel::setLine(const std::optional<ComparedLine>& line) {
     if (sameLine(line, line_)) return;
     line_ = line;
@@ -236,6 +242,9 @@ QVariant CompareScalesModel::headerData(int section, Qt::Orientation orientation
             case ModelInches:
                 return tr("Model inches");
             case Enlargement:
+                if (!sheetTitle_.isEmpty())
+                    return tr("Enlarged from %1", "from the sheet's scale: Enlarged from N 1:160")
+                        .arg(sheetTitle_);
                 return tr("Enlargement");
             default:
                 return {};

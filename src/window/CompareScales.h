@@ -74,6 +74,10 @@ public:
     // marked (in bold, and in the row's accessible text).
     void setSheetRatio(double ratio);
     double sheetRatio() const noexcept { return sheetRatio_; }
+    // The sheet's scale as the window names it ("N 1:160"): the enlargements'
+    // heading says they start from it ("Enlarged from N 1:160"), and is
+    // "Enlargement" while it is empty.
+    void setSheetTitle(const QString& title);
     // The focused line, or none when no line has the focus or it has no
     // length: the rows then show their names, ratios and enlargements alone.
     void setLine(const std::optional<ComparedLine>& line);
@@ -109,6 +113,7 @@ private:
     std::vector<ComparedScale> scales_;
     std::vector<QString> ratioTexts_;
     double sheetRatio_ = 160;
+    QString sheetTitle_;
     std::optional<ComparedLine> line_;
     // Bumped when the line or the sheet's scale changes, so that every row's
     // texts are out of date at once, without a walk over the rows.
@@ -131,6 +136,7 @@ public:
 
     void setScales(std::vector<ComparedScale> scales);
     void setSheetRatio(double ratio) { model_->setSheetRatio(ratio); }
+    void setSheetTitle(const QString& title) { model_->setSheetTitle(title); }
     void setLine(const std::optional<ComparedLine>& line) { model_->setLine(line); }
     QString asText() const { return model_->asText(); }
 

@@ -26,6 +26,11 @@ constexpr std::array<const char*, 6> kColumnNames{
 QString argText(const std::string& text) {
     for (const char* name : kColumnNames)
         if (text == name) return words(name);
+    // The library quotes a file's text in apostrophes; the user's language
+    // has its own marks ("„3/4“" in German), as the typing hints use.
+    if (text.size() >= 2 && text.front() == '\'' && text.back() == '\'')
+        return QCoreApplication::translate("Fault", "'%1'", "a file's text, quoted")
+            .arg(QString::fromStdString(text.substr(1, text.size() - 2)));
     return QString::fromStdString(text);
 }
 

@@ -2,6 +2,8 @@
 // a denominator box, "=", the quotient's box and ":Decimal". Typing in either
 // of the first two boxes writes their quotient, with three decimals and the
 // sheet's decimal sign, into the third; it has nothing to do with the lines.
+// The first two read their numbers as the line boxes do, in the sheet's
+// notation, and mark a text that is none.
 #pragma once
 
 #include "measure/measure.h"
@@ -39,4 +41,6 @@ private:
     // Writes the numerator over the denominator into the decimal box, or
     // blanks it when there is no quotient (a zero denominator).
     void update();
+    // Widens the decimal box to show its whole text, and narrows it back.
+    void fitDecimal();
 };

@@ -34,7 +34,9 @@
 #include <QStatusBar>
 #include <QUndoStack>
 
+#include <algorithm>
 #include <iterator>
+#include <string_view>
 
 namespace {
 
@@ -107,6 +109,10 @@ MainWindow::MainWindow(QSettings& settings, const QLocale& locale, int maxLines)
         updateComparison();
     });
     connect(measures_->cmdAdd, &QPushButton::clicked, this, &MainWindow::syncAddLine);
+    // Long enough to read a few cells' names.
+    constexpr int kPasteNoteMs = 20000;
+    connect(measures_, &frmMeasure::pasteLeftOut, this,
+            [this](const QString& said) { statusBar()->showMessage(said, kPasteNoteMs); });
     updateStatus();
 
     resize(measures_->width(),
@@ -172,7 +178,8 @@ void MainWindow::createMenus() {
     connect(clearAllAction, &QAction::triggered, measures_, &frmMeasure::clearAll);
     sheet->addSeparator();
     quitAction = sheet->addAction(tr("Quit"));
-    quitAction->setShortcut(QKeySequence::Quit);
+    // Not QKeySequence::Quit, which some platforms leave without a key.
+    quitAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     quitAction->setMenuRole(QAction::QuitRole);
     connect(quitAction, &QAction::triggered, this, &QWidget::close);
 
@@ -226,10 +233,17 @@ void MainWindow::createMenus() {
     QMenu* help = menuBar()->addMenu(tr("&Help"));
     shortcutsAction = help->addAction(tr("Keyboard Shortcuts"));
     shortcutsAction->setShortcut(QKeySequence::HelpContents);
-    connect(shortcutsAction, &QAction::triggered, this, [this] { showShortcutList(this); });
+    connect(shortcutsAction, &QAction::triggered, this,
+            [this] { showShortcutList(this, shortcutRows()); });
     aboutAction = help->addAction(tr("About Velmora"));
     aboutAction->setMenuRole(QAction::AboutRole);
     connect(aboutAction, &QAction::triggered, this, &MainWindow::showAbout);
+}
+
+std::vector<ShortcutRow> MainWindow::shortcutRows() const {
+    return ::shortcutRows(*menuBar(), {addLineAction, openAction, saveAction, saveAsAction,
+                                       copySheetAction, printAction, undoAction, redoAction,
+                                       compareScalesAction, quitAction, shortcutsAction});
 }
 
 void MainWindow::setScale(const ScaleChoice& scale) {
@@ -309,6 +323,21 @@ std::vector<ComparedScale> MainWindow::comparedScales() const {
         const ScaleChoice preset{static_cast<int>(i), measure::kScales[i].ratio, {}};
         scales.push_back({preset.name(), preset.ratio, presetNote(static_cast<int>(i))});
     }
+    // Presets that share a name (the G family) are told apart by their
+    // ratios and track gauges: "G 1:22.5 · 45 mm".
+    for (std::size_t i = 0; i < scales.size(); ++i) {
+        const QString name = scales[i].name;
+        const auto same = [&name](const ComparedScale& other) { return other.name == name; };
+        if (std::count_if(scales.begin(), scales.end(), same) < 2) continue;
+        for (std::size_t j = i; j < scales.size(); ++j) {
+            if (scales[j].name != name) continue;
+            const std::string_view note = measure::kScales[j].note;
+            QString gauge = QString::fromUtf8(note.substr(0, note.find(" track")));
+            gauge.replace(u'.', locale_.decimalPoint());
+            scales[j].name = tr("%1 %2 · %3", "a scale's name, ratio and track gauge")
+                                 .arg(name, ratioText(scales[j].ratio), gauge);
+        }
+    }
     for (const UserScale& kept : kept_) scales.push_back({kept.name, kept.ratio, QString()});
     return scales;
 }
@@ -322,6 +351,7 @@ void MainWindow::updateComparison() {
     }
     const sheet::SheetModel& model = document_->model();
     compare_->setSheetRatio(model.ratio());
+    compare_->setSheetTitle(scale_.title());
     // Away from the lines (in the panel itself, say) it keeps the last line,
     // as the sheet shows it now.
     if (const int focused = measures_->focusedLine(); focused >= 0) comparedLine_ = focused;

@@ -17,6 +17,7 @@
 
 #include "document/Document.h"
 #include "window/Scale.h"
+#include "window/ShortcutList.h"
 #include "window/UserScales.h"
 #include "window/frmMeasure.h"
 
@@ -99,6 +100,9 @@ public:
     // number of pages.
     int printTemplatesTo(QPrinter& printer) const;
     QUndoStack* undoStack() const noexcept { return &document_->undoStack(); }
+    // What Help › Keyboard Shortcuts lists: the keys of the boxes, the
+    // actions' own and the menus' mnemonics.
+    std::vector<ShortcutRow> shortcutRows() const;
 
     QAction* addLineAction;
     QAction* clearAllAction;

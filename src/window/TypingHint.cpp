@@ -31,7 +31,7 @@ QString unreadableText(const QString& column, bool feetOrInches, const QString& 
     if (text.contains(u'/'))
         advice << QCoreApplication::translate("TypingHint",
                                               "the fraction calculator turns 1/2 into %1")
-                      .arg(decimal + u'5');
+                      .arg(u'0' + decimal + u'5');
     if (advice.isEmpty()) {
         QString swapped = text;
         swapped.replace(other, decimal);

@@ -7,7 +7,7 @@
 #include <QString>
 
 // "Feet: '3' 6 1/2"' is not a number and counts as 0. Type feet in Feet and
-// inches in Inches; the fraction calculator turns 1/2 into .5". `column` is
+// inches in Inches; the fraction calculator turns 1/2 into 0.5". `column` is
 // the box's name as a screen reader says it ("Feet", "N scale inches");
 // `feetOrInches` tells the two boxes that share one length. Numbers in the
 // advice use typedIn's decimal sign; a long text is cut with "…".

@@ -18,6 +18,8 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QShowEvent>
+#include <QStringList>
+#include <QStyle>
 
 #include <algorithm>
 #include <array>
@@ -111,6 +113,20 @@ frmMeasure::frmMeasure(std::unique_ptr<Document> own, Document* shown, QWidget* 
     };
     cmdClearAll = button(QT_TR_NOOP("Clear All"), 9960, 1215);
     cmdAdd = button(QT_TR_NOOP("Add Line"), 11400, 1455);
+    // A caption longer than its button ("Neue Zeile") widens it to the left,
+    // into the gap before it (for Clear All, the gap after ":Decimal" at its
+    // widest); the right edges stay where they stand.
+    for (const auto& [push, gapLeft] :
+         {std::pair{cmdClearAll, 9840.0}, std::pair{cmdAdd, 11175.0}}) {
+        // A caption touching the frame gets the style's own margins.
+        const int text = push->fontMetrics().horizontalAdvance(push->text());
+        if (text + 4 <= push->width()) continue;
+        const int wanted = text + 2 * push->style()->pixelMetric(QStyle::PM_ButtonMargin);
+        const int room = push->geometry().right() + 1 - toolkit::pixelsFromTwips(gapLeft) -
+                         toolkit::pixelsFromTwips(60);
+        push->setGeometry(
+            push->geometry().adjusted(-(std::min(wanted, room) - push->width()), 0, 0, 0));
+    }
     connect(cmdClearAll, &QPushButton::clicked, this, &frmMeasure::clearAll);
     connect(cmdAdd, &QPushButton::clicked, this, &frmMeasure::addLine);
     cmdAdd->setEnabled(lineCount() < maxLines());
@@ -342,6 +358,32 @@ std::optional<MeasureColumn> frmMeasure::focusedColumn() const {
     return std::nullopt;
 }
 
+QString frmMeasure::leftOutText(const std::vector<sheet::SheetModel::LeftOutCell>& cells) const {
+    // The first few cells by name; a long paste's others are counted.
+    constexpr std::size_t kNamed = 3;
+    QStringList named;
+    for (std::size_t i = 0; i < std::min(cells.size(), kNamed); ++i) {
+        const sheet::SheetModel::LeftOutCell& cell = cells[i];
+        QString text = QString::fromStdString(cell.text).simplified();
+        if (text.size() > 40) text = text.left(39) + u'…';
+        named << (cell.column ? QCoreApplication::translate(
+                                    "frmMeasure", "'%1' is not a number for %2 in line %3")
+                                    .arg(text, columnName(*cell.column))
+                                    .arg(cell.line + 1)
+                              : QCoreApplication::translate("frmMeasure",
+                                                            "'%1' in line %2 lies past the notes")
+                                    .arg(text)
+                                    .arg(cell.line + 1));
+    }
+    if (cells.size() > kNamed) named << QStringLiteral("…");
+    const QString list = named.join(QStringLiteral("; "));
+    if (cells.size() == 1)
+        return QCoreApplication::translate("frmMeasure", "One cell was not pasted: %1").arg(list);
+    const int count = static_cast<int>(cells.size());
+    return QCoreApplication::translate("frmMeasure", "%n cells were not pasted: %1", nullptr, count)
+        .arg(list);
+}
+
 bool frmMeasure::pasteInto(MeasureColumn which, int line, const QString& text) {
     if (!text.contains(u'\n') && !text.contains(u'\t')) {
         // The box pastes it as typing of a step of its own.
@@ -350,6 +392,7 @@ bool frmMeasure::pasteInto(MeasureColumn which, int line, const QString& text) {
     }
     sheet::SheetModel::Pasted pasted = model().pasted(line, which, text.toStdString());
     document_.paste(line, std::move(pasted.lines));
+    if (!pasted.leftOutCells.empty()) emit pasteLeftOut(leftOutText(pasted.leftOutCells));
     if (pasted.leftOut > 0) {
         const QString bound = QString::number(maxLines());
         const QString said =

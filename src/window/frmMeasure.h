@@ -161,6 +161,11 @@ public:
     toolkit::BoxArray txtNScaleI;
     toolkit::BoxArray txtLabel;
 
+signals:
+    // Cells of a paste were left out: `said` tells which and why, for the
+    // status bar.
+    void pasteLeftOut(const QString& said);
+
 protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -183,6 +188,8 @@ private:
     // there down, tab-separated cells the columns to its right too. False for
     // a single line without a tab, which the box pastes itself.
     bool pasteInto(MeasureColumn column, int line, const QString& text);
+    // What the status bar says of cells a paste left out.
+    QString leftOutText(const std::vector<sheet::SheetModel::LeftOutCell>& cells) const;
     // Up and Down move the focus to the same column of the next line up or
     // down, Page Up and Page Down by as many lines as are in view.
     void stepToLine(MeasureColumn column, int line, toolkit::Step step);
