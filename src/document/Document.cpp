@@ -339,9 +339,14 @@ void Document::restore(Kept kept) {
 }
 
 Document::Kept Document::kept() const {
-    return {
-        model_.sheet().lines, model_.ratio(), model_.numberFormat(), filePath_, dialect_, stamp_,
-        isModified()};
+    return {model_.sheet().lines,
+            model_.ratio(),
+            model_.numberFormat(),
+            filePath_,
+            dialect_,
+            headings_,
+            stamp_,
+            isModified()};
 }
 
 FileStamp FileStamp::of(const QString& path) {

@@ -115,9 +115,9 @@ std::variant<State, Unreadable> decode(QByteArrayView bytes) {
         kept.dialect.decimalComma >> kept.stamp.size >> kept.stamp.modifiedMs >> kept.modified;
     const auto readNames = [&in](auto& names) {
         for (std::string& name : names) {
-            QByteArray bytes;
-            in >> bytes;
-            name = textOf(bytes);
+            QByteArray written;
+            in >> written;
+            name = textOf(written);
         }
     };
     readNames(kept.headings.names);
