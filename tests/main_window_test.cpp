@@ -109,8 +109,9 @@ private slots:
         QCOMPARE(toolkit::topTwips(box(Column::NScaleI, 3)), 1440.0 + 3 * 480);
         QCOMPARE(toolkit::topTwips(measures()->cmdAdd), 120.0);
         QCOMPARE(toolkit::leftTwips(measures()->lblNScaleT), 5640.0);
-        QVERIFY(measures()->y() >= window->menuBar()->geometry().bottom());
-        QVERIFY(window->statusBar()->y() >= measures()->geometry().bottom());
+        const QRect inWindow(measures()->mapTo(window.get(), QPoint()), measures()->size());
+        QVERIFY(inWindow.top() >= window->menuBar()->geometry().bottom());
+        QVERIFY(window->statusBar()->y() >= inWindow.bottom());
         // The whole window opens in the top-left corner of the screen.
         QCOMPARE(window->frameGeometry().topLeft(),
                  window->screen()->availableGeometry().topLeft());

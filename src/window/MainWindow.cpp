@@ -30,6 +30,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QSettings>
 #include <QStatusBar>
 #include <QUndoStack>
@@ -87,7 +88,17 @@ MainWindow::MainWindow(QSettings& settings, const QLocale& locale, int maxLines)
       kept_(loadUserScales(settings)) {
     setWindowTitle(QStringLiteral("Velmora"));
     measures_->setAccessibleName(tr("Measures"));
-    setCentralWidget(measures_);
+    // The scroll area sizes what it holds to itself from here on.
+    const QSize design = measures_->size();
+    // On a screen narrower than the measure area's design (a laptop at twice
+    // the scale, say) the window stays on the screen and the measure area
+    // scrolls sideways; where it fits, no scroll bar shows and nothing moves.
+    auto* area = new QScrollArea;
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(true);
+    area->setFocusPolicy(Qt::NoFocus);
+    area->setWidget(measures_);
+    setCentralWidget(area);
     // Taking the measure area in cleared its focus; the sheet starts in the
     // first line's feet, as the measure area alone does.
     measures_->box(MeasureColumn::Feet, 0)->setFocus(Qt::OtherFocusReason);
@@ -104,10 +115,14 @@ MainWindow::MainWindow(QSettings& settings, const QLocale& locale, int maxLines)
     connect(document_.get(), &Document::fileChanged, this, &MainWindow::updateTitle);
     showScale();
 
-    focusWatch_ = connect(qApp, &QApplication::focusChanged, this, [this] {
-        updateStatus();
-        updateComparison();
-    });
+    focusWatch_ =
+        connect(qApp, &QApplication::focusChanged, this, [this, area](QWidget*, QWidget* now) {
+            // On a narrow screen the box typed in comes into sight.
+            if (now != nullptr && measures_->isAncestorOf(now))
+                area->ensureWidgetVisible(now, 0, 0);
+            updateStatus();
+            updateComparison();
+        });
     connect(measures_->cmdAdd, &QPushButton::clicked, this, &MainWindow::syncAddLine);
     // Long enough to read a few cells' names.
     constexpr int kPasteNoteMs = 20000;
@@ -115,19 +130,30 @@ MainWindow::MainWindow(QSettings& settings, const QLocale& locale, int maxLines)
             [this](const QString& said) { statusBar()->showMessage(said, kPasteNoteMs); });
     updateStatus();
 
-    resize(measures_->width(),
-           menuBar()->sizeHint().height() + measures_->height() + statusBar()->sizeHint().height());
+    QSize size(design.width(),
+               menuBar()->sizeHint().height() + design.height() + statusBar()->sizeHint().height());
     // The panels stand where the user left them, closed the first time.
     restoreState(settings_.value(kWindowStateKey).toByteArray());
-    // So does the window's size, within the screen; its place is the
-    // screen's corner whatever it was.
-    if (const QSize kept = settings_.value(kWindowSizeKey).toSize(); kept.isValid()) {
-        QSize size = kept;
-        if (screen() != nullptr)
-            size = size.boundedTo(screen()->availableGeometry().size() -
-                                  (frameGeometry().size() - this->size()));
-        resize(size.expandedTo(minimumSizeHint()));
-    }
+    // So does the window's size; its place is the screen's corner whatever
+    // it was.
+    if (const QSize kept = settings_.value(kWindowSizeKey).toSize(); kept.isValid()) size = kept;
+    resize(size);
+    fitToScreen();
+}
+
+void MainWindow::fitToScreen() {
+    // Never larger than the screen, whatever its scale, the frame included.
+    if (screen() == nullptr || isMaximized() || isFullScreen()) return;
+    const QSize room =
+        screen()->availableGeometry().size() - (frameGeometry().size() - this->size());
+    if (size().width() > room.width() || size().height() > room.height())
+        resize(size().boundedTo(room));
+}
+
+void MainWindow::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    // The frame is known once the window is on the screen.
+    fitToScreen();
 }
 
 MainWindow::~MainWindow() {

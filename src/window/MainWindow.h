@@ -128,6 +128,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void linesChanged(int first, int end);
@@ -154,6 +155,8 @@ private:
     void keepScales(std::vector<UserScale> scales);
     void manageScales();
     void syncAddLine();
+    // Makes the window no larger than the screen's room for it.
+    void fitToScreen();
     void showAbout();
     // Restores the sheet an orphaned journal kept, and journals there from
     // now on; a file changed on disk since makes it a sheet of its own.

@@ -89,7 +89,8 @@ def stop_all():
 
 def start_desktop(workdir, log):
     """Starts Xvfb on a free display, openbox and the accessibility bus."""
-    for name in ("XDG_RUNTIME_DIR", "XDG_CACHE_HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME"):
+    for name in ("XDG_RUNTIME_DIR", "XDG_CACHE_HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME",
+                 "XDG_STATE_HOME"):
         os.environ[name] = os.path.join(workdir, name.lower())
         os.makedirs(os.environ[name], mode=0o700)
     for name in ("WAYLAND_DISPLAY", "AT_SPI_BUS_ADDRESS", "QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS"):
