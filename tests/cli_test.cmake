@@ -128,6 +128,29 @@ check(to_scale_without_convert ARGS --to-scale 1:160 DISPLAY offscreen STATUS 1
     STDOUT "^$" STDERR "one line" STDERR_HAS "^Velmora: --to-scale needs --convert\\.\n$")
 check(output_without_convert ARGS --output out.csv DISPLAY offscreen STATUS 1
     STDOUT "^$" STDERR "one line" STDERR_HAS "^Velmora: --output needs --convert\\.\n$")
+# A usage error is told the same without a display, or with one that cannot be
+# reached: one line and status 1, before the window system is started at all.
+foreach(display none unusable)
+    check(unknown_long_${display} ARGS --bogus DISPLAY ${display} STATUS 1
+        STDOUT "^$" STDERR "one line" STDERR_HAS "^Velmora: Unknown option 'bogus'\\.\n$")
+    check(two_files_${display} ARGS a.csv b.csv DISPLAY ${display} STATUS 1
+        STDOUT "^$" STDERR "one line"
+        STDERR_HAS "^Velmora: Unexpected argument 'b\\.csv'\\.\n$")
+    check(scale_without_convert_${display} ARGS --scale 1:87.1 DISPLAY ${display} STATUS 1
+        STDOUT "^$" STDERR "one line" STDERR_HAS "^Velmora: --scale needs --convert\\.\n$")
+    check(output_without_convert_${display} ARGS --output out.csv DISPLAY ${display} STATUS 1
+        STDOUT "^$" STDERR "one line" STDERR_HAS "^Velmora: --output needs --convert\\.\n$")
+    # Qt's options of the window system are no usage error, and take their
+    # value with them: the file after it is the one file.
+    check(unknown_after_qt_option_${display} ARGS -platform xcb -reverse a.csv --bogus
+        DISPLAY ${display} STATUS 1 STDOUT "^$" STDERR "one line"
+        STDERR_HAS "^Velmora: Unknown option 'bogus'\\.\n$")
+    check(two_files_after_qt_option_${display} ARGS -style=Fusion -display :97 a.csv b.csv
+        DISPLAY ${display} STATUS 1 STDOUT "^$" STDERR "one line"
+        STDERR_HAS "^Velmora: Unexpected argument 'b\\.csv'\\.\n$")
+endforeach()
+check(qt_options_and_a_file ARGS -platform offscreen -reverse -style Fusion a.csv DISPLAY none
+    STATUS running STDOUT "^$" STDERR any)
 
 # --convert: a whole sheet file at once, without a display.
 set(header "Feet,Inches,Millimetres,Model millimetres,Model inches,Information,Source,Scale\n")

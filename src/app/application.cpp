@@ -18,6 +18,7 @@
 #include <QString>
 #include <QTranslator>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <optional>
@@ -51,6 +52,7 @@ int run(int argc, char* argv[], const ShownHook& shown) {
     // --help, --version and --convert open no window: they run without a
     // display, and start no more of Qt than their words need.
     if (needsNoDisplay(argc, argv)) return runWithoutWindow(argc, argv);
+    if (const std::optional<int> status = refuseUsageErrors(argc, argv)) return *status;
     QApplication application(argc, argv);
     describe();
     installTranslations();
@@ -133,8 +135,7 @@ void describe() {
     QGuiApplication::setWindowIcon(icon());
 }
 
-CommandLine readCommandLine() {
-    QCommandLineParser parser;
+ProgramOptions addProgramOptions(QCommandLineParser& parser) {
     parser.setApplicationDescription(QCoreApplication::translate(
         "CommandLine",
         "Converts lengths between prototype feet, inches and millimetres and N scale (1:160)\n"
@@ -173,29 +174,104 @@ CommandLine readCommandLine() {
     parser.addPositionalArgument(
         QStringLiteral("FILE"), QCoreApplication::translate("CommandLine", "A sheet file to open."),
         QCoreApplication::translate("CommandLine", "[FILE]"));
+    return {convert, scale, toScale, output};
+}
+
+std::optional<QString> misuse(const QCommandLineParser& parser, const ProgramOptions& options) {
+    const QStringList files = parser.positionalArguments();
+    const int allowedFiles = parser.isSet(options.convert) ? 0 : 1;
+    if (files.size() > allowedFiles)
+        return QCoreApplication::translate("CommandLine", "Unexpected argument '%1'.")
+            .arg(files.at(allowedFiles));
+    if (parser.isSet(options.convert)) return std::nullopt;
+    for (const QCommandLineOption* needsConvert :
+         {&options.scale, &options.toScale, &options.output}) {
+        if (parser.isSet(*needsConvert))
+            return QCoreApplication::translate("CommandLine", "--%1 needs --convert.")
+                .arg(needsConvert->names().first());
+    }
+    return std::nullopt;
+}
+
+QStringList withoutWindowSystemOptions(const QStringList& arguments) {
+    // Qt's own options of the window system, which the application object
+    // takes out of the arguments when it starts one: with a value, and without.
+    static constexpr std::array<std::string_view, 16> kWithValue{"platform",
+                                                                 "platformpluginpath",
+                                                                 "platformtheme",
+                                                                 "plugin",
+                                                                 "qwindowgeometry",
+                                                                 "geometry",
+                                                                 "qwindowtitle",
+                                                                 "title",
+                                                                 "qwindowicon",
+                                                                 "icon",
+                                                                 "session",
+                                                                 "style",
+                                                                 "stylesheet",
+                                                                 "display",
+                                                                 "name",
+                                                                 "visual"};
+    static constexpr std::array<std::string_view, 7> kFlags{
+        "reverse", "widgetcount", "testability", "sync", "nograb", "dograb", "qmljsdebugger"};
+    QStringList kept = arguments.mid(0, 1);
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString& argument = arguments.at(i);
+        if (argument == QLatin1String("--")) return kept + arguments.mid(i);
+        if (!argument.startsWith(QLatin1Char('-'))) {
+            kept.append(argument);
+            continue;
+        }
+        QString name = argument.mid(argument.startsWith(QLatin1String("--")) ? 2 : 1);
+        const qsizetype equals = name.indexOf(QLatin1Char('='));
+        const bool valueAttached = equals >= 0;
+        if (valueAttached) name.truncate(equals);
+        const std::string key = name.toStdString();
+        if (std::find(kWithValue.begin(), kWithValue.end(), key) != kWithValue.end()) {
+            if (!valueAttached) ++i;
+            continue;
+        }
+        if (std::find(kFlags.begin(), kFlags.end(), key) != kFlags.end()) continue;
+        kept.append(argument);
+    }
+    return kept;
+}
+
+std::optional<int> refuseUsageErrors(int argc, char* argv[]) {
+    // Core alone loads no platform plugin, so a usage error is told even
+    // where the window system would abort the program.
+    int coreArgc = argc;
+    const QCoreApplication application(coreArgc, argv);
+    describe();
+    installTranslations();
+    QCommandLineParser parser;
+    const ProgramOptions options = addProgramOptions(parser);
+    const bool parsed = parser.parse(withoutWindowSystemOptions(QCoreApplication::arguments()));
+    const std::optional<QString> error =
+        parsed ? misuse(parser, options) : std::optional<QString>{parser.errorText()};
+    if (!error) return std::nullopt;
+    printUsageError(*error);
+    return 1;
+}
+
+void printUsageError(const QString& message) {
+    std::fputs(
+        qPrintable(QStringLiteral("%1: %2\n").arg(QCoreApplication::applicationName(), message)),
+        stderr);
+}
+
+CommandLine readCommandLine() {
+    QCommandLineParser parser;
+    const ProgramOptions options = addProgramOptions(parser);
+    const auto& [convert, scale, toScale, output] = options;
     parser.process(QCoreApplication::arguments());
 
     const auto fail = [](const QString& message, int status) {
-        std::fputs(
-            qPrintable(
-                QStringLiteral("%1: %2\n").arg(QCoreApplication::applicationName(), message)),
-            stderr);
+        printUsageError(message);
         return CommandLine{status, {}};
     };
-    const QStringList files = parser.positionalArguments();
-    const int allowedFiles = parser.isSet(convert) ? 0 : 1;
-    if (files.size() > allowedFiles)
-        return fail(QCoreApplication::translate("CommandLine", "Unexpected argument '%1'.")
-                        .arg(files.at(allowedFiles)),
-                    1);
-    if (!parser.isSet(convert)) {
-        for (const QCommandLineOption* needsConvert : {&scale, &toScale, &output})
-            if (parser.isSet(*needsConvert))
-                return fail(QCoreApplication::translate("CommandLine", "--%1 needs --convert.")
-                                .arg(needsConvert->names().first()),
-                            1);
-        return {std::nullopt, files.value(0)};
-    }
+    if (const std::optional<QString> error = misuse(parser, options)) return fail(*error, 1);
+    if (!parser.isSet(convert)) return {std::nullopt, parser.positionalArguments().value(0)};
 
     double ratio = 160;
     if (parser.isSet(scale)) {
