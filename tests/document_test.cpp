@@ -390,11 +390,11 @@ private slots:
         QVERIFY(!window->isWindowModified());
     }
 
-    // What a file holds is quoted, never read as markup, and a huge cell
-    // makes no huge message.
+    // What a file holds is quoted, never read as markup, and a huge cell (as
+    // large as a record may be) makes no huge message.
     void an_open_error_quotes_the_file_safely() {
         const QString file = write(QStringLiteral("odd.csv"),
-                                   "Millimetres,<h1>big</h1>" + QByteArray(5 << 20, 'x') + "\n");
+                                   "Millimetres,<h1>big</h1>" + QByteArray(1000000, 'x') + "\n");
         QVERIFY(!window->openFile(file));
         auto* message = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         QVERIFY(message != nullptr);

@@ -165,6 +165,34 @@ std::optional<sheet::Fault> saveAs(std::pair<uid_t, gid_t> user, const std::stri
 // Gives why the row cannot run here, or an empty text.
 using Prepare = std::function<std::string(Place&)>;
 
+constexpr std::pair<uid_t, gid_t> kNobody{65534, 65534};
+
+// Runs a command as nobody, through setpriv as an administrator would; gives
+// whether it ran and succeeded.
+bool runAsNobody(std::vector<std::string> command) {
+    std::vector<std::string> line{"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+    line.insert(line.end(), command.begin(), command.end());
+    std::vector<char*> argv;
+    for (std::string& part : line) argv.push_back(part.data());
+    argv.push_back(nullptr);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::execvp(argv[0], argv.data());
+        ::_exit(127);
+    }
+    int status = 0;
+    return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) &&
+           WEXITSTATUS(status) == 0;
+}
+
+// The test's folder made sticky and writable by everyone, as /tmp is.
+void shareFolder(Place& p) {
+    ::chmod(p.dir.c_str(), 01777);
+}
+
+constexpr const char* kPlantedLink =
+    "a link that another user made in a shared folder; it is not followed";
+
 std::string failed(const char* what) {
     return std::string(what) + ": " + std::strerror(errno);
 }
@@ -310,6 +338,19 @@ const Refusal kRefusals[] = {
          return {};
      },
      "Permission denied", fs::file_type::regular},
+    // Another user's link in a shared folder, to a file of ours (root's,
+    // when the suite runs as root): the kernel would not follow it to open
+    // the file, and a save does not follow it to replace it.
+    {"LinkPlantedByAnotherUser",
+     [](Place& p) -> std::string {
+         if (!isRoot()) return "only root can make a link as another user";
+         shareFolder(p);
+         p.old(p.dir / "victim.csv");
+         if (!runAsNobody({"ln", "-s", "victim.csv", p.target.string()}))
+             return failed("setpriv cannot make a link as nobody");
+         return {};
+     },
+     kPlantedLink, fs::file_type::symlink},
     {"LoopOfLinks",
      [](Place& p) -> std::string {
          fs::create_symlink("other.csv", p.target);
@@ -355,9 +396,11 @@ TEST_P(Refused, LeavesTheTargetAsItWasAndSaysWhy) {
     place_.restore();
 
     ASSERT_TRUE(result.has_value());
-    EXPECT_EQ(result->kind, row.kind == fs::file_type::regular || row.kind == fs::file_type::symlink
-                                ? sheet::Fault::Kind::SystemError
-                                : sheet::Fault::Kind::NotARegularFile);
+    const bool systemError =
+        (row.kind == fs::file_type::regular || row.kind == fs::file_type::symlink) &&
+        std::string_view(row.reason) != kPlantedLink;
+    EXPECT_EQ(result->kind,
+              systemError ? sheet::Fault::Kind::SystemError : sheet::Fault::Kind::NotARegularFile);
     EXPECT_EQ(result->file, place_.target.string());
     EXPECT_EQ(sheet::englishWhat(*result), *row.reason != '\0' ? row.reason : place_.reason);
     EXPECT_EQ(fs::symlink_status(place_.target).type(), row.kind);
@@ -405,6 +448,27 @@ Prepare created(mode_t mask, mode_t mode) {
 }
 
 const Kept kKept[] = {
+    // In a shared folder, our own link is followed as the kernel follows it.
+    {"OwnLinkInASharedFolder",
+     [](Place& p) -> std::string {
+         shareFolder(p);
+         p.written = p.old(p.dir / "layout-file.csv");
+         p.link(p.target = p.dir / "link.csv", "layout-file.csv");
+         return {};
+     }},
+    // And so is a link of the folder's owner, whoever saves through it.
+    {"FolderOwnersLinkInASharedFolder",
+     [](Place& p) -> std::string {
+         if (!isRoot()) return "only root can give a folder to another user";
+         shareFolder(p);
+         p.written = p.old(p.dir / "layout-file.csv", 0666);
+         p.link(p.target = p.dir / "link.csv", "layout-file.csv");
+         if (::lchown(p.target.c_str(), kNobody.first, kNobody.second) != 0 ||
+             ::chown(p.dir.c_str(), kNobody.first, kNobody.second) != 0)
+             return failed("the link cannot be given to nobody");
+         p.mode = 0666;
+         return {};
+     }},
     {"LinkToAFileInAnotherFolder",
      [](Place& p) -> std::string {
          p.written = p.old(p.folder("b") / "layout.csv");

@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include <sys/stat.h>
+
 namespace sheet {
 namespace {
 
@@ -36,8 +38,6 @@ ReadResult readRows(CsvReader& csv, std::string_view fileName, double defaultRat
                     const measure::NumberFormat& notation, std::size_t maxLines) {
     detail::RowReader rows(csv, fileName, maxLines, defaultRatio);
     if (!rows.readHeader()) return failed(rows.fault());
-    const bool decimalComma = rows.mayTakeDecimalComma();
-    const measure::NumberFormat& numbers = decimalComma ? detail::decimalCommaFormat() : kPlain;
     Sheet sheet;
     // The lines read before the file gave its scale, and where each starts in
     // the file: their lengths are checked at the scale once it is known.
@@ -55,25 +55,18 @@ ReadResult readRows(CsvReader& csv, std::string_view fileName, double defaultRat
         for (const auto& [index, fileLine] : unchecked) {
             const Line& line = sheet.lines[index];
             const detail::RowView view = detail::viewOf(line);
-            if (const auto problem = detail::checkLength(view, *line.source, sheet.ratio, numbers,
-                                                         nullptr, decimalComma))
+            if (const auto problem = detail::checkLength(view, *line.source, sheet.ratio, kPlain))
                 return failed(
                     detail::faultOf(*problem, view, detail::printable(fileName), fileLine));
         }
     }
     if (status == detail::RowReader::Status::Error) return failed(rows.fault());
-    // The file's dialect ends here: a line holds its sheet's notation.
-    const bool plain = notation == kPlain;
-    if (decimalComma || !plain) {
+    // The reader gave the lengths in the plain notation; a line holds its
+    // sheet's.
+    if (notation != kPlain) {
         for (Line& line : sheet.lines) {
-            if (decimalComma) {
-                detail::makePlain(line.typed);
-                detail::makePlain(line.partner);
-            }
-            if (!plain) {
-                line.typed = localNumber(line.typed, notation);
-                line.partner = localNumber(line.partner, notation);
-            }
+            line.typed = localNumber(line.typed, notation);
+            line.partner = localNumber(line.partner, notation);
         }
     }
     sheet.notation = notation;
@@ -152,13 +145,21 @@ ReadResult readSheet(std::string_view bytes, std::string_view fileName, double d
 
 ReadResult readSheetFile(const std::string& path, double defaultRatio,
                          const measure::NumberFormat& notation, std::size_t maxLines) {
-    errno = 0;
-    const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
-    if (!file)
-        return failed(
-            {Fault::Kind::CannotBeOpened, detail::printable(path), 0, {detail::reason(errno)}});
-    CsvReader csv(file.get());
-    return readRows(csv, path, defaultRatio, notation, maxLines);
+    std::string why;
+    const std::unique_ptr<std::FILE, FileCloser> file(
+        detail::openInput(path, detail::Input::RegularFile, why));
+    if (!file) return failed({Fault::Kind::CannotBeOpened, detail::printable(path), 0, {why}});
+    struct stat before {};
+    ::fstat(::fileno(file.get()), &before);
+    CsvReader csv(file.get(), kMaxRecord);
+    Digest digest;
+    csv.copyBlocksTo([&digest](std::string_view bytes) { digest.add(bytes); });
+    ReadResult result = readRows(csv, path, defaultRatio, notation, maxLines);
+    result.stamp = {
+        static_cast<std::uint64_t>(before.st_size),
+        static_cast<std::int64_t>(before.st_mtim.tv_sec) * 1000000000 + before.st_mtim.tv_nsec,
+        before.st_dev, before.st_ino, digest.value()};
+    return result;
 }
 
 std::string writeSheet(const Sheet& sheet, const Dialect& dialect) {
@@ -197,12 +198,13 @@ std::optional<Fault> unwritableFault(const Sheet& sheet) {
 }
 
 std::optional<Fault> saveSheetFile(const std::string& path, const Sheet& sheet,
-                                   const Dialect& dialect) {
+                                   const Dialect& dialect, FileStamp* written) {
     if (std::optional<Fault> unwritable = unwritableFault(sheet)) return unwritable;
     const std::string bytes = writeSheet(sheet, dialect);
     detail::ReplacingFile file(path);
     if (!file.open() || !file.write(bytes) || !file.commit())
         return reasonFault(file.reason(), detail::printable(path));
+    if (written != nullptr) *written = file.stamp();
     return std::nullopt;
 }
 

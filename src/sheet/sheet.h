@@ -55,6 +55,7 @@
 #include "sheet/dialect.h"
 #include "sheet/fault.h"
 #include "sheet/line.h"
+#include "sheet/stamp.h"
 
 #include <cstddef>
 #include <optional>
@@ -120,6 +121,10 @@ struct ReadResult {
     // The dialect the file is in (detail::RowReader::dialect), to save it
     // back in; the comma dialect for a file in error.
     Dialect dialect;
+    // readSheetFile's file as it was read: its size, time and identity as
+    // they stood before the first byte was read, and the digest of the
+    // bytes read.
+    FileStamp stamp;
 };
 
 // Reads a sheet file's bytes into a sheet whose notation is `notation`.
@@ -144,7 +149,11 @@ ReadResult readSheet(std::string_view bytes, std::string_view fileName, double d
                      const measure::NumberFormat& notation, std::size_t maxLines = kMaxLines);
 
 // The same from a file; path names it in errors, as given. A file that cannot
-// be opened gives a CannotBeOpened fault.
+// be opened gives a CannotBeOpened fault, and so does a name that is not a
+// regular file (a FIFO, a device, a socket, a folder), refused before a byte
+// is read and without waiting on it (detail::openInput). A record longer than
+// kMaxRecord (csv.h) is an error, so that no file makes the reader hold more
+// than a few MiB beyond the sheet it gives.
 ReadResult readSheetFile(const std::string& path, double defaultRatio,
                          const measure::NumberFormat& notation, std::size_t maxLines = kMaxLines);
 
@@ -176,7 +185,8 @@ std::optional<Fault> unwritableFault(const Sheet& sheet);
 // unwritableFault, and gives that fault. Otherwise gives none on success, or
 // why the file could not be written: a NotARegularFile or SystemError fault
 // naming path (detail::printable).
+// On success, `written`, when given, receives the stamp of the file saved.
 std::optional<Fault> saveSheetFile(const std::string& path, const Sheet& sheet,
-                                   const Dialect& dialect);
+                                   const Dialect& dialect, FileStamp* written = nullptr);
 
 }  // namespace sheet
