@@ -16,20 +16,29 @@
 // The document differs from its file ("modified") exactly when the undo stack
 // is away from its clean state: undoing back to the sheet as it was opened or
 // saved comes back to it.
+//
+// The history is bounded: at most kMaxSteps steps, which keep at most
+// kMaxHistoryBytes of lines between them (the newest step always stays,
+// however large); the oldest steps go first. When the clean state goes with
+// them, the sheet stays unsaved until it is saved again.
 #pragma once
 
 #include "sheet/dialect.h"
 #include "sheet/fault.h"
 #include "sheet/line.h"
 #include "sheet/model.h"
+#include "sheet/stamp.h"
 
 #include <QObject>
 #include <QString>
 #include <QUndoStack>
 
+#include <cstddef>
 #include <optional>
 #include <string_view>
 #include <vector>
+
+class HistoryStep;
 
 class Document final : public QObject {
     Q_OBJECT
@@ -43,7 +52,13 @@ public:
     Document(const Document&) = delete;
     Document& operator=(const Document&) = delete;
 
+    static constexpr int kMaxSteps = 100;
+    static constexpr std::size_t kMaxHistoryBytes = std::size_t{128} << 20;
+
     const sheet::SheetModel& model() const noexcept { return model_; }
+    // The memory the steps of the history keep, as counted against
+    // kMaxHistoryBytes: the lines' texts and the lines themselves.
+    std::size_t historyBytes() const;
     QUndoStack& undoStack() noexcept { return undo_; }
 
     // The sheet's file; empty until it is opened or saved.
@@ -54,6 +69,9 @@ public:
     const sheet::Dialect& dialect() const noexcept { return dialect_; }
     // True while the sheet differs from what it was when last opened or saved.
     bool isModified() const { return !undo_.isClean(); }
+    // True when another program changed the sheet's file since this document
+    // last read or wrote it (sheet::changedSince); false without a file.
+    bool fileChangedOnDisk() const;
 
     // The user typed `text` into a box of the line (SheetModel::typed): a
     // step named "Typing" that the next keystroke in the same box extends.
@@ -109,15 +127,22 @@ private:
     void swapLinesFrom(int first, std::vector<sheet::Line>& other);
     void swapSheet(std::vector<sheet::Line>& lines, double& ratio);
     void swapRatio(double& ratio);
-    void swapFile(QString& path, sheet::Dialect& dialect);
+    void swapFile(QString& path, sheet::Dialect& dialect, std::optional<sheet::FileStamp>& stamp);
     // Tells of a change to every line of a sheet that had previousCount.
     void sheetChanged(int previousCount, bool rescaled);
-    void push(QUndoCommand* step);
+    // Pushes a step, ending the typing in progress first (push) or not.
+    void push(HistoryStep* step);
+    void pushStep(HistoryStep* step);
+    // Drops the oldest steps while the history keeps more than
+    // kMaxHistoryBytes.
+    void boundHistory();
 
     sheet::SheetModel model_;
     QUndoStack undo_;
     QString filePath_;
     sheet::Dialect dialect_;
+    // The file as this document last read or wrote it.
+    std::optional<sheet::FileStamp> stamp_;
     // Keystrokes of one typing session merge into one step.
     unsigned typing_ = 0;
     // The clean state to take once the stack has moved to its new index.

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPushButton>
 
 // The words are translated as the main window's, whose menu and dialogs these
 // are.
@@ -23,6 +24,24 @@ FileActions::FileActions(Document& document, QMenu* menu, QWidget* window)
     saveAsAction = menu->addAction(QCoreApplication::translate("MainWindow", "Save As…"));
     saveAsAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
     connect(saveAsAction, &QAction::triggered, this, &FileActions::saveAs);
+    connect(&document_, &Document::fileChanged, this, &FileActions::watchFile);
+    connect(&watcher_, &QFileSystemWatcher::fileChanged, this, &FileActions::fileChangedOnDisk);
+}
+
+void FileActions::watchFile() {
+    if (!watched_.isEmpty()) watcher_.removePath(watched_);
+    watched_ = document_.filePath();
+    if (!watched_.isEmpty()) watcher_.addPath(watched_);
+    emit fileNote(QString());
+}
+
+void FileActions::fileChangedOnDisk() {
+    // A program that saves by a rename puts a new file in place, which the
+    // watcher has to be given again.
+    if (!watcher_.files().contains(watched_)) watcher_.addPath(watched_);
+    if (!document_.fileChangedOnDisk()) return;
+    emit fileNote(QCoreApplication::translate("MainWindow", "%1 was changed by another program.")
+                      .arg(QFileInfo(watched_).fileName()));
 }
 
 void FileActions::showError(const QString& text) {
@@ -39,6 +58,7 @@ bool FileActions::openFile(const QString& path) {
         showError(faultText(*fault));
         return false;
     }
+    emit fileNote(QString());
     return true;
 }
 
@@ -47,6 +67,7 @@ bool FileActions::saveTo(const QString& path) {
         showError(saveFaultText(QFileInfo(path).fileName(), *fault));
         return false;
     }
+    emit fileNote(QString());
     return true;
 }
 
@@ -55,7 +76,30 @@ bool FileActions::save() {
         saveAs();
         return !document_.filePath().isEmpty() && !document_.isModified();
     }
-    return saveTo(document_.filePath());
+    const QString path = document_.filePath();
+    if (document_.fileChangedOnDisk()) {
+        QMessageBox question(
+            QMessageBox::Warning, QStringLiteral("Velmora"),
+            QCoreApplication::translate("MainWindow",
+                                        "%1 was changed by another program since it was opened "
+                                        "or saved here. Overwrite it with this sheet, or reload "
+                                        "it and lose the changes made here?")
+                .arg(QFileInfo(path).fileName()),
+            QMessageBox::Cancel, window_);
+        question.setTextFormat(Qt::PlainText);
+        QPushButton* const overwrite = question.addButton(
+            QCoreApplication::translate("MainWindow", "Overwrite"), QMessageBox::DestructiveRole);
+        QPushButton* const reload = question.addButton(
+            QCoreApplication::translate("MainWindow", "Reload"), QMessageBox::AcceptRole);
+        question.setDefaultButton(QMessageBox::Cancel);
+        question.exec();
+        if (question.clickedButton() == reload) {
+            openFile(path);
+            return false;
+        }
+        if (question.clickedButton() != overwrite) return false;
+    }
+    return saveTo(path);
 }
 
 void FileActions::saveAs() {
@@ -98,7 +142,7 @@ bool FileActions::maySetChangesAside() {
     question.setDefaultButton(QMessageBox::Save);
     switch (question.exec()) {
         case QMessageBox::Save:
-            return saveTo(document_.filePath());
+            return save();
         case QMessageBox::Discard:
             return true;
         default:

@@ -119,6 +119,12 @@ MainWindow::~MainWindow() {
 void MainWindow::createMenus() {
     QMenu* sheet = menuBar()->addMenu(tr("&Sheet"));
     files_ = new FileActions(*document_, sheet, this);
+    connect(files_, &FileActions::fileNote, this, [this](const QString& note) {
+        if (note.isEmpty())
+            statusBar()->clearMessage();
+        else
+            statusBar()->showMessage(note);
+    });
     openAction = files_->openAction;
     saveAction = files_->saveAction;
     saveAsAction = files_->saveAsAction;
