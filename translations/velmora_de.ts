@@ -417,6 +417,14 @@ endet mit Status 2.</translation>
         <source>not a regular file (not a file)</source>
         <translation>keine reguläre Datei (keine Datei)</translation>
     </message>
+    <message>
+        <source>a link that another user made in a shared folder; it is not followed</source>
+        <translation>eine Verknüpfung, die ein anderer Benutzer in einem gemeinsamen Ordner angelegt hat; ihr wird nicht gefolgt</translation>
+    </message>
+    <message>
+        <source>%1 is %2, either %3 or %4; no number in the file has a decimal comma to tell which</source>
+        <translation>%1 ist %2, entweder %3 oder %4; keine Zahl der Datei hat ein Dezimalkomma, das es entscheidet</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
@@ -531,6 +539,22 @@ endet mit Status 2.</translation>
     <message>
         <source>Compare Scales</source>
         <translation>Maßstäbe vergleichen</translation>
+    </message>
+    <message>
+        <source>%1 was changed by another program.</source>
+        <translation>%1 wurde von einem anderen Programm geändert.</translation>
+    </message>
+    <message>
+        <source>%1 was changed by another program since it was opened or saved here. Overwrite it with this sheet, or reload it and lose the changes made here?</source>
+        <translation>%1 wurde von einem anderen Programm geändert, seit es hier geöffnet oder gespeichert wurde. Mit diesem Blatt überschreiben, oder neu laden und die Änderungen hier verwerfen?</translation>
+    </message>
+    <message>
+        <source>Overwrite</source>
+        <translation>Überschreiben</translation>
+    </message>
+    <message>
+        <source>Reload</source>
+        <translation>Neu laden</translation>
     </message>
 </context>
 <context>

@@ -417,6 +417,14 @@ fichier de sortie et se termine avec le statut 2.</translation>
         <source>not a regular file (not a file)</source>
         <translation>pas un fichier ordinaire (pas un fichier)</translation>
     </message>
+    <message>
+        <source>a link that another user made in a shared folder; it is not followed</source>
+        <translation>un lien créé par un autre utilisateur dans un dossier partagé ; il n&apos;est pas suivi</translation>
+    </message>
+    <message>
+        <source>%1 is %2, either %3 or %4; no number in the file has a decimal comma to tell which</source>
+        <translation>%1 vaut %2, soit %3 soit %4 ; aucun nombre du fichier n&apos;a de virgule décimale pour trancher</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
@@ -531,6 +539,22 @@ fichier de sortie et se termine avec le statut 2.</translation>
     <message>
         <source>Compare Scales</source>
         <translation>Comparer les échelles</translation>
+    </message>
+    <message>
+        <source>%1 was changed by another program.</source>
+        <translation>%1 a été modifié par un autre programme.</translation>
+    </message>
+    <message>
+        <source>%1 was changed by another program since it was opened or saved here. Overwrite it with this sheet, or reload it and lose the changes made here?</source>
+        <translation>%1 a été modifié par un autre programme depuis son ouverture ou son enregistrement ici. L&apos;écraser avec cette feuille, ou le recharger et perdre les modifications faites ici ?</translation>
+    </message>
+    <message>
+        <source>Overwrite</source>
+        <translation>Écraser</translation>
+    </message>
+    <message>
+        <source>Reload</source>
+        <translation>Recharger</translation>
     </message>
 </context>
 <context>
