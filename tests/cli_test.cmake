@@ -184,6 +184,15 @@ file(WRITE ${runtime_dir}/model.csv "Model millimetres\n12.3\n")
 check(convert_to_scale_from_scale ARGS --convert ${runtime_dir}/model.csv --scale 1:87.1
     --to-scale 1:160 DISPLAY none STATUS 0 STDERR empty
     STDOUT "^${header}3\\.000,6\\.178,1071\\.33,6\\.696,0\\.264,,Millimetres,1:160\n$")
+# "-" and /dev/stdout name standard output, which takes the lines as it does
+# without --output.
+foreach(stdout_name - /dev/stdout)
+    check(convert_to_${stdout_name} ARGS --convert ${runtime_dir}/list.csv --output ${stdout_name}
+        DISPLAY none STATUS 0 STDOUT "${list_out}" STDERR empty)
+endforeach()
+# A folder given to --convert is named as a folder.
+check(convert_a_folder ARGS --convert ${runtime_dir} DISPLAY none STATUS 2 STDOUT "^$"
+    STDERR "one line" STDERR_HAS "cannot be opened \\(not a regular file \\(a folder\\)\\)\n$")
 check(convert_to_a_file ARGS --convert ${runtime_dir}/list.csv --output ${runtime_dir}/out.csv
     DISPLAY none STATUS 0 STDOUT "^$" STDERR empty)
 file(READ ${runtime_dir}/out.csv written)

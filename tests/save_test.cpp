@@ -8,6 +8,7 @@
 
 #include <fcntl.h>
 #include <grp.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -17,8 +18,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -539,6 +542,36 @@ TEST_P(Replaced, WritesTheNewBytesAndKeepsWhatTheOldFileHad) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Save, Replaced, testing::ValuesIn(kKept), rowName<Kept>);
+
+// A save killed half way (SIGKILL) leaves its temporary; the next save into
+// the folder removes it, and only it: not a save's in progress (locked), not
+// one just written, not a file of another name.
+TEST_F(Scratch, TheNextSaveRemovesTheTemporariesOfKilledSaves) {
+    const auto make = [&](const char* name, bool old) {
+        const fs::path file = place_.dir / name;
+        std::ofstream(file) << "half a sheet";
+        if (old) {
+            const timespec times[2] = {{::time(nullptr) - 120, 0}, {::time(nullptr) - 120, 0}};
+            ::utimensat(AT_FDCWD, file.c_str(), times, 0);
+        }
+        return file;
+    };
+    make(".velmora-killed12", true);
+    const fs::path inProgress = make(".velmora-running1", true);
+    make(".velmora-justnow1", false);
+    make(".velmora-other-name", true);
+    const int lock = ::open(inProgress.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(lock, 0);
+    ASSERT_EQ(::flock(lock, LOCK_EX | LOCK_NB), 0);
+
+    EXPECT_EQ(sheet::saveSheetFile(place_.target.string(), sample(), sheet::kCommaDialect),
+              std::nullopt);
+    ::close(lock);
+    std::vector<std::string> left = temporaries(place_.dir);
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{".velmora-justnow1", ".velmora-other-name",
+                                              ".velmora-running1"}));
+}
 
 TEST_F(Scratch, AnUncommittedFileLeavesTheOldOneAndNoTemporary) {
     const fs::path target = place_.old(place_.dir / "layout.csv");

@@ -556,6 +556,10 @@ endet mit Status 2.</translation>
         <source>Reload</source>
         <translation>Neu laden</translation>
     </message>
+    <message>
+        <source>The kept scales cannot be written to the settings file %1; they will be lost when Velmora is closed.</source>
+        <translation>Die behaltenen Maßstäbe können nicht in die Einstellungsdatei %1 geschrieben werden; sie gehen verloren, wenn Velmora geschlossen wird.</translation>
+    </message>
 </context>
 <context>
     <name>ManageScalesDialog</name>

@@ -294,8 +294,15 @@ CommandLine readCommandLine() {
                             .arg(parser.value(toScale)),
                         sheet::kConvertFailed);
     }
+    // "-", and the names of standard output itself, mean standard output: no
+    // file can be put in place of a stream.
+    static constexpr std::array<std::string_view, 4> kStandardOutput{
+        "-", "/dev/stdout", "/dev/fd/1", "/proc/self/fd/1"};
     std::optional<std::string> outputPath;
     if (parser.isSet(output)) outputPath = parser.value(output).toStdString();
+    if (outputPath && std::find(kStandardOutput.begin(), kStandardOutput.end(), *outputPath) !=
+                          kStandardOutput.end())
+        outputPath.reset();
     const sheet::ConvertResult result =
         sheet::convertFile(parser.value(convert).toStdString(), outputPath, ratio, toRatio);
     if (result.status != 0) {

@@ -7,11 +7,15 @@
 #include <climits>
 #include <csignal>
 #include <cstring>
+#include <ctime>
 #include <random>
+#include <string_view>
 #include <utility>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <pthread.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -60,6 +64,40 @@ bool plantedByAnother(const std::string& link, const struct stat& linkStat) {
     if (::stat(folder.empty() ? "." : folder.c_str(), &folderStat) != 0) return false;
     const bool shared = (folderStat.st_mode & S_ISVTX) != 0 && (folderStat.st_mode & S_IWOTH) != 0;
     return shared && linkStat.st_uid != ::geteuid() && linkStat.st_uid != folderStat.st_uid;
+}
+
+// Whether name is one randomName() makes.
+bool isTemporaryName(std::string_view name) {
+    constexpr std::string_view kPrefix = ".velmora-";
+    if (name.size() != kPrefix.size() + 8 || !name.starts_with(kPrefix)) return false;
+    for (const char c : name.substr(kPrefix.size()))
+        if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))) return false;
+    return true;
+}
+
+// Removes the temporaries that a save of this user left in the folder when
+// its process was killed: a name this program makes, a regular file of the
+// user's, unchanged for a minute, and locked by no process (a save in
+// progress holds a lock on its own).
+void removeStaleTemporaries(const std::string& folder, const std::string& ours) {
+    DIR* const listing = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (listing == nullptr) return;
+    const time_t aMinuteAgo = ::time(nullptr) - 60;
+    while (const dirent* entry = ::readdir(listing)) {
+        if (!isTemporaryName(entry->d_name)) continue;
+        const std::string path = folder + entry->d_name;
+        if (path == ours) continue;
+        const int descriptor =
+            ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+        if (descriptor < 0) continue;
+        struct stat found {};
+        if (::fstat(descriptor, &found) == 0 && S_ISREG(found.st_mode) &&
+            found.st_uid == ::geteuid() && found.st_mtime < aMinuteAgo &&
+            ::flock(descriptor, LOCK_EX | LOCK_NB) == 0)
+            ::unlink(path.c_str());
+        ::close(descriptor);
+    }
+    ::closedir(listing);
 }
 
 std::string randomName() {
@@ -187,6 +225,9 @@ bool ReplacingFile::open() {
     }
     if (guarded_) ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
     if (descriptor_ < 0) return fail(created);
+    // The lock tells a later save that this temporary's process still lives.
+    static_cast<void>(::flock(descriptor_, LOCK_EX | LOCK_NB));
+    removeStaleTemporaries(folder, temporary_);
     if (exists) {
         // The owner where the system allows (root may give any, others only
         // a group of their own), then the permissions, which a change of

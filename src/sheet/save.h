@@ -24,7 +24,10 @@ namespace sheet::detail {
 //    device, a socket), or that the user may not write, is refused and left
 //    alone.
 //  - The temporary has a short name (".velmora-" and eight characters), so
-//    any name the file system takes for the target works.
+//    any name the file system takes for the target works. It is locked
+//    (flock) while its save runs; opening one removes the user's stale
+//    temporaries from the folder (unlocked, unchanged for a minute), which a
+//    process killed in the middle of a save leaves behind.
 //  - The new file keeps the old one's permissions, and its owner and group
 //    where the system allows; a new target gets the permissions the umask
 //    gives.

@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenuBar>
@@ -234,7 +235,17 @@ void MainWindow::rememberScale() {
 
 void MainWindow::keepScales(std::vector<UserScale> scales) {
     kept_ = std::move(scales);
-    saveUserScales(settings_, kept_);
+    if (!saveUserScales(settings_, kept_)) {
+        auto* box = new QMessageBox(
+            QMessageBox::Warning, QStringLiteral("Velmora"),
+            tr("The kept scales cannot be written to the settings file %1; they will be lost "
+               "when Velmora is closed.")
+                .arg(QDir::toNativeSeparators(settings_.fileName())),
+            QMessageBox::Ok, this);
+        box->setTextFormat(Qt::PlainText);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->open();
+    }
     scaleMenu_->setKept(kept_);
     comparedOnce_ = false;
     showScale();
