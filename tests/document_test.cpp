@@ -23,6 +23,7 @@
 #include <QMessageBox>
 #include <QPrinter>
 #include <QProcess>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollBar>
@@ -390,6 +391,35 @@ private slots:
         QTest::keyClick(box(static_cast<Column>(column), 1), Qt::Key_Escape);
         QVERIFY(window->save());
         QVERIFY(!window->isWindowModified());
+    }
+
+    // Open reads while the window goes on: its events are handled, and Cancel
+    // in the progress ends the reading with the sheet as it was and no
+    // message.
+    void opening_goes_on_in_the_background_and_can_be_cancelled() {
+        QByteArray bytes = "Millimetres,Information\n";
+        for (int i = 0; i < 32767; ++i)
+            bytes += QByteArray::number(i + 1) + "," + QByteArray(300, 'w') + "\n";
+        const QString file = write(QStringLiteral("long.csv"), bytes);
+        typeInto(Column::MM, 0, QStringLiteral("1000"));
+        bool handled = false;
+        QTimer::singleShot(0, this, [&] {
+            handled = true;
+            auto* progress = window->findChild<QProgressDialog*>();
+            QVERIFY(progress != nullptr);
+            auto* cancel = progress->findChild<QPushButton*>();
+            QVERIFY(cancel != nullptr);
+            cancel->click();
+        });
+        QVERIFY(!window->openFile(file));
+        QVERIFY(handled);
+        QCOMPARE(QApplication::activeModalWidget(), nullptr);
+        QCOMPARE(texts(0).at(2), QStringLiteral("1000"));
+        QVERIFY(window->document().filePath().isEmpty());
+        // Left alone, the same reading opens the whole file.
+        QVERIFY(window->openFile(file));
+        QCOMPARE(window->document().model().lineCount() >= 32767, true);
+        QCOMPARE(window->document().model().line(32766).typed, std::string("32767"));
     }
 
     // What a file holds is quoted, never read as markup, and a huge cell (as

@@ -1180,6 +1180,26 @@ TEST(WriteSheet, ATypedNumberIsNeverWrittenAmbiguous) {
     }
 }
 
+// A reading told to stop gives neither a sheet nor a fault; one left alone
+// counts every byte it read.
+TEST_F(SheetFileTest, AReadingStopsWhenToldAndCountsItsBytes) {
+    std::string bytes = "Millimetres,Information\n";
+    for (int i = 0; i < 5000; ++i) bytes += std::to_string(i) + ",a wagon\n";
+    spit(path("long.csv"), bytes);
+    sheet::ReadControl stopped;
+    stopped.stop = true;
+    const sheet::ReadResult none =
+        sheet::readSheetFile(path("long.csv").string(), 160, kPlain, sheet::kMaxLines, &stopped);
+    EXPECT_FALSE(none.sheet.has_value());
+    EXPECT_FALSE(none.fault.has_value());
+    sheet::ReadControl counted;
+    const sheet::ReadResult read =
+        sheet::readSheetFile(path("long.csv").string(), 160, kPlain, sheet::kMaxLines, &counted);
+    ASSERT_TRUE(read.sheet.has_value()) << message(read.fault);
+    EXPECT_EQ(read.sheet->lines.size(), 5000u);
+    EXPECT_EQ(counted.bytesRead.load(), bytes.size());
+}
+
 TEST_F(SheetFileTest, SavingReplacesTheFileAndLeavesNoTemporary) {
     const auto file = path("layout.csv");
     spit(file, "old");

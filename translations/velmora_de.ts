@@ -560,6 +560,10 @@ endet mit Status 2.</translation>
         <source>The kept scales cannot be written to the settings file %1; they will be lost when Velmora is closed.</source>
         <translation>Die behaltenen Maßstäbe können nicht in die Einstellungsdatei %1 geschrieben werden; sie gehen verloren, wenn Velmora geschlossen wird.</translation>
     </message>
+    <message>
+        <source>Opening %1…</source>
+        <translation>%1 wird geöffnet…</translation>
+    </message>
 </context>
 <context>
     <name>ManageScalesDialog</name>

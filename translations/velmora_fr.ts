@@ -560,6 +560,10 @@ fichier de sortie et se termine avec le statut 2.</translation>
         <source>The kept scales cannot be written to the settings file %1; they will be lost when Velmora is closed.</source>
         <translation>Les échelles gardées ne peuvent pas être écrites dans le fichier de réglages %1 ; elles seront perdues à la fermeture de Velmora.</translation>
     </message>
+    <message>
+        <source>Opening %1…</source>
+        <translation>Ouverture de %1…</translation>
+    </message>
 </context>
 <context>
     <name>ManageScalesDialog</name>

@@ -366,9 +366,18 @@ int Document::addLines(int count) {
 }
 
 std::optional<sheet::Fault> Document::open(const QString& path) {
-    sheet::ReadResult read =
-        sheet::readSheetFile(QFile::encodeName(path).toStdString(), model_.ratio(),
-                             model_.numberFormat(), static_cast<std::size_t>(model_.maxLines()));
+    return openRead(path, reader(path)(nullptr));
+}
+
+std::function<sheet::ReadResult(sheet::ReadControl*)> Document::reader(const QString& path) const {
+    return [file = QFile::encodeName(path).toStdString(), ratio = model_.ratio(),
+            notation = model_.numberFormat(),
+            maxLines = static_cast<std::size_t>(model_.maxLines())](sheet::ReadControl* control) {
+        return sheet::readSheetFile(file, ratio, notation, maxLines, control);
+    };
+}
+
+std::optional<sheet::Fault> Document::openRead(const QString& path, sheet::ReadResult read) {
     if (!read.sheet) return read.fault;
     push(new OpenStep(*this, std::move(*read.sheet), path, read.dialect, read.stamp));
     return std::nullopt;

@@ -27,6 +27,7 @@
 #include "sheet/fault.h"
 #include "sheet/line.h"
 #include "sheet/model.h"
+#include "sheet/sheet.h"
 #include "sheet/stamp.h"
 
 #include <QObject>
@@ -34,6 +35,7 @@
 #include <QUndoStack>
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -101,6 +103,14 @@ public:
     // are added as needed and never removed. A file in error changes nothing
     // and gives what is wrong.
     std::optional<sheet::Fault> open(const QString& path);
+    // The same in two halves, so that the reading may run on another thread
+    // while the window goes on: reader() takes what reading needs from the
+    // document now (its scale, notation and line bound) and gives the
+    // reading, which touches nothing of the document; openRead() then
+    // replaces the sheet with what it read, as one step, or gives the fault.
+    // A reading stopped through its control changes nothing.
+    std::function<sheet::ReadResult(sheet::ReadControl*)> reader(const QString& path) const;
+    std::optional<sheet::Fault> openRead(const QString& path, sheet::ReadResult read);
     // Writes the sheet to the file, in dialect(), through a temporary one, so
     // that a failed save leaves the file as it was and gives why; the sheet
     // stays modified after a failure.

@@ -124,7 +124,12 @@ std::FILE* openInput(const std::string& path, Input allowed, std::string& why) {
     const int descriptor =
         ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | (waitForWriter ? 0 : O_NONBLOCK));
     if (descriptor < 0) {
-        why = reason(errno);
+        // A socket cannot be opened at all (ENXIO): say what it is instead.
+        const int code = errno;
+        struct stat what {};
+        const bool special = ::stat(path.c_str(), &what) == 0 && !S_ISREG(what.st_mode) &&
+                             !S_ISFIFO(what.st_mode) && !S_ISCHR(what.st_mode);
+        why = special ? kindOf(what.st_mode) : reason(code);
         return nullptr;
     }
     struct stat kind {};

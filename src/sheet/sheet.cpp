@@ -35,7 +35,8 @@ bool readAlike(std::optional<double> a, std::optional<double> b) noexcept {
 }
 
 ReadResult readRows(CsvReader& csv, std::string_view fileName, double defaultRatio,
-                    const measure::NumberFormat& notation, std::size_t maxLines) {
+                    const measure::NumberFormat& notation, std::size_t maxLines,
+                    const std::atomic<bool>* stop = nullptr) {
     detail::RowReader rows(csv, fileName, maxLines, defaultRatio);
     if (!rows.readHeader()) return failed(rows.fault());
     Sheet sheet;
@@ -45,6 +46,7 @@ ReadResult readRows(CsvReader& csv, std::string_view fileName, double defaultRat
     detail::RowView row;
     detail::RowReader::Status status;
     while ((status = rows.next(row)) == detail::RowReader::Status::Line) {
+        if (stop != nullptr && stop->load(std::memory_order_relaxed)) return {};
         if (row.source && !rows.ratio()) unchecked.emplace_back(sheet.lines.size(), rows.line());
         sheet.lines.push_back(lineOf(row.text, row.source));
     }
@@ -144,7 +146,8 @@ ReadResult readSheet(std::string_view bytes, std::string_view fileName, double d
 }
 
 ReadResult readSheetFile(const std::string& path, double defaultRatio,
-                         const measure::NumberFormat& notation, std::size_t maxLines) {
+                         const measure::NumberFormat& notation, std::size_t maxLines,
+                         ReadControl* control) {
     std::string why;
     const std::unique_ptr<std::FILE, FileCloser> file(
         detail::openInput(path, detail::Input::RegularFile, why));
@@ -153,8 +156,13 @@ ReadResult readSheetFile(const std::string& path, double defaultRatio,
     ::fstat(::fileno(file.get()), &before);
     CsvReader csv(file.get(), kMaxRecord);
     Digest digest;
-    csv.copyBlocksTo([&digest](std::string_view bytes) { digest.add(bytes); });
-    ReadResult result = readRows(csv, path, defaultRatio, notation, maxLines);
+    csv.copyBlocksTo([&digest, control](std::string_view bytes) {
+        digest.add(bytes);
+        if (control != nullptr) control->bytesRead += bytes.size();
+    });
+    ReadResult result = readRows(csv, path, defaultRatio, notation, maxLines,
+                                 control != nullptr ? &control->stop : nullptr);
+    if (control != nullptr && control->stop) return {};
     result.stamp = {
         static_cast<std::uint64_t>(before.st_size),
         static_cast<std::int64_t>(before.st_mtim.tv_sec) * 1000000000 + before.st_mtim.tv_nsec,

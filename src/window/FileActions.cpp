@@ -5,11 +5,26 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMenu>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QPushButton>
+#include <QTimer>
+
+#include <algorithm>
+#include <atomic>
+#include <thread>
+
+namespace {
+
+// A reading that takes longer shows its progress; how often it is looked at.
+constexpr int kProgressAfterMs = 400;
+constexpr int kProgressPollMs = 20;
+
+}  // namespace
 
 // The words are translated as the main window's, whose menu and dialogs these
 // are.
@@ -54,7 +69,44 @@ void FileActions::showError(const QString& text) {
 }
 
 bool FileActions::openFile(const QString& path) {
-    if (const std::optional<sheet::Fault> fault = document_.open(path)) {
+    // The file is read on a thread of its own while the window goes on; a
+    // reading that takes longer than a moment shows its progress and may be
+    // cancelled, and the sheet changes only once the whole file is read.
+    const auto read = document_.reader(path);
+    sheet::ReadControl control;
+    std::atomic<bool> done = false;
+    sheet::ReadResult result;
+    std::thread reading([&] {
+        result = read(&control);
+        done = true;
+    });
+    {
+        QProgressDialog progress(window_);
+        progress.setLabelText(QCoreApplication::translate("MainWindow", "Opening %1…")
+                                  .arg(QFileInfo(path).fileName()));
+        progress.setWindowModality(Qt::WindowModal);
+        progress.setMinimumDuration(kProgressAfterMs);
+        progress.setAutoReset(false);
+        progress.setAutoClose(false);
+        progress.setRange(0, 1000);
+        const qint64 size = std::max<qint64>(QFileInfo(path).size(), 1);
+        QEventLoop waiting;
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, &waiting, [&] {
+            if (done) {
+                waiting.quit();
+                return;
+            }
+            const auto bytes = static_cast<qint64>(control.bytesRead.load());
+            progress.setValue(static_cast<int>(std::min<qint64>(999, bytes * 1000 / size)));
+        });
+        connect(&progress, &QProgressDialog::canceled, &waiting, [&] { control.stop = true; });
+        poll.start(kProgressPollMs);
+        if (!done) waiting.exec();
+    }
+    reading.join();
+    if (control.stop) return false;
+    if (const std::optional<sheet::Fault> fault = document_.openRead(path, std::move(result))) {
         showError(faultText(*fault));
         return false;
     }

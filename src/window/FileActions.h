@@ -26,8 +26,11 @@ public:
     FileActions(Document& document, QMenu* menu, QWidget* window);
 
     // Replaces the sheet with the file's lines and scale; lines are added as
-    // needed and never removed. A file in error changes nothing: the error
-    // is shown in a message box and false returned.
+    // needed and never removed. The file is read while the window goes on
+    // (its events are handled meanwhile), with a progress dialog whose
+    // Cancel ends the reading when it takes longer than a moment. A file in
+    // error changes nothing: the error is shown in a message box and false
+    // returned; a cancelled reading changes nothing and gives false.
     bool openFile(const QString& path);
     // Writes the sheet to the file through a temporary one, so that a failed
     // save (shown in a message box) leaves the file as it was.
