@@ -200,6 +200,28 @@ if(NOT written MATCHES "${list_out}")
     message("FAIL convert_to_a_file: out.csv holds\n${written}")
     math(EXPR failures "${failures} + 1")
 endif()
+# A save whose fsync or close of the temporary fails says so, and leaves the
+# old file and no temporary: the data might not be on the disk.
+if(FAILING_SYNC_SHIM)
+    foreach(call fsync close)
+        execute_process(
+            COMMAND ${CMAKE_COMMAND} -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY
+                --unset=QT_QPA_PLATFORM XDG_RUNTIME_DIR=${runtime_dir}
+                LD_PRELOAD=${FAILING_SYNC_SHIM} VELMORA_FAIL=${call}
+                ASAN_OPTIONS=verify_asan_link_order=0
+                ${VELMORA} --convert ${runtime_dir}/feet.csv --output ${runtime_dir}/out.csv
+            RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+        file(READ ${runtime_dir}/out.csv kept_after_${call})
+        file(GLOB left ${runtime_dir}/.velmora-*)
+        if(status STREQUAL "2" AND err MATCHES "out\\.csv: cannot be written \\(Input/output error\\)\n$"
+                AND kept_after_${call} STREQUAL written AND NOT left)
+            message("ok   convert_${call}_fails")
+        else()
+            message("FAIL convert_${call}_fails: status ${status}, left ${left}, stderr:\n${err}")
+            math(EXPR failures "${failures} + 1")
+        endif()
+    endforeach()
+endif()
 # An error: the file, the row and what is wrong; status 2; no output file,
 # and an existing one left as it was.
 check(convert_error ARGS --convert ${runtime_dir}/bad.csv --output ${runtime_dir}/none.csv
