@@ -163,4 +163,21 @@ void BM_ConvertFileBaseline(benchmark::State& state) {
 }
 BENCHMARK(BM_ConvertFileBaseline)->Unit(benchmark::kMillisecond);
 
+// A header of state.range(0) quoted cells `""x`, each to be unquoted while the
+// reader tries the separators on it: its time grows with the header's length,
+// so 262,144 cells take about 16 times as long as 16,384 (the header scan
+// stays linear; within 20 times counts as linear).
+void BM_WideQuotedHeader(benchmark::State& state) {
+    std::string header;
+    for (std::int64_t cell = 0; cell < state.range(0); ++cell) header += "\"\"x,";
+    header.back() = '\n';
+    for (auto _ : state) {
+        const sheet::ReadResult read =
+            sheet::readSheet(header, "wide.csv", kRatio, measure::NumberFormat{});
+        benchmark::DoNotOptimize(read.fault);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_WideQuotedHeader)->Arg(16384)->Arg(262144)->Unit(benchmark::kMillisecond);
+
 }  // namespace

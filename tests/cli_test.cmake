@@ -134,6 +134,29 @@ check(output_without_convert ARGS --output out.csv DISPLAY offscreen STATUS 1
     STDERR_HAS "^Velmora: --output needs --convert or --templates\\.\n$")
 check(paper_without_templates ARGS --paper a4 DISPLAY offscreen STATUS 1
     STDOUT "^$" STDERR "one line" STDERR_HAS "^Velmora: --paper needs --templates\\.\n$")
+# A usage error is told the same without a display, or with one that cannot be
+# reached: one line and status 1, before the window system is started at all.
+foreach(display none unusable)
+    check(unknown_long_${display} ARGS --bogus DISPLAY ${display} STATUS 1
+        STDOUT "^$" STDERR "one line" STDERR_HAS "^Velmora: Unknown option 'bogus'\\.\n$")
+    check(two_files_${display} ARGS a.csv b.csv DISPLAY ${display} STATUS 1
+        STDOUT "^$" STDERR "one line"
+        STDERR_HAS "^Velmora: Unexpected argument 'b\\.csv'\\.\n$")
+    check(scale_without_convert_${display} ARGS --scale 1:87.1 DISPLAY ${display} STATUS 1
+        STDOUT "^$" STDERR "one line" STDERR_HAS "^Velmora: --scale needs --convert or --templates\\.\n$")
+    check(output_without_convert_${display} ARGS --output out.csv DISPLAY ${display} STATUS 1
+        STDOUT "^$" STDERR "one line" STDERR_HAS "^Velmora: --output needs --convert or --templates\\.\n$")
+    # Qt's options of the window system are no usage error, and take their
+    # value with them: the file after it is the one file.
+    check(unknown_after_qt_option_${display} ARGS -platform xcb -reverse a.csv --bogus
+        DISPLAY ${display} STATUS 1 STDOUT "^$" STDERR "one line"
+        STDERR_HAS "^Velmora: Unknown option 'bogus'\\.\n$")
+    check(two_files_after_qt_option_${display} ARGS -style=Fusion -display :97 a.csv b.csv
+        DISPLAY ${display} STATUS 1 STDOUT "^$" STDERR "one line"
+        STDERR_HAS "^Velmora: Unexpected argument 'b\\.csv'\\.\n$")
+endforeach()
+check(qt_options_and_a_file ARGS -platform offscreen -reverse -style Fusion a.csv DISPLAY none
+    STATUS running STDOUT "^$" STDERR any)
 
 # --convert: a whole sheet file at once, without a display.
 set(header "Feet,Inches,Millimetres,Model millimetres,Model inches,Information,Source,Scale\n")
@@ -171,12 +194,43 @@ file(WRITE ${runtime_dir}/model.csv "Model millimetres\n12.3\n")
 check(convert_to_scale_from_scale ARGS --convert ${runtime_dir}/model.csv --scale 1:87.1
     --to-scale 1:160 DISPLAY none STATUS 0 STDERR empty
     STDOUT "^${header}3\\.000,6\\.178,1071\\.33,6\\.696,0\\.264,,Millimetres,1:160\n$")
+# "-" and /dev/stdout name standard output, which takes the lines as it does
+# without --output.
+foreach(stdout_name - /dev/stdout)
+    check(convert_to_${stdout_name} ARGS --convert ${runtime_dir}/list.csv --output ${stdout_name}
+        DISPLAY none STATUS 0 STDOUT "${list_out}" STDERR empty)
+endforeach()
+# A folder given to --convert is named as a folder.
+check(convert_a_folder ARGS --convert ${runtime_dir} DISPLAY none STATUS 2 STDOUT "^$"
+    STDERR "one line" STDERR_HAS "cannot be opened \\(not a regular file \\(a folder\\)\\)\n$")
 check(convert_to_a_file ARGS --convert ${runtime_dir}/list.csv --output ${runtime_dir}/out.csv
     DISPLAY none STATUS 0 STDOUT "^$" STDERR empty)
 file(READ ${runtime_dir}/out.csv written)
 if(NOT written MATCHES "${list_out}")
     message("FAIL convert_to_a_file: out.csv holds\n${written}")
     math(EXPR failures "${failures} + 1")
+endif()
+# A save whose fsync or close of the temporary fails says so, and leaves the
+# old file and no temporary: the data might not be on the disk.
+if(FAILING_SYNC_SHIM)
+    foreach(call fsync close)
+        execute_process(
+            COMMAND ${CMAKE_COMMAND} -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY
+                --unset=QT_QPA_PLATFORM XDG_RUNTIME_DIR=${runtime_dir}
+                LD_PRELOAD=${FAILING_SYNC_SHIM} VELMORA_FAIL=${call}
+                ASAN_OPTIONS=verify_asan_link_order=0
+                ${VELMORA} --convert ${runtime_dir}/feet.csv --output ${runtime_dir}/out.csv
+            RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+        file(READ ${runtime_dir}/out.csv kept_after_${call})
+        file(GLOB left ${runtime_dir}/.velmora-*)
+        if(status STREQUAL "2" AND err MATCHES "out\\.csv: cannot be written \\(Input/output error\\)\n$"
+                AND kept_after_${call} STREQUAL written AND NOT left)
+            message("ok   convert_${call}_fails")
+        else()
+            message("FAIL convert_${call}_fails: status ${status}, left ${left}, stderr:\n${err}")
+            math(EXPR failures "${failures} + 1")
+        endif()
+    endforeach()
 endif()
 # An error: the file, the row and what is wrong; status 2; no output file,
 # and an existing one left as it was.

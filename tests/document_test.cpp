@@ -10,8 +10,10 @@
 #include "toolkit/controls.h"
 #include "window/MainWindow.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -21,6 +23,7 @@
 #include <QMessageBox>
 #include <QPrinter>
 #include <QProcess>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollBar>
@@ -390,11 +393,40 @@ private slots:
         QVERIFY(!window->isWindowModified());
     }
 
-    // What a file holds is quoted, never read as markup, and a huge cell
-    // makes no huge message.
+    // Open reads while the window goes on: its events are handled, and Cancel
+    // in the progress ends the reading with the sheet as it was and no
+    // message.
+    void opening_goes_on_in_the_background_and_can_be_cancelled() {
+        QByteArray bytes = "Millimetres,Information\n";
+        for (int i = 0; i < 32767; ++i)
+            bytes += QByteArray::number(i + 1) + "," + QByteArray(300, 'w') + "\n";
+        const QString file = write(QStringLiteral("long.csv"), bytes);
+        typeInto(Column::MM, 0, QStringLiteral("1000"));
+        bool handled = false;
+        QTimer::singleShot(0, this, [&] {
+            handled = true;
+            auto* progress = window->findChild<QProgressDialog*>();
+            QVERIFY(progress != nullptr);
+            auto* cancel = progress->findChild<QPushButton*>();
+            QVERIFY(cancel != nullptr);
+            cancel->click();
+        });
+        QVERIFY(!window->openFile(file));
+        QVERIFY(handled);
+        QCOMPARE(QApplication::activeModalWidget(), nullptr);
+        QCOMPARE(texts(0).at(2), QStringLiteral("1000"));
+        QVERIFY(window->document().filePath().isEmpty());
+        // Left alone, the same reading opens the whole file.
+        QVERIFY(window->openFile(file));
+        QCOMPARE(window->document().model().lineCount() >= 32767, true);
+        QCOMPARE(window->document().model().line(32766).typed, std::string("32767"));
+    }
+
+    // What a file holds is quoted, never read as markup, and a huge cell (as
+    // large as a record may be) makes no huge message.
     void an_open_error_quotes_the_file_safely() {
         const QString file = write(QStringLiteral("odd.csv"),
-                                   "Millimetres,<h1>big</h1>" + QByteArray(5 << 20, 'x') + "\n");
+                                   "Millimetres,<h1>big</h1>" + QByteArray(1000000, 'x') + "\n");
         QVERIFY(!window->openFile(file));
         auto* message = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         QVERIFY(message != nullptr);
@@ -485,6 +517,75 @@ private slots:
         QCOMPARE(window->close(), closed);
         QVERIFY(asked);
         QCOMPARE(read(file).contains("1000"), saved);
+    }
+
+    // Another program appended a line to the open sheet's file: the status
+    // bar tells of it, and Save asks before it overwrites the line. Cancel
+    // keeps the file as the other program left it; Reload shows its line and
+    // Undo takes the reload back; Overwrite saves the sheet.
+    void a_file_changed_by_another_program_is_never_overwritten_silently_data() {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<bool>("theirsInFile");
+        QTest::addColumn<bool>("oursInFile");
+        QTest::newRow("cancel") << QStringLiteral("Cancel") << true << false;
+        QTest::newRow("reload") << QStringLiteral("Reload") << true << false;
+        QTest::newRow("overwrite") << QStringLiteral("Overwrite") << false << true;
+    }
+
+    void a_file_changed_by_another_program_is_never_overwritten_silently() {
+        QFETCH(QString, answer);
+        QFETCH(bool, theirsInFile);
+        QFETCH(bool, oursInFile);
+        const QString file = write(QStringLiteral("shared.csv"), "Millimetres\n1000\n");
+        QVERIFY(window->openFile(file));
+        typeInto(Column::MM, 1, QStringLiteral("2000"));
+        {
+            QFile other(file);
+            QVERIFY(other.open(QIODevice::Append));
+            other.write("3000\n");
+        }
+        QTRY_VERIFY(window->statusBar()->currentMessage().contains(
+            QStringLiteral("shared.csv was changed by another program")));
+
+        bool asked = false;
+        QTimer::singleShot(0, this, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box == nullptr) return;
+            asked = true;
+            for (QAbstractButton* button : box->buttons())
+                if (button->text().remove(u'&') == answer) button->click();
+        });
+        QCOMPARE(window->save(), answer == QStringLiteral("Overwrite"));
+        QVERIFY(asked);
+        QCOMPARE(read(file).contains("3000"), theirsInFile);
+        QCOMPARE(read(file).contains("2000"), oursInFile);
+        if (answer == QStringLiteral("Reload")) {
+            QCOMPARE(texts(1).at(2), QStringLiteral("3000"));
+            window->undoStack()->undo();
+            QCOMPARE(texts(1).at(2), QStringLiteral("2000"));
+        }
+    }
+
+    // A file only touched, or saved again here, holds what the sheet was
+    // read from: Save does not ask.
+    void a_file_touched_but_unchanged_saves_without_asking() {
+        const QString file = write(QStringLiteral("touched.csv"), "Millimetres\n1000\n");
+        QVERIFY(window->openFile(file));
+        typeInto(Column::MM, 1, QStringLiteral("2000"));
+        {
+            QFile same(file);
+            QVERIFY(same.open(QIODevice::ReadWrite));
+            QVERIFY(same.setFileTime(QDateTime::currentDateTime().addSecs(5),
+                                     QFileDevice::FileModificationTime));
+        }
+        bool asked = false;
+        answerWith(QMessageBox::Cancel, &asked);
+        QVERIFY(window->save());
+        QVERIFY(!asked);
+        typeInto(Column::MM, 2, QStringLiteral("3000"));
+        QVERIFY(window->save());
+        QVERIFY(!asked);
+        QVERIFY(read(file).contains("3000"));
     }
 
     // Typing "layout" in Save As means layout.csv, and the dialog asks about

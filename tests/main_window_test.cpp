@@ -7,6 +7,7 @@
 #include "toolkit/controls.h"
 #include "window/CompareScales.h"
 #include "window/MainWindow.h"
+#include "window/UserScales.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -93,6 +94,19 @@ private slots:
     void initTestCase() { toolkit::useApplicationStyle(); }
     void init() { start(); }
     void cleanup() { finish(); }
+
+    // A kept scale's name is shown as typed over the model's columns, never
+    // read as markup (an <img> there would load a file).
+    void a_kept_scales_name_is_plain_text_in_the_caption() {
+        const QString name = QStringLiteral("<img src=\"/etc/hostname\"><b>Loft</b>");
+        QVERIFY(saveUserScales(*settings, {{name, 26}}));
+        settings->setValue(QStringLiteral("scale/preset"), QStringLiteral("Custom"));
+        settings->setValue(QStringLiteral("scale/ratio"), 26);
+        open();
+        QLabel* caption = measures()->lblNScaleT;
+        QVERIFY2(caption->text().contains(name), qPrintable(caption->text()));
+        QCOMPARE(caption->textFormat(), Qt::PlainText);
+    }
 
     // ------------------------------------------------------------ the measure area
 

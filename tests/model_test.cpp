@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+
 #include <QTemporaryDir>
 
 #include <array>
@@ -368,6 +370,87 @@ TEST_F(DocumentTest, UndoingAnOpenAfterASaveOfItsFileIsUnsaved) {
     EXPECT_EQ(document.filePath(), qpath("a.csv"));
     EXPECT_TRUE(model.line(1).isBlank());
     EXPECT_TRUE(document.isModified());
+}
+
+// ------------------------------------------------------------ the history's bound
+
+// Step k sets the scale 1:(200 + k), so the scale tells which steps are in.
+void changeScales(Document& document, int from, int to) {
+    for (int k = from; k <= to; ++k) document.setScale(200.0 + k);
+}
+
+// Undoes every step the history holds.
+void undoAll(Document& document) {
+    while (document.undoStack().canUndo()) document.undoStack().undo();
+}
+
+TEST_F(DocumentTest, TheHistoryKeepsTheNewestHundredSteps) {
+    changeScales(document, 1, 150);
+    EXPECT_EQ(document.undoStack().count(), Document::kMaxSteps);
+    undoAll(document);
+    EXPECT_EQ(model.ratio(), 250);  // as step 50 left it
+}
+
+TEST_F(DocumentTest, ASaveAmongTheKeptStepsStaysTheCleanState) {
+    changeScales(document, 1, 120);
+    ASSERT_FALSE(document.saveTo(qpath("kept.csv")));
+    changeScales(document, 121, 150);
+    for (int k = 0; k < 30; ++k) document.undoStack().undo();
+    EXPECT_FALSE(document.isModified());
+    EXPECT_EQ(model.ratio(), 320);
+}
+
+TEST_F(DocumentTest, ASaveThatLeftTheHistoryLeavesTheSheetUnsaved) {
+    changeScales(document, 1, 10);
+    ASSERT_FALSE(document.saveTo(qpath("dropped.csv")));
+    changeScales(document, 11, 150);
+    undoAll(document);
+    EXPECT_TRUE(document.isModified());
+    while (document.undoStack().canRedo()) {
+        document.undoStack().redo();
+        EXPECT_TRUE(document.isModified());
+    }
+}
+
+// Twelve such pastes grew the process by a third of a gigabyte: the history
+// now drops its oldest pastes, measured as the heap holds them, and what it
+// keeps still undoes to the right sheet.
+TEST_F(DocumentTest, TheHistoryStaysUnderItsBoundAfter200LargePastes) {
+    constexpr int kLines = 2000;
+    constexpr int kPastes = 200;
+    const auto paste = [&](int k) {
+        std::vector<sheet::Line> lines(kLines);
+        for (sheet::Line& line : lines) {
+            line.note = "paste " + std::to_string(k) + " ";
+            line.note.resize(1024, 'x');
+        }
+        document.paste(0, std::move(lines));
+    };
+    paste(0);
+    const std::size_t before = mallinfo2().uordblks;
+    for (int k = 1; k <= kPastes; ++k) paste(k);
+    EXPECT_LE(document.historyBytes(), Document::kMaxHistoryBytes);
+    EXPECT_LT(mallinfo2().uordblks, before + Document::kMaxHistoryBytes + (std::size_t{16} << 20));
+
+    const int kept = document.undoStack().count();
+    EXPECT_GT(kept, 40);
+    EXPECT_LT(kept, Document::kMaxSteps);
+    undoAll(document);
+    const std::string oldest = "paste " + std::to_string(kPastes - kept) + " ";
+    EXPECT_EQ(model.line(0).note.substr(0, oldest.size()), oldest);
+    EXPECT_TRUE(document.isModified());
+    while (document.undoStack().canRedo()) document.undoStack().redo();
+    EXPECT_EQ(model.line(kLines - 1).note.substr(0, 10), "paste 200 ");
+}
+
+// Typing goes on merging into its step across a bound that drops old steps.
+TEST_F(DocumentTest, TypingMergesAfterTheHistoryDroppedItsOldestSteps) {
+    changeScales(document, 1, 100);
+    document.type(0, Column::MM, "1");
+    document.type(0, Column::MM, "12");
+    EXPECT_EQ(document.undoStack().count(), Document::kMaxSteps);
+    document.undoStack().undo();
+    EXPECT_TRUE(model.line(0).isBlank());
 }
 
 TEST_F(DocumentTest, AFileInErrorChangesNothing) {

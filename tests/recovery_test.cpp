@@ -42,7 +42,7 @@ recovery::State sampleState() {
     kept.notation = {",", "."};
     kept.filePath = QStringLiteral("/home/modeller/Bahnhof; Liste.csv");
     kept.dialect = {';', true};
-    kept.stamp = {1234, 1700000000123};
+    kept.stamp = sheet::FileStamp{1234, 1700000000123456789, 2049, 77, 0xfeedfacecafebeef};
     kept.headings.names = {"Fuß",         "Zoll",        "Millimeter", "Modell mm",
                            "Modell Zoll", "Bezeichnung", "Quelle",     "Maßstab"};
     kept.headings.sources[2] = "mm";

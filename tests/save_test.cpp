@@ -8,6 +8,7 @@
 
 #include <fcntl.h>
 #include <grp.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -17,8 +18,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -165,6 +168,34 @@ std::optional<sheet::Fault> saveAs(std::pair<uid_t, gid_t> user, const std::stri
 // Gives why the row cannot run here, or an empty text.
 using Prepare = std::function<std::string(Place&)>;
 
+constexpr std::pair<uid_t, gid_t> kNobody{65534, 65534};
+
+// Runs a command as nobody, through setpriv as an administrator would; gives
+// whether it ran and succeeded.
+bool runAsNobody(std::vector<std::string> command) {
+    std::vector<std::string> line{"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+    line.insert(line.end(), command.begin(), command.end());
+    std::vector<char*> argv;
+    for (std::string& part : line) argv.push_back(part.data());
+    argv.push_back(nullptr);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::execvp(argv[0], argv.data());
+        ::_exit(127);
+    }
+    int status = 0;
+    return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) &&
+           WEXITSTATUS(status) == 0;
+}
+
+// The test's folder made sticky and writable by everyone, as /tmp is.
+void shareFolder(Place& p) {
+    ::chmod(p.dir.c_str(), 01777);
+}
+
+constexpr const char* kPlantedLink =
+    "a link that another user made in a shared folder; it is not followed";
+
 std::string failed(const char* what) {
     return std::string(what) + ": " + std::strerror(errno);
 }
@@ -310,6 +341,19 @@ const Refusal kRefusals[] = {
          return {};
      },
      "Permission denied", fs::file_type::regular},
+    // Another user's link in a shared folder, to a file of ours (root's,
+    // when the suite runs as root): the kernel would not follow it to open
+    // the file, and a save does not follow it to replace it.
+    {"LinkPlantedByAnotherUser",
+     [](Place& p) -> std::string {
+         if (!isRoot()) return "only root can make a link as another user";
+         shareFolder(p);
+         p.old(p.dir / "victim.csv");
+         if (!runAsNobody({"ln", "-s", "victim.csv", p.target.string()}))
+             return failed("setpriv cannot make a link as nobody");
+         return {};
+     },
+     kPlantedLink, fs::file_type::symlink},
     {"LoopOfLinks",
      [](Place& p) -> std::string {
          fs::create_symlink("other.csv", p.target);
@@ -355,9 +399,11 @@ TEST_P(Refused, LeavesTheTargetAsItWasAndSaysWhy) {
     place_.restore();
 
     ASSERT_TRUE(result.has_value());
-    EXPECT_EQ(result->kind, row.kind == fs::file_type::regular || row.kind == fs::file_type::symlink
-                                ? sheet::Fault::Kind::SystemError
-                                : sheet::Fault::Kind::NotARegularFile);
+    const bool systemError =
+        (row.kind == fs::file_type::regular || row.kind == fs::file_type::symlink) &&
+        std::string_view(row.reason) != kPlantedLink;
+    EXPECT_EQ(result->kind,
+              systemError ? sheet::Fault::Kind::SystemError : sheet::Fault::Kind::NotARegularFile);
     EXPECT_EQ(result->file, place_.target.string());
     EXPECT_EQ(sheet::englishWhat(*result), *row.reason != '\0' ? row.reason : place_.reason);
     EXPECT_EQ(fs::symlink_status(place_.target).type(), row.kind);
@@ -405,6 +451,27 @@ Prepare created(mode_t mask, mode_t mode) {
 }
 
 const Kept kKept[] = {
+    // In a shared folder, our own link is followed as the kernel follows it.
+    {"OwnLinkInASharedFolder",
+     [](Place& p) -> std::string {
+         shareFolder(p);
+         p.written = p.old(p.dir / "layout-file.csv");
+         p.link(p.target = p.dir / "link.csv", "layout-file.csv");
+         return {};
+     }},
+    // And so is a link of the folder's owner, whoever saves through it.
+    {"FolderOwnersLinkInASharedFolder",
+     [](Place& p) -> std::string {
+         if (!isRoot()) return "only root can give a folder to another user";
+         shareFolder(p);
+         p.written = p.old(p.dir / "layout-file.csv", 0666);
+         p.link(p.target = p.dir / "link.csv", "layout-file.csv");
+         if (::lchown(p.target.c_str(), kNobody.first, kNobody.second) != 0 ||
+             ::chown(p.dir.c_str(), kNobody.first, kNobody.second) != 0)
+             return failed("the link cannot be given to nobody");
+         p.mode = 0666;
+         return {};
+     }},
     {"LinkToAFileInAnotherFolder",
      [](Place& p) -> std::string {
          p.written = p.old(p.folder("b") / "layout.csv");
@@ -475,6 +542,36 @@ TEST_P(Replaced, WritesTheNewBytesAndKeepsWhatTheOldFileHad) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Save, Replaced, testing::ValuesIn(kKept), rowName<Kept>);
+
+// A save killed half way (SIGKILL) leaves its temporary; the next save into
+// the folder removes it, and only it: not a save's in progress (locked), not
+// one just written, not a file of another name.
+TEST_F(Scratch, TheNextSaveRemovesTheTemporariesOfKilledSaves) {
+    const auto make = [&](const char* name, bool old) {
+        const fs::path file = place_.dir / name;
+        std::ofstream(file) << "half a sheet";
+        if (old) {
+            const timespec times[2] = {{::time(nullptr) - 120, 0}, {::time(nullptr) - 120, 0}};
+            ::utimensat(AT_FDCWD, file.c_str(), times, 0);
+        }
+        return file;
+    };
+    make(".velmora-killed12", true);
+    const fs::path inProgress = make(".velmora-running1", true);
+    make(".velmora-justnow1", false);
+    make(".velmora-other-name", true);
+    const int lock = ::open(inProgress.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(lock, 0);
+    ASSERT_EQ(::flock(lock, LOCK_EX | LOCK_NB), 0);
+
+    EXPECT_EQ(sheet::saveSheetFile(place_.target.string(), sample(), sheet::kCommaDialect),
+              std::nullopt);
+    ::close(lock);
+    std::vector<std::string> left = temporaries(place_.dir);
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{".velmora-justnow1", ".velmora-other-name",
+                                              ".velmora-running1"}));
+}
 
 TEST_F(Scratch, AnUncommittedFileLeavesTheOldOneAndNoTemporary) {
     const fs::path target = place_.old(place_.dir / "layout.csv");

@@ -6,16 +6,22 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <bit>
 #include <cerrno>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <limits>
 #include <optional>
@@ -316,8 +322,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "layout.csv:2: 3 cells, but the header names 2 columns", Kind::TooManyCells},
         ErrorCase{"two_decimal_commas", "Millimetres;Information\n25,4,1;x\n",
                   "layout.csv:2: Millimetres is '25,4,1', not a number", Kind::NotANumber},
-        ErrorCase{"group_period_beside_a_decimal_comma", "Millimetres;Information\n1.000,5;x\n",
-                  "layout.csv:2: Millimetres is '1.000,5', not a number", Kind::NotANumber},
+        ErrorCase{"group_of_two_beside_a_decimal_comma", "Millimetres;Information\n1.00,5;x\n",
+                  "layout.csv:2: Millimetres is '1.00,5', not a number", Kind::NotANumber},
         ErrorCase{"ratio_with_a_decimal_comma_below_one", "Millimetres;Scale\n1;1:0,5\n",
                   "layout.csv:2: 'Scale' is '1:0,5'; expected 1:R with R a number from 1 to "
                   "100000, such as 1:160",
@@ -1028,6 +1034,235 @@ TEST_F(SheetFileTest, AMissingFileSaysSo) {
     EXPECT_EQ(message(result.fault), missing + ": cannot be opened (No such file or directory)");
     EXPECT_EQ(result.fault,
               (sheet::Fault{Kind::CannotBeOpened, missing, 0, {std::to_string(ENOENT)}}));
+}
+
+// What an attacker hands the window's Open instead of a sheet: each is refused
+// by a fresh process (read_sheet_probe) whose address space is limited to
+// 1 GiB, its peak memory (getrusage) under 64 MiB; what is no file at all, or
+// a file of gigabytes, within 2 s. (The time a long record takes is the
+// benchmarks' to watch: it varies with the build.)
+struct HostileCase {
+    const char* name;
+    // Makes the file in the folder given and gives its path.
+    std::function<std::string(const std::filesystem::path&)> make;
+    sheet::Fault::Kind kind;
+    std::vector<std::string> args;
+    int seconds = 2;  // the time it may take before it counts as hanging
+};
+
+class HostileFileTest : public SheetFileTest, public testing::WithParamInterface<HostileCase> {};
+
+TEST_P(HostileFileTest, IsRefusedAtOnceInBoundedMemory) {
+    const std::string file = GetParam().make(dir_);
+    ASSERT_FALSE(file.empty());
+    int output[2];
+    ASSERT_EQ(::pipe(output), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const rlimit space{rlim_t{1} << 30, rlim_t{1} << 30};
+        ::setrlimit(RLIMIT_AS, &space);
+        ::dup2(output[1], STDOUT_FILENO);
+        ::close(output[0]);
+        ::execl(VELMORA_READ_PROBE, VELMORA_READ_PROBE, file.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::close(output[1]);
+    int status = 0;
+    pid_t ended = 0;
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::seconds(GetParam().seconds);
+    while ((ended = ::waitpid(child, &status, WNOHANG)) == 0 &&
+           std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    if (ended == 0) {
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+        ::close(output[0]);
+        FAIL() << "still reading after " << GetParam().seconds << " s";
+    }
+    std::string said;
+    char block[256];
+    for (ssize_t got; (got = ::read(output[0], block, sizeof block)) > 0;)
+        said.append(block, static_cast<std::size_t>(got));
+    ::close(output[0]);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    const std::size_t peakEnd = said.find('\n');
+    ASSERT_NE(peakEnd, std::string::npos) << said;
+    const long peakKiB = std::stol(said.substr(0, peakEnd));
+    std::string expected = std::to_string(static_cast<int>(GetParam().kind)) + "\n";
+    for (const std::string& arg : GetParam().args) expected += arg + "\n";
+    EXPECT_EQ(said.substr(peakEnd + 1), expected);
+    EXPECT_LT(peakKiB, 64L * 1024) << "peak KiB";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, HostileFileTest,
+    testing::Values(HostileCase{"dev_zero",
+                                [](const auto&) { return std::string("/dev/zero"); },
+                                Kind::CannotBeOpened,
+                                {"device"}},
+                    HostileCase{"fifo_without_a_writer",
+                                [](const std::filesystem::path& dir) {
+                                    const std::string fifo = (dir / "list.csv").string();
+                                    return ::mkfifo(fifo.c_str(), 0600) == 0 ? fifo : std::string();
+                                },
+                                Kind::CannotBeOpened,
+                                {"FIFO"}},
+                    HostileCase{"folder",
+                                [](const std::filesystem::path& dir) {
+                                    std::filesystem::create_directory(dir / "list.csv");
+                                    return (dir / "list.csv").string();
+                                },
+                                Kind::CannotBeOpened,
+                                {"folder"}},
+                    HostileCase{"sparse_2_gib",
+                                [](const std::filesystem::path& dir) {
+                                    const auto file = dir / "sparse.csv";
+                                    spit(file, "");
+                                    std::filesystem::resize_file(file, std::uintmax_t{2} << 30);
+                                    return file.string();
+                                },
+                                Kind::RecordTooLong,
+                                {"1"}},
+                    HostileCase{"first_record_of_more_than_1_mib_of_commas",
+                                [](const std::filesystem::path& dir) {
+                                    spit(dir / "commas.csv",
+                                         std::string((std::size_t{1} << 20) + 1, ','));
+                                    return (dir / "commas.csv").string();
+                                },
+                                Kind::RecordTooLong,
+                                {"1"},
+                                60},
+                    HostileCase{"header_just_under_1_mib_of_commas",
+                                [](const std::filesystem::path& dir) {
+                                    spit(dir / "commas.csv",
+                                         std::string((std::size_t{1} << 20) - 1, ',') + "\n");
+                                    return (dir / "commas.csv").string();
+                                },
+                                Kind::UnnamedColumn,
+                                {"1"},
+                                60},
+                    HostileCase{"header_just_under_1_mib_of_quoted_cells",
+                                [](const std::filesystem::path& dir) {
+                                    std::string header;
+                                    while (header.size() + 4 < (std::size_t{1} << 20))
+                                        header += "\"\"x,";
+                                    spit(dir / "quoted.csv", header + "\n");
+                                    return (dir / "quoted.csv").string();
+                                },
+                                Kind::UnknownColumn,
+                                {"'x'"}}));
+
+// Numbers as German and French spreadsheets write them: where a file's numbers
+// take a decimal comma, a point groups thousands in threes; a number that
+// reads both ways in a file with no decimal comma to settle it is an error
+// that names its row and both readings. Each file is read by the window's
+// reader and converted by the batch's, which agree.
+struct SpreadsheetNumberCase {
+    const char* name;
+    std::string bytes;
+    std::string typed;  // the first line's typed text in the plain notation, or
+    std::string fault;  // the whole message
+};
+
+class SpreadsheetNumberTest : public SheetFileTest,
+                              public testing::WithParamInterface<SpreadsheetNumberCase> {};
+
+TEST_P(SpreadsheetNumberTest, ReadsAsTheSpreadsheetMeantOrSaysWhyNot) {
+    const sheet::ReadResult read = sheet::readSheet(GetParam().bytes, "layout.csv", 160, kPlain);
+    EXPECT_EQ(message(read.fault), GetParam().fault);
+    if (GetParam().fault.empty()) {
+        ASSERT_TRUE(read.sheet.has_value());
+        EXPECT_EQ(read.sheet->lines.at(0).typed, GetParam().typed);
+    }
+
+    const auto input = path("layout.csv");
+    spit(input, GetParam().bytes);
+    std::ostringstream converted;
+    const sheet::ConvertResult result =
+        sheet::convertFile(input.string(), std::nullopt, 160, converted);
+    if (GetParam().fault.empty()) {
+        ASSERT_EQ(result.status, 0) << message(result.fault);
+        EXPECT_EQ(converted.str(), sheet::writeSheet(*read.sheet, read.dialect));
+    } else {
+        EXPECT_EQ(result.status, sheet::kConvertFailed);
+        EXPECT_EQ(message(result.fault), input.string() + GetParam().fault.substr(10));
+        EXPECT_EQ(converted.str(), "");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SpreadsheetNumberTest,
+    testing::Values(
+        SpreadsheetNumberCase{"thousands_point_and_decimal_comma",
+                              "Millimetres;Information\n24.350,50;x\n", "24350.50", ""},
+        SpreadsheetNumberCase{"thousands_point_settled_by_a_later_decimal_comma",
+                              "Millimetres;Information\n1.250;x\n2,5;y\n", "1250", ""},
+        SpreadsheetNumberCase{"thousands_point_settled_by_an_earlier_decimal_comma",
+                              "Millimetres;Information\n2,5;y\n1.250;x\n", "2.5", ""},
+        SpreadsheetNumberCase{
+            "either_reading_without_a_decimal_comma", "Millimetres;Information\n1.250;x\n", "",
+            "layout.csv:2: Millimetres is '1.250', either 1.25 or 1250; no number in the file has "
+            "a decimal comma to tell which"},
+        SpreadsheetNumberCase{
+            "either_reading_in_a_tab_file_named_at_its_row", "Feet\tInches\n1\t2.5\n1\t1.000\n", "",
+            "layout.csv:3: Inches is '1.000', either 1 or 1000; no number in the file has a "
+            "decimal comma to tell which"},
+        SpreadsheetNumberCase{"a_decimal_point_that_groups_nothing",
+                              "Millimetres;Information\n1.25;x\n", "1.25", ""},
+        SpreadsheetNumberCase{"a_decimal_point_in_a_decimal_comma_file",
+                              "Millimetres;Information\n1.25;x\n3,5;y\n", "1.25", ""},
+        SpreadsheetNumberCase{"millions_with_a_decimal_comma",
+                              "Millimetres;Information\n1.234.567,8;x\n", "1234567.8", ""},
+        SpreadsheetNumberCase{"millions_without_a_decimal_comma",
+                              "Millimetres;Information\n-1.234.567;x\n", "-1234567", ""},
+        SpreadsheetNumberCase{"a_group_of_two_digits", "Millimetres;Information\n1.23.4;x\n", "",
+                              "layout.csv:2: Millimetres is '1.23.4', not a number"},
+        SpreadsheetNumberCase{"a_group_after_the_decimal_comma",
+                              "Millimetres;Information\n1,234.567;x\n", "",
+                              "layout.csv:2: Millimetres is '1,234.567', not a number"},
+        SpreadsheetNumberCase{"a_leading_zero_is_a_decimal_point",
+                              "Millimetres;Information\n0.250;x\n", "0.250", ""},
+        SpreadsheetNumberCase{"a_comma_file_takes_periods_as_ever",
+                              "Millimetres,Information\n1.250,x\n", "1.250", ""}));
+
+// Where numbers take a period between semicolons or tabs, a typed "1.250"
+// would come back as a question: it is written as "1.2500", the same double.
+TEST(WriteSheet, ATypedNumberIsNeverWrittenAmbiguous) {
+    Sheet typed;
+    typed.lines.push_back(Line{Column::MM, "1.250", "", "x"});
+    typed.lines.push_back(Line{Column::Inches, "1.000", "2", ""});
+    for (const Dialect dialect : {kSemicolonPeriod, kTabPeriod}) {
+        const std::string written = sheet::writeSheet(typed, dialect);
+        const sheet::ReadResult read = sheet::readSheet(written, "layout.csv", 160, kPlain);
+        ASSERT_TRUE(read.sheet.has_value()) << message(read.fault);
+        EXPECT_EQ(read.dialect, dialect);
+        EXPECT_EQ(read.sheet->lines.at(0).typed, "1.2500");
+        EXPECT_EQ(read.sheet->lines.at(1).typed, "1.0000");
+        EXPECT_EQ(sheet::writeSheet(*read.sheet, dialect), written);
+        EXPECT_EQ(read.sheet->lines.at(1).partner, "2");
+    }
+}
+
+// A reading told to stop gives neither a sheet nor a fault; one left alone
+// counts every byte it read.
+TEST_F(SheetFileTest, AReadingStopsWhenToldAndCountsItsBytes) {
+    std::string bytes = "Millimetres,Information\n";
+    for (int i = 0; i < 5000; ++i) bytes += std::to_string(i) + ",a wagon\n";
+    spit(path("long.csv"), bytes);
+    sheet::ReadControl stopped;
+    stopped.stop = true;
+    const sheet::ReadResult none =
+        sheet::readSheetFile(path("long.csv").string(), 160, kPlain, sheet::kMaxLines, &stopped);
+    EXPECT_FALSE(none.sheet.has_value());
+    EXPECT_FALSE(none.fault.has_value());
+    sheet::ReadControl counted;
+    const sheet::ReadResult read =
+        sheet::readSheetFile(path("long.csv").string(), 160, kPlain, sheet::kMaxLines, &counted);
+    ASSERT_TRUE(read.sheet.has_value()) << message(read.fault);
+    EXPECT_EQ(read.sheet->lines.size(), 5000u);
+    EXPECT_EQ(counted.bytesRead.load(), bytes.size());
 }
 
 TEST_F(SheetFileTest, SavingReplacesTheFileAndLeavesNoTemporary) {

@@ -136,6 +136,19 @@ private slots:
         QCOMPARE(written(loadUserScales(settings)), written(kept));
     }
 
+    // Settings that cannot be written are told, not lost without a word at
+    // the next start. (A folder that is a file stops root too.)
+    void settings_that_cannot_be_written_are_told() {
+        QFile blocker(directory_->filePath(QStringLiteral("not-a-folder")));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        QSettings unwritable(blocker.fileName() + QStringLiteral("/settings.ini"),
+                             QSettings::IniFormat);
+        QVERIFY(!saveUserScales(unwritable, kGardenAndShelf));
+        QSettings settings(settingsPath(), QSettings::IniFormat);
+        QVERIFY(saveUserScales(settings, kGardenAndShelf));
+    }
+
     void saving_fewer_scales_forgets_the_rest() {
         {
             QSettings settings(settingsPath(), QSettings::IniFormat);

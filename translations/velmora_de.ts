@@ -459,6 +459,14 @@ endet mit Status 2.</translation>
         <comment>a file&apos;s text, quoted</comment>
         <translation>„%1“</translation>
     </message>
+    <message>
+        <source>a link that another user made in a shared folder; it is not followed</source>
+        <translation>eine Verknüpfung, die ein anderer Benutzer in einem gemeinsamen Ordner angelegt hat; ihr wird nicht gefolgt</translation>
+    </message>
+    <message>
+        <source>%1 is %2, either %3 or %4; no number in the file has a decimal comma to tell which</source>
+        <translation>%1 ist %2, entweder %3 oder %4; keine Zahl der Datei hat ein Dezimalkomma, das es entscheidet</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
@@ -622,6 +630,30 @@ endet mit Status 2.</translation>
         <source>%1 %2 · %3</source>
         <comment>a scale&apos;s name, ratio and track gauge</comment>
         <translation>%1 %2 · %3</translation>
+    </message>
+    <message>
+        <source>%1 was changed by another program.</source>
+        <translation>%1 wurde von einem anderen Programm geändert.</translation>
+    </message>
+    <message>
+        <source>%1 was changed by another program since it was opened or saved here. Overwrite it with this sheet, or reload it and lose the changes made here?</source>
+        <translation>%1 wurde von einem anderen Programm geändert, seit es hier geöffnet oder gespeichert wurde. Mit diesem Blatt überschreiben, oder neu laden und die Änderungen hier verwerfen?</translation>
+    </message>
+    <message>
+        <source>Overwrite</source>
+        <translation>Überschreiben</translation>
+    </message>
+    <message>
+        <source>Reload</source>
+        <translation>Neu laden</translation>
+    </message>
+    <message>
+        <source>The kept scales cannot be written to the settings file %1; they will be lost when Velmora is closed.</source>
+        <translation>Die behaltenen Maßstäbe können nicht in die Einstellungsdatei %1 geschrieben werden; sie gehen verloren, wenn Velmora geschlossen wird.</translation>
+    </message>
+    <message>
+        <source>Opening %1…</source>
+        <translation>%1 wird geöffnet…</translation>
     </message>
 </context>
 <context>

@@ -459,6 +459,14 @@ fichier de sortie et se termine avec le statut 2.</translation>
         <comment>a file&apos;s text, quoted</comment>
         <translation>« %1 »</translation>
     </message>
+    <message>
+        <source>a link that another user made in a shared folder; it is not followed</source>
+        <translation>un lien créé par un autre utilisateur dans un dossier partagé ; il n&apos;est pas suivi</translation>
+    </message>
+    <message>
+        <source>%1 is %2, either %3 or %4; no number in the file has a decimal comma to tell which</source>
+        <translation>%1 vaut %2, soit %3 soit %4 ; aucun nombre du fichier n&apos;a de virgule décimale pour trancher</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
@@ -622,6 +630,30 @@ fichier de sortie et se termine avec le statut 2.</translation>
         <source>%1 %2 · %3</source>
         <comment>a scale&apos;s name, ratio and track gauge</comment>
         <translation>%1 %2 · %3</translation>
+    </message>
+    <message>
+        <source>%1 was changed by another program.</source>
+        <translation>%1 a été modifié par un autre programme.</translation>
+    </message>
+    <message>
+        <source>%1 was changed by another program since it was opened or saved here. Overwrite it with this sheet, or reload it and lose the changes made here?</source>
+        <translation>%1 a été modifié par un autre programme depuis son ouverture ou son enregistrement ici. L&apos;écraser avec cette feuille, ou le recharger et perdre les modifications faites ici ?</translation>
+    </message>
+    <message>
+        <source>Overwrite</source>
+        <translation>Écraser</translation>
+    </message>
+    <message>
+        <source>Reload</source>
+        <translation>Recharger</translation>
+    </message>
+    <message>
+        <source>The kept scales cannot be written to the settings file %1; they will be lost when Velmora is closed.</source>
+        <translation>Les échelles gardées ne peuvent pas être écrites dans le fichier de réglages %1 ; elles seront perdues à la fermeture de Velmora.</translation>
+    </message>
+    <message>
+        <source>Opening %1…</source>
+        <translation>Ouverture de %1…</translation>
     </message>
 </context>
 <context>

@@ -20,6 +20,7 @@
 #include <QString>
 #include <QTranslator>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <optional>
@@ -54,6 +55,7 @@ int run(int argc, char* argv[], const ShownHook& shown) {
     // --help, --version, --convert and --templates open no window: they run
     // without a display, and start no more of Qt than their work needs.
     if (needsNoDisplay(argc, argv)) return runWithoutWindow(argc, argv);
+    if (const std::optional<int> status = refuseUsageErrors(argc, argv)) return *status;
     QApplication application(argc, argv);
     describe();
     installTranslations();
@@ -143,8 +145,7 @@ void describe() {
     QGuiApplication::setWindowIcon(icon());
 }
 
-CommandLine readCommandLine() {
-    QCommandLineParser parser;
+ProgramOptions addProgramOptions(QCommandLineParser& parser) {
     parser.setApplicationDescription(QCoreApplication::translate(
         "CommandLine",
         "Converts lengths between prototype feet, inches and millimetres and N scale (1:160)\n"
@@ -197,42 +198,119 @@ CommandLine readCommandLine() {
     parser.addPositionalArgument(
         QStringLiteral("FILE"), QCoreApplication::translate("CommandLine", "A sheet file to open."),
         QCoreApplication::translate("CommandLine", "[FILE]"));
-    parser.process(QCoreApplication::arguments());
+    return {convert, templates, scale, toScale, output, paper};
+}
 
-    const auto fail = [](const QString& message, int status) {
-        std::fputs(
-            qPrintable(
-                QStringLiteral("%1: %2\n").arg(QCoreApplication::applicationName(), message)),
-            stderr);
-        return CommandLine{status, {}};
-    };
+std::optional<QString> misuse(const QCommandLineParser& parser, const ProgramOptions& options) {
     const QStringList files = parser.positionalArguments();
-    const bool converting = parser.isSet(convert);
-    const bool drawing = parser.isSet(templates);
+    const bool converting = parser.isSet(options.convert);
+    const bool drawing = parser.isSet(options.templates);
     if (converting && drawing)
-        return fail(QCoreApplication::translate("CommandLine",
-                                                "--convert and --templates cannot go together."),
-                    1);
+        return QCoreApplication::translate("CommandLine",
+                                           "--convert and --templates cannot go together.");
     const int allowedFiles = converting || drawing ? 0 : 1;
     if (files.size() > allowedFiles)
-        return fail(QCoreApplication::translate("CommandLine", "Unexpected argument '%1'.")
-                        .arg(files.at(allowedFiles)),
-                    1);
+        return QCoreApplication::translate("CommandLine", "Unexpected argument '%1'.")
+            .arg(files.at(allowedFiles));
     // Each option that works with one of them alone, and what it needs.
     const QString needsEither =
         QCoreApplication::translate("CommandLine", "--%1 needs --convert or --templates.");
     const std::tuple<const QCommandLineOption*, bool, QString> allowed[] = {
-        {&scale, converting || drawing, needsEither},
-        {&toScale, converting, QCoreApplication::translate("CommandLine", "--%1 needs --convert.")},
-        {&output, converting || drawing, needsEither},
-        {&paper, drawing, QCoreApplication::translate("CommandLine", "--%1 needs --templates.")}};
+        {&options.scale, converting || drawing, needsEither},
+        {&options.toScale, converting,
+         QCoreApplication::translate("CommandLine", "--%1 needs --convert.")},
+        {&options.output, converting || drawing, needsEither},
+        {&options.paper, drawing,
+         QCoreApplication::translate("CommandLine", "--%1 needs --templates.")}};
     for (const auto& [option, takes, words] : allowed)
-        if (!takes && parser.isSet(*option)) return fail(words.arg(option->names().first()), 1);
-    if (!converting && !drawing) return {std::nullopt, files.value(0)};
-    if (drawing && !parser.isSet(output))
-        return fail(QCoreApplication::translate(
-                        "CommandLine", "--templates needs --output, the PDF file to write."),
-                    1);
+        if (!takes && parser.isSet(*option)) return words.arg(option->names().first());
+    if (drawing && !parser.isSet(options.output))
+        return QCoreApplication::translate("CommandLine",
+                                           "--templates needs --output, the PDF file to write.");
+    return std::nullopt;
+}
+
+QStringList withoutWindowSystemOptions(const QStringList& arguments) {
+    // Qt's own options of the window system, which the application object
+    // takes out of the arguments when it starts one: with a value, and without.
+    static constexpr std::array<std::string_view, 16> kWithValue{"platform",
+                                                                 "platformpluginpath",
+                                                                 "platformtheme",
+                                                                 "plugin",
+                                                                 "qwindowgeometry",
+                                                                 "geometry",
+                                                                 "qwindowtitle",
+                                                                 "title",
+                                                                 "qwindowicon",
+                                                                 "icon",
+                                                                 "session",
+                                                                 "style",
+                                                                 "stylesheet",
+                                                                 "display",
+                                                                 "name",
+                                                                 "visual"};
+    static constexpr std::array<std::string_view, 7> kFlags{
+        "reverse", "widgetcount", "testability", "sync", "nograb", "dograb", "qmljsdebugger"};
+    QStringList kept = arguments.mid(0, 1);
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString& argument = arguments.at(i);
+        if (argument == QLatin1String("--")) return kept + arguments.mid(i);
+        if (!argument.startsWith(QLatin1Char('-'))) {
+            kept.append(argument);
+            continue;
+        }
+        QString name = argument.mid(argument.startsWith(QLatin1String("--")) ? 2 : 1);
+        const qsizetype equals = name.indexOf(QLatin1Char('='));
+        const bool valueAttached = equals >= 0;
+        if (valueAttached) name.truncate(equals);
+        const std::string key = name.toStdString();
+        if (std::find(kWithValue.begin(), kWithValue.end(), key) != kWithValue.end()) {
+            if (!valueAttached) ++i;
+            continue;
+        }
+        if (std::find(kFlags.begin(), kFlags.end(), key) != kFlags.end()) continue;
+        kept.append(argument);
+    }
+    return kept;
+}
+
+std::optional<int> refuseUsageErrors(int argc, char* argv[]) {
+    // Core alone loads no platform plugin, so a usage error is told even
+    // where the window system would abort the program.
+    int coreArgc = argc;
+    const QCoreApplication application(coreArgc, argv);
+    describe();
+    installTranslations();
+    QCommandLineParser parser;
+    const ProgramOptions options = addProgramOptions(parser);
+    const bool parsed = parser.parse(withoutWindowSystemOptions(QCoreApplication::arguments()));
+    const std::optional<QString> error =
+        parsed ? misuse(parser, options) : std::optional<QString>{parser.errorText()};
+    if (!error) return std::nullopt;
+    printUsageError(*error);
+    return 1;
+}
+
+void printUsageError(const QString& message) {
+    std::fputs(
+        qPrintable(QStringLiteral("%1: %2\n").arg(QCoreApplication::applicationName(), message)),
+        stderr);
+}
+
+CommandLine readCommandLine() {
+    QCommandLineParser parser;
+    const ProgramOptions options = addProgramOptions(parser);
+    const auto& [convert, templates, scale, toScale, output, paper] = options;
+    parser.process(QCoreApplication::arguments());
+
+    const auto fail = [](const QString& message, int status) {
+        printUsageError(message);
+        return CommandLine{status, {}};
+    };
+    if (const std::optional<QString> error = misuse(parser, options)) return fail(*error, 1);
+    const bool drawing = parser.isSet(templates);
+    if (!parser.isSet(convert) && !drawing)
+        return {std::nullopt, parser.positionalArguments().value(0)};
 
     // A ratio is typed as the user writes numbers ("1:87,1" where the decimal
     // sign is a comma), as the sheet files of that user write it too.
@@ -280,8 +358,15 @@ CommandLine readCommandLine() {
                             .arg(parser.value(toScale)),
                         sheet::kConvertFailed);
     }
+    // "-", and the names of standard output itself, mean standard output: no
+    // file can be put in place of a stream.
+    static constexpr std::array<std::string_view, 4> kStandardOutput{
+        "-", "/dev/stdout", "/dev/fd/1", "/proc/self/fd/1"};
     std::optional<std::string> outputPath;
     if (parser.isSet(output)) outputPath = parser.value(output).toStdString();
+    if (outputPath && std::find(kStandardOutput.begin(), kStandardOutput.end(), *outputPath) !=
+                          kStandardOutput.end())
+        outputPath.reset();
     const sheet::ConvertResult result =
         sheet::convertFile(parser.value(convert).toStdString(), outputPath, ratio, toRatio);
     if (result.status != 0) {

@@ -1,8 +1,11 @@
 // What the program tells the desktop about itself, and its command line.
 #pragma once
 
+#include <QCommandLineOption>
+#include <QCommandLineParser>
 #include <QIcon>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -53,6 +56,38 @@ void describe();
 // under the C and English locales nothing is installed and every text stays
 // as it is. Call it once the application object exists.
 void installTranslations();
+
+// The program's own options, as readCommandLine takes them.
+struct ProgramOptions {
+    QCommandLineOption convert;
+    QCommandLineOption templates;
+    QCommandLineOption scale;
+    QCommandLineOption toScale;
+    QCommandLineOption output;
+    QCommandLineOption paper;
+};
+
+// Sets the help's description, the options above, the help and version
+// options and the FILE argument on `parser`.
+ProgramOptions addProgramOptions(QCommandLineParser& parser);
+
+// The usage error of a parsed command line, worded: a second file, or --scale,
+// --to-scale or --output without --convert. None when there is none.
+std::optional<QString> misuse(const QCommandLineParser& parser, const ProgramOptions& options);
+
+// The arguments without Qt's options of the window system (-platform xcb,
+// -style Fusion, -reverse, ...) before "--", as QApplication leaves them.
+QStringList withoutWindowSystemOptions(const QStringList& arguments);
+
+// For a command line that opens the window: checks it on a core application,
+// which needs no display and loads no platform plugin, and gives 1 after one
+// line on stderr for any usage error (an unknown option, a second file, an
+// option that needs --convert); none when the window may start. Call it
+// before any application object exists; it leaves none behind.
+std::optional<int> refuseUsageErrors(int argc, char* argv[]);
+
+// Prints "Velmora: <message>" and a line break on stderr.
+void printUsageError(const QString& message);
 
 // What the command line asks of the program.
 struct CommandLine {

@@ -9,13 +9,27 @@
 #include <QFileInfo>
 #include <QUndoCommand>
 
+#include <algorithm>
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
 namespace {
 
 constexpr int kTypingId = 1;
+
+std::size_t bytesOf(const sheet::Line& line) noexcept {
+    return sizeof line + line.typed.size() + line.partner.size() + line.note.size();
+}
+
+std::size_t bytesOf(const std::vector<sheet::Line>& lines, std::size_t first = 0,
+                    std::size_t count = static_cast<std::size_t>(-1)) noexcept {
+    std::size_t bytes = 0;
+    for (std::size_t i = first; i < lines.size() && i - first < count; ++i)
+        bytes += bytesOf(lines[i]);
+    return bytes;
+}
 
 }  // namespace
 
@@ -39,15 +53,59 @@ sheet::Headings localHeadings() {
     return headings;
 }
 
+// A step of the sheet's history, and the memory it keeps: a step keeps one
+// side of its change, whichever it swapped out last, so it counts the larger.
+class HistoryStep : public QUndoCommand {
+public:
+    using QUndoCommand::QUndoCommand;
+    virtual std::size_t keptBytes() const noexcept = 0;
+};
+
+// What the stack holds of a step: the step itself is shared, so that the
+// history can be taken down and put up again without its oldest steps, the
+// others neither undone nor redone (QUndoStack only drops its oldest steps
+// by count).
+class KeptStep final : public QUndoCommand {
+public:
+    // `applied`: the step is in the sheet already, so the push's redo is
+    // skipped; such a step takes no keystrokes into it.
+    KeptStep(std::shared_ptr<HistoryStep> step, bool applied)
+        : QUndoCommand(step->text()), step_(std::move(step)), applied_(applied) {}
+
+    int id() const override { return applied_ || rebuilt_ ? -1 : step_->id(); }
+    bool mergeWith(const QUndoCommand* other) override {
+        if (!step_->mergeWith(static_cast<const KeptStep*>(other)->step_.get())) return false;
+        setObsolete(step_->isObsolete());
+        return true;
+    }
+    void undo() override { step_->undo(); }
+    void redo() override {
+        if (std::exchange(applied_, false)) {
+            rebuilt_ = true;
+            return;
+        }
+        step_->redo();
+    }
+
+    const std::shared_ptr<HistoryStep>& step() const noexcept { return step_; }
+
+private:
+    std::shared_ptr<HistoryStep> step_;
+    bool applied_;
+    bool rebuilt_ = false;
+};
+
 // A step whose undo and redo are one swap of what it keeps with what the
 // sheet holds, so that neither loses what was typed in between. Undoing or
 // redoing any step ends the typing in progress.
-class Step : public QUndoCommand {
+class Step : public HistoryStep {
 public:
-    Step(const QString& text, Document& document, std::function<void(Document&)> swap)
-        : QUndoCommand(text), document_(document), swap_(std::move(swap)) {}
+    Step(const QString& text, Document& document, std::size_t keptBytes,
+         std::function<void(Document&)> swap)
+        : HistoryStep(text), document_(document), keptBytes_(keptBytes), swap_(std::move(swap)) {}
     void undo() override { run(); }
     void redo() override { run(); }
+    std::size_t keptBytes() const noexcept override { return keptBytes_; }
 
 private:
     void run() {
@@ -56,16 +114,17 @@ private:
     }
 
     Document& document_;
+    std::size_t keptBytes_;
     std::function<void(Document&)> swap_;
 };
 
 // Keystrokes in one box while it keeps the focus: one step from the line as
 // it was before the first to the line after the last.
-class TypingStep final : public QUndoCommand {
+class TypingStep final : public HistoryStep {
 public:
     TypingStep(Document& document, int line, MeasureColumn column, sheet::Line before,
                sheet::Line after)
-        : QUndoCommand(QCoreApplication::translate("Document", "Typing")),
+        : HistoryStep(QCoreApplication::translate("Document", "Typing")),
           document_(document),
           line_(line),
           column_(column),
@@ -89,6 +148,7 @@ public:
         document_.endTyping();
         set(before_);
     }
+    std::size_t keptBytes() const noexcept override { return bytesOf(before_) + bytesOf(after_); }
 
     void redo() override {
         // The push's redo is the keystroke itself, which goes on typing.
@@ -115,12 +175,13 @@ private:
 // Opening swaps the lines, the scale and the file with its dialect, and also
 // whether the sheet is as its file holds it: undoing an open of a sheet that
 // was saved comes back to a sheet that is, and saves as that file did.
-class OpenStep final : public QUndoCommand {
+class OpenStep final : public HistoryStep {
 public:
     OpenStep(Document& document, sheet::Sheet opened, QString path, sheet::Dialect dialect,
-             sheet::Headings headings, FileStamp stamp)
-        : QUndoCommand(QCoreApplication::translate("Document", "Open")),
+             sheet::Headings headings, sheet::FileStamp stamp)
+        : HistoryStep(QCoreApplication::translate("Document", "Open")),
           document_(document),
+          keptBytes_(std::max(bytesOf(opened.lines), bytesOf(document.model().sheet().lines))),
           lines_(std::move(opened.lines)),
           ratio_(opened.ratio),
           path_(std::move(path)),
@@ -130,6 +191,7 @@ public:
           saves_(document.saves_) {}
     void undo() override { swap(); }
     void redo() override { swap(); }
+    std::size_t keptBytes() const noexcept override { return keptBytes_; }
 
 private:
     void swap() {
@@ -145,12 +207,13 @@ private:
     }
 
     Document& document_;
+    std::size_t keptBytes_;
     std::vector<sheet::Line> lines_;
     double ratio_;
     QString path_;
     sheet::Dialect dialect_;
     sheet::Headings headings_;
-    FileStamp stamp_;
+    std::optional<sheet::FileStamp> stamp_;
     bool clean_ = true;   // a file just opened is as its file holds it
     unsigned saves_ = 0;  // the document's saves when clean_ was taken
 };
@@ -158,6 +221,7 @@ private:
 Document::Document(measure::NumberFormat notation, int maxLines, double ratio, QObject* parent)
     : QObject(parent), model_(std::move(notation), maxLines) {
     model_.setRatio(ratio);
+    undo_.setUndoLimit(kMaxSteps);
     connect(&undo_, &QUndoStack::indexChanged, this, [this] {
         if (const std::optional<bool> clean = std::exchange(cleanAfterStep_, std::nullopt))
             *clean ? undo_.setClean() : undo_.resetClean();
@@ -171,9 +235,42 @@ Document::~Document() {
     disconnect(&undo_, nullptr, this, nullptr);
 }
 
-void Document::push(QUndoCommand* step) {
+void Document::push(HistoryStep* step) {
     endTyping();
-    undo_.push(step);
+    pushStep(step);
+}
+
+void Document::pushStep(HistoryStep* step) {
+    undo_.push(new KeptStep(std::shared_ptr<HistoryStep>(step), false));
+    boundHistory();
+}
+
+std::size_t Document::historyBytes() const {
+    std::size_t bytes = 0;
+    for (int i = 0; i < undo_.count(); ++i)
+        bytes += static_cast<const KeptStep*>(undo_.command(i))->step()->keptBytes();
+    return bytes;
+}
+
+void Document::boundHistory() {
+    // The stack drops its oldest steps beyond kMaxSteps itself.
+    std::size_t bytes = historyBytes();
+    if (bytes <= kMaxHistoryBytes || undo_.index() != undo_.count()) return;
+    int dropped = 0;
+    for (; dropped < undo_.count() - 1 && bytes > kMaxHistoryBytes; ++dropped)
+        bytes -= static_cast<const KeptStep*>(undo_.command(dropped))->step()->keptBytes();
+    std::vector<std::shared_ptr<HistoryStep>> kept;
+    for (int i = dropped; i < undo_.count(); ++i)
+        kept.push_back(static_cast<const KeptStep*>(undo_.command(i))->step());
+    // The clean state survives when its step does; otherwise the sheet
+    // stays unsaved whatever is undone.
+    const int clean = undo_.cleanIndex() < dropped ? -1 : undo_.cleanIndex() - dropped;
+    undo_.clear();
+    if (clean != 0) undo_.resetClean();
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        undo_.push(new KeptStep(std::move(kept[i]), true));
+        if (static_cast<int>(i) + 1 == clean) undo_.setClean();
+    }
 }
 
 void Document::swapLine(int line, sheet::Line& other) {
@@ -218,7 +315,7 @@ void Document::sheetChanged(int previousCount, bool rescaled) {
 }
 
 void Document::swapFile(QString& path, sheet::Dialect& dialect, sheet::Headings& headings,
-                        FileStamp& stamp) {
+                        std::optional<sheet::FileStamp>& stamp) {
     std::swap(dialect_, dialect);
     std::swap(headings_, headings);
     std::swap(stamp_, stamp);
@@ -231,13 +328,14 @@ void Document::type(int line, MeasureColumn column, std::string_view text) {
     sheet::Line after = model_.typed(line, column, text);
     if (after == model_.line(line)) return;
     // A step typed back to where it began is obsolete, and the stack drops it.
-    undo_.push(new TypingStep(*this, line, column, model_.line(line), std::move(after)));
+    pushStep(new TypingStep(*this, line, column, model_.line(line), std::move(after)));
 }
 
 void Document::clearLine(int line) {
     if (model_.line(line).isBlank()) return;
     // A blank line, until the first redo swaps it in.
     push(new Step(QCoreApplication::translate("Document", "Clear Line"), *this,
+                  bytesOf(model_.line(line)),
                   [line, kept = sheet::Line()](Document& document) mutable {
                       document.swapLine(line, kept);
                   }));
@@ -247,6 +345,7 @@ void Document::clearAll() {
     if (model_.isBlank()) return;
     // No lines, which swap in as blank ones.
     push(new Step(QCoreApplication::translate("Document", "Clear All"), *this,
+                  bytesOf(model_.sheet().lines),
                   [kept = std::vector<sheet::Line>()](Document& document) mutable {
                       document.swapLines(kept);
                   }));
@@ -255,7 +354,10 @@ void Document::clearAll() {
 void Document::paste(int first, std::vector<sheet::Line> lines) {
     if (lines.empty()) return;
     // The pasted lines, until the first redo swaps them in.
-    push(new Step(QCoreApplication::translate("Document", "Paste"), *this,
+    const std::size_t keptBytes =
+        std::max(bytesOf(lines),
+                 bytesOf(model_.sheet().lines, static_cast<std::size_t>(first), lines.size()));
+    push(new Step(QCoreApplication::translate("Document", "Paste"), *this, keptBytes,
                   [first, kept = std::move(lines)](Document& document) mutable {
                       document.swapLinesFrom(first, kept);
                   }));
@@ -264,7 +366,7 @@ void Document::paste(int first, std::vector<sheet::Line> lines) {
 void Document::setScale(double ratio) {
     if (ratio == model_.ratio()) return;
     // The lines stay as typed; only the ratio swaps.
-    push(new Step(QCoreApplication::translate("Document", "Change Scale"), *this,
+    push(new Step(QCoreApplication::translate("Document", "Change Scale"), *this, sizeof ratio,
                   [kept = ratio](Document& document) mutable { document.swapRatio(kept); }));
 }
 
@@ -274,7 +376,8 @@ void Document::convertToScale(double ratio) {
     for (sheet::Line& line : lines)
         line = sheet::lineAtScale(line, model_.ratio(), ratio, sheet::ScaleChange::Convert,
                                   model_.numberFormat());
-    push(new Step(QCoreApplication::translate("Document", "Convert Scale"), *this,
+    const std::size_t keptBytes = std::max(bytesOf(lines), bytesOf(model_.sheet().lines));
+    push(new Step(QCoreApplication::translate("Document", "Convert Scale"), *this, keptBytes,
                   [lines = std::move(lines), kept = ratio](Document& document) mutable {
                       document.swapSheet(lines, kept);
                   }));
@@ -288,29 +391,38 @@ int Document::addLines(int count) {
 }
 
 std::optional<sheet::Fault> Document::open(const QString& path) {
-    const FileStamp stamp = FileStamp::of(path);
-    sheet::ReadResult read =
-        sheet::readSheetFile(QFile::encodeName(path).toStdString(), model_.ratio(),
-                             model_.numberFormat(), static_cast<std::size_t>(model_.maxLines()));
+    return openRead(path, reader(path)(nullptr));
+}
+
+std::function<sheet::ReadResult(sheet::ReadControl*)> Document::reader(const QString& path) const {
+    return [file = QFile::encodeName(path).toStdString(), ratio = model_.ratio(),
+            notation = model_.numberFormat(),
+            maxLines = static_cast<std::size_t>(model_.maxLines())](sheet::ReadControl* control) {
+        return sheet::readSheetFile(file, ratio, notation, maxLines, control);
+    };
+}
+
+std::optional<sheet::Fault> Document::openRead(const QString& path, sheet::ReadResult read) {
     if (!read.sheet) return read.fault;
     // The file's own words stay; the names it lacks are the user's.
     push(new OpenStep(*this, std::move(*read.sheet), path, read.dialect,
-                      read.headings.completedBy(localHeadings()), stamp));
+                      read.headings.completedBy(localHeadings()), read.stamp));
     return std::nullopt;
 }
 
 std::optional<sheet::Fault> Document::saveTo(const QString& path) {
     if (std::optional<sheet::Fault> unwritable = sheet::unwritableFault(model_.sheet()))
         return unwritable;
+    sheet::FileStamp written;
     if (std::optional<sheet::Fault> failure = sheet::saveSheetFile(
-            QFile::encodeName(path).toStdString(), model_.sheet(), dialect_, headings_))
+            QFile::encodeName(path).toStdString(), model_.sheet(), dialect_, headings_, &written))
         return failure;
     endTyping();
     ++saves_;
     QString saved = path;
     sheet::Dialect dialect = dialect_;
     sheet::Headings headings = headings_;
-    FileStamp stamp = FileStamp::of(path);
+    std::optional<sheet::FileStamp> stamp = written;
     swapFile(saved, dialect, headings, stamp);
     undo_.setClean();
     return std::nullopt;
@@ -349,8 +461,7 @@ Document::Kept Document::kept() const {
             isModified()};
 }
 
-FileStamp FileStamp::of(const QString& path) {
-    const QFileInfo file(path);
-    if (!file.exists()) return {};
-    return {file.size(), file.lastModified().toMSecsSinceEpoch()};
+bool Document::fileChangedOnDisk() const {
+    return !filePath_.isEmpty() && stamp_ &&
+           sheet::changedSince(QFile::encodeName(filePath_).toStdString(), *stamp_);
 }

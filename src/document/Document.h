@@ -16,35 +16,35 @@
 // The document differs from its file ("modified") exactly when the undo stack
 // is away from its clean state: undoing back to the sheet as it was opened or
 // saved comes back to it.
+//
+// The history is bounded: at most kMaxSteps steps, which keep at most
+// kMaxHistoryBytes of lines between them (the newest step always stays,
+// however large); the oldest steps go first. When the clean state goes with
+// them, the sheet stays unsaved until it is saved again.
 #pragma once
 
 #include "sheet/dialect.h"
 #include "sheet/fault.h"
 #include "sheet/line.h"
 #include "sheet/model.h"
+#include "sheet/sheet.h"
+#include "sheet/stamp.h"
 
 #include <QObject>
 #include <QString>
 #include <QUndoStack>
 
+#include <cstddef>
+#include <functional>
 #include <optional>
 #include <string_view>
 #include <vector>
 
-// What a file was like when the sheet last read or wrote it, to tell later
-// whether another program has changed it since.
-struct FileStamp {
-    qint64 size = -1;  // -1: no such file
-    qint64 modifiedMs = 0;
-
-    // The file at `path` as it is now.
-    static FileStamp of(const QString& path);
-    bool operator==(const FileStamp&) const = default;
-};
-
 // A sheet file's column names in the user's language (English under C and
 // English locales): the header of a new sheet's file.
 sheet::Headings localHeadings();
+
+class HistoryStep;
 
 class Document final : public QObject {
     Q_OBJECT
@@ -58,7 +58,13 @@ public:
     Document(const Document&) = delete;
     Document& operator=(const Document&) = delete;
 
+    static constexpr int kMaxSteps = 100;
+    static constexpr std::size_t kMaxHistoryBytes = std::size_t{128} << 20;
+
     const sheet::SheetModel& model() const noexcept { return model_; }
+    // The memory the steps of the history keep, as counted against
+    // kMaxHistoryBytes: the lines' texts and the lines themselves.
+    std::size_t historyBytes() const;
     QUndoStack& undoStack() noexcept { return undo_; }
 
     // The sheet's file; empty until it is opened or saved.
@@ -73,8 +79,11 @@ public:
     const sheet::Headings& headings() const noexcept { return headings_; }
     // True while the sheet differs from what it was when last opened or saved.
     bool isModified() const { return !undo_.isClean(); }
-    // The file as the sheet last read or wrote it.
-    const FileStamp& fileStamp() const noexcept { return stamp_; }
+    // The file as the sheet last read or wrote it; none without one.
+    const std::optional<sheet::FileStamp>& fileStamp() const noexcept { return stamp_; }
+    // True when another program changed the sheet's file since this document
+    // last read or wrote it (sheet::changedSince); false without a file.
+    bool fileChangedOnDisk() const;
 
     // The user typed `text` into a box of the line (SheetModel::typed): a
     // step named "Typing" that the next keystroke in the same box extends.
@@ -104,6 +113,14 @@ public:
     // are added as needed and never removed. A file in error changes nothing
     // and gives what is wrong.
     std::optional<sheet::Fault> open(const QString& path);
+    // The same in two halves, so that the reading may run on another thread
+    // while the window goes on: reader() takes what reading needs from the
+    // document now (its scale, notation and line bound) and gives the
+    // reading, which touches nothing of the document; openRead() then
+    // replaces the sheet with what it read, as one step, or gives the fault.
+    // A reading stopped through its control changes nothing.
+    std::function<sheet::ReadResult(sheet::ReadControl*)> reader(const QString& path) const;
+    std::optional<sheet::Fault> openRead(const QString& path, sheet::ReadResult read);
     // Writes the sheet to the file, in dialect(), through a temporary one, so
     // that a failed save leaves the file as it was and gives why; the sheet
     // stays modified after a failure.
@@ -120,7 +137,7 @@ public:
         QString filePath;
         sheet::Dialect dialect;
         sheet::Headings headings = localHeadings();
-        FileStamp stamp;
+        std::optional<sheet::FileStamp> stamp;
         bool modified = false;
     };
     void restore(Kept kept);
@@ -149,17 +166,23 @@ private:
     void swapSheet(std::vector<sheet::Line>& lines, double& ratio);
     void swapRatio(double& ratio);
     void swapFile(QString& path, sheet::Dialect& dialect, sheet::Headings& headings,
-                  FileStamp& stamp);
+                  std::optional<sheet::FileStamp>& stamp);
     // Tells of a change to every line of a sheet that had previousCount.
     void sheetChanged(int previousCount, bool rescaled);
-    void push(QUndoCommand* step);
+    // Pushes a step, ending the typing in progress first (push) or not.
+    void push(HistoryStep* step);
+    void pushStep(HistoryStep* step);
+    // Drops the oldest steps while the history keeps more than
+    // kMaxHistoryBytes.
+    void boundHistory();
 
     sheet::SheetModel model_;
     QUndoStack undo_;
     QString filePath_;
     sheet::Dialect dialect_;
     sheet::Headings headings_ = localHeadings();
-    FileStamp stamp_;
+    // The file as this document last read or wrote it.
+    std::optional<sheet::FileStamp> stamp_;
     // Keystrokes of one typing session merge into one step.
     unsigned typing_ = 0;
     // The clean state to take once the stack has moved to its new index.

@@ -65,7 +65,10 @@ QByteArray encode(const State& state) {
         out << state.closed << kept.ratio << bytesOf(kept.notation.decimal)
             << bytesOf(kept.notation.group) << kept.filePath
             << static_cast<qint8>(kept.dialect.separator) << kept.dialect.decimalComma
-            << kept.stamp.size << kept.stamp.modifiedMs << kept.modified;
+            << kept.modified << kept.stamp.has_value();
+        if (const std::optional<sheet::FileStamp>& stamp = kept.stamp)
+            out << quint64{stamp->size} << qint64{stamp->modifiedNs} << quint64{stamp->device}
+                << quint64{stamp->inode} << quint64{stamp->digest};
         for (const std::string& name : kept.headings.names) out << bytesOf(name);
         for (const std::string& name : kept.headings.sources) out << bytesOf(name);
         out << static_cast<quint32>(end - kept.lines.begin());
@@ -112,7 +115,18 @@ std::variant<State, Unreadable> decode(QByteArrayView bytes) {
     qint8 separator = 0;
     quint32 count = 0;
     in >> state.closed >> kept.ratio >> decimal >> group >> kept.filePath >> separator >>
-        kept.dialect.decimalComma >> kept.stamp.size >> kept.stamp.modifiedMs >> kept.modified;
+        kept.dialect.decimalComma >> kept.modified;
+    bool stamped = false;
+    in >> stamped;
+    if (stamped) {
+        quint64 fileSize = 0;
+        qint64 modifiedNs = 0;
+        quint64 device = 0;
+        quint64 inode = 0;
+        quint64 digest = 0;
+        in >> fileSize >> modifiedNs >> device >> inode >> digest;
+        kept.stamp = sheet::FileStamp{fileSize, modifiedNs, device, inode, digest};
+    }
     const auto readNames = [&in](auto& names) {
         for (std::string& name : names) {
             QByteArray written;

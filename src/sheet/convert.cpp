@@ -25,8 +25,6 @@ using detail::ReplacingFile;
 constexpr std::size_t kNoBound = std::numeric_limits<std::size_t>::max();
 // Output goes out in blocks of about this size.
 constexpr std::size_t kFlushAt = std::size_t{1} << 20;
-// A longer record is an error: no sheet has one, and /dev/zero is one.
-constexpr std::size_t kMaxRecord = std::size_t{1} << 20;
 // The bytes of a file read once that wait in memory for its scale.
 constexpr std::size_t kSpoolInMemory = std::size_t{4} << 20;
 
@@ -186,11 +184,9 @@ public:
             rows_.append(out, row);
             return;
         }
-        // The typed model length in the plain notation: the reader took it
-        // with a decimal comma too.
+        // The reader gives the typed model length in the plain notation.
         line_.source = source;
         line_.typed = row.text[indexOf(*source)];
-        detail::makePlain(line_.typed);
         const Line prototype =
             lineAtScale(line_, from_, to_, ScaleChange::Convert, measure::NumberFormat{});
         if (prototype.source != MeasureColumn::MM) {
@@ -220,13 +216,10 @@ template <class MakeWriter>
 ConvertResult convertWith(const std::string& inputPath,
                           const std::optional<std::string>& outputPath, double defaultRatio,
                           std::ostream& out, const MakeWriter& makeWriter) {
-    errno = 0;
-    const File input(std::fopen(inputPath.c_str(), "rb"));
+    std::string why;
+    const File input(detail::openInput(inputPath, detail::Input::FileOrStream, why));
     if (!input)
-        return failed({Fault::Kind::CannotBeOpened,
-                       detail::printable(inputPath),
-                       0,
-                       {detail::reason(errno)}});
+        return failed({Fault::Kind::CannotBeOpened, detail::printable(inputPath), 0, {why}});
     struct stat inputKind {};
     const bool rereadable =
         ::fstat(::fileno(input.get()), &inputKind) == 0 && S_ISREG(inputKind.st_mode);
@@ -258,7 +251,10 @@ ConvertResult convertWith(const std::string& inputPath,
     Spool spool;
     if (!rereadable) csv.copyBlocksTo([&spool](std::string_view bytes) { spool.append(bytes); });
     detail::RowReader rows(csv, inputPath, kNoBound, defaultRatio);
-    if (ratio) rows.setRatio(*ratio);
+    if (ratio) {
+        rows.setRatio(*ratio);
+        rows.setDecimalComma(dialect.decimalComma);
+    }
     if (!rows.readHeader()) return failed(rows.fault());
 
     std::optional<ReplacingFile> file;
@@ -290,13 +286,15 @@ ConvertResult convertWith(const std::string& inputPath,
     // for it. Gives the error, if any.
     const auto start = [&](double known) -> std::optional<Fault> {
         csv.copyBlocksTo(nullptr);
-        writer.emplace(makeWriter(known, ratio ? dialect : rows.dialect()));
+        const Dialect knownDialect = ratio ? dialect : rows.dialect();
+        writer.emplace(makeWriter(known, knownDialect));
         if (waiting == 0) return std::nullopt;
         std::FILE* const kept = spool.reopen();
         if (kept == nullptr) return spool.error();
         CsvReader keptCsv(kept, kMaxRecord);
         detail::RowReader keptRows(keptCsv, inputPath, kNoBound, defaultRatio);
         keptRows.setRatio(known);
+        keptRows.setDecimalComma(knownDialect.decimalComma);
         keptRows.readHeader();
         detail::RowView row;
         for (; waiting > 0; --waiting) {

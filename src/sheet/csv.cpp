@@ -110,8 +110,7 @@ void CsvReader::start() {
     if (end_ - pos_ >= 3 && std::memcmp(pos_, "\xEF\xBB\xBF", 3) == 0) pos_ += 3;
 }
 
-bool CsvReader::peekFirst(char separator, std::vector<std::string>& cells) {
-    cells.clear();
+bool CsvReader::peekFirst(char separator, const std::function<void(std::string_view)>& cell) {
     if (took_ || done_ != Status::Record) return false;
     start();
     const char kept = separator_;
@@ -134,9 +133,18 @@ bool CsvReader::peekFirst(char separator, std::vector<std::string>& cells) {
     error_.clear();
     fault_ = {};
     if (found != Scan::Complete) return false;
-    for (std::size_t cell = 0; cell < count; ++cell) {
-        const bool escaped = std::find(escaped_.begin(), escaped_.end(), cell) != escaped_.end();
-        cells.push_back(escaped ? unquoted(views[cell]) : std::string(views[cell]));
+    // escaped_ lists the cells to unquote in their order, so one walk along
+    // it finds them all.
+    auto nextEscaped = escaped_.begin();
+    std::string value;
+    for (std::size_t index = 0; index < count; ++index) {
+        if (nextEscaped != escaped_.end() && *nextEscaped == index) {
+            ++nextEscaped;
+            value = unquoted(views[index]);
+            cell(value);
+        } else {
+            cell(views[index]);
+        }
     }
     return true;
 }

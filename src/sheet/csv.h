@@ -40,6 +40,11 @@
 
 namespace sheet {
 
+// The longest record a sheet file may hold, its line break included: no sheet
+// has a longer one, and /dev/zero is one. The window and the batch conversion
+// both read with it.
+inline constexpr std::size_t kMaxRecord = std::size_t{1} << 20;
+
 class CsvReader {
 public:
     // Reads the bytes in memory (it copies them).
@@ -58,12 +63,13 @@ public:
     void setSeparator(char separator) noexcept;
     char separator() const noexcept { return separator_; }
 
-    // The cells of the first record as the separator given would split them,
-    // unquoted, without reading it: next() gives it still, with the
-    // separator set then. So a caller can try each separator on the header
-    // before it chooses. False (cells empty) when there is no record, it is
-    // not well formed, or a record was read already.
-    bool peekFirst(char separator, std::vector<std::string>& cells);
+    // Hands `cell` each cell of the first record, in order, as the separator
+    // given would split it, unquoted, without reading the record: next()
+    // gives it still, with the separator set then. So a caller can try each
+    // separator on the header before it chooses. A view lasts until `cell`
+    // returns. False (no cell given) when there is no record, it is not well
+    // formed, or a record was read already. Linear in the record's length.
+    bool peekFirst(char separator, const std::function<void(std::string_view)>& cell);
 
     // Hands each block read from the file from now on to `copy`, as read;
     // none stops it. The blocks, one after the other, are the file's bytes.

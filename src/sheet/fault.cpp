@@ -45,6 +45,8 @@ std::string englishReason(std::string_view reason) {
     if (reason == "FIFO") return "not a regular file (a FIFO)";
     if (reason == "device") return "not a regular file (a device)";
     if (reason == "socket") return "not a regular file (a socket)";
+    if (reason == "planted link")
+        return "a link that another user made in a shared folder; it is not followed";
     return "not a regular file (not a file)";
 }
 
@@ -122,6 +124,10 @@ std::string englishWhat(const Fault& fault) {
             break;
         case Kind::TooLarge:
             say({arg(0), " is ", arg(1), ", too large to convert"});
+            break;
+        case Kind::AmbiguousNumber:
+            say({arg(0), " is ", arg(1), ", either ", arg(2), " or ", arg(3),
+                 "; no number in the file has a decimal comma to tell which"});
             break;
         case Kind::BadScale:
             say({"'Scale' is ", arg(0),

@@ -65,6 +65,11 @@ struct Fault {
         NotANumber,
         // {column name, quoted cell}: "Feet is '1e309', too large to convert"
         TooLarge,
+        // {column name, quoted cell, the number read with a decimal point,
+        // the number read with a point between thousands}: "Millimetres is
+        // '1.250', either 1.25 or 1250; no number in the file has a decimal
+        // comma to tell which"
+        AmbiguousNumber,
         // {quoted cell}: "'Scale' is '1:0.5'; expected 1:R with R a number
         // from 1 to 100000, such as 1:160"
         BadScale,
@@ -111,8 +116,9 @@ struct Fault {
 // A reason as the kinds that give one (CannotBeOpened, CannotBeWritten,
 // SpoolNotMade, SpoolNotKept) hold it: the errno value in decimal ("28" for
 // ENOSPC; 0 counts as EIO), or, for a name that is not a regular file, what
-// it is, as NotARegularFile's arg ("FIFO"). A code rather than words, so
-// that the window can word the common ones in the user's language.
+// it is, as NotARegularFile's arg ("FIFO"), or "planted link" for a link
+// that a save does not follow (save.h). A code rather than words, so that the
+// window can word the common ones in the user's language.
 std::string systemReason(int code);
 
 // The reason in English: the system's words for an errno value ("No space

@@ -85,6 +85,7 @@ constexpr std::size_t kModelMillimetres = 3, kModelInches = 4;
 // a decimal comma, in that one as well.
 const measure::NumberFormat kPlain;
 const measure::NumberFormat kDecimalComma{",", ""};
+const measure::NumberFormat kGroupedDecimalComma{",", "."};
 
 bool isBlank(char c) noexcept {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
@@ -261,9 +262,44 @@ const measure::NumberFormat& decimalCommaFormat() noexcept {
     return kDecimalComma;
 }
 
-void makePlain(std::string& text) {
-    const std::size_t comma = text.find(',');
-    if (comma != std::string::npos && measure::readNumber(text, kDecimalComma)) text[comma] = '.';
+SpreadsheetNumber readSpreadsheetNumber(std::string_view text, bool decimalComma) noexcept {
+    const bool comma = text.find(',') != std::string_view::npos;
+    const std::optional<double> plain = comma ? std::nullopt : measure::readNumber(text);
+    const std::string_view number = trimmed(text);
+    const std::size_t firstDigit = number.find_first_not_of("+-");
+    const bool zeroGroup = number.find('.') != std::string_view::npos &&
+                           firstDigit < number.size() && number[firstDigit] == '0' &&
+                           firstDigit + 1 < number.size() && number[firstDigit + 1] != ',';
+    const std::optional<double> grouped =
+        zeroGroup ? std::nullopt : measure::readNumber(text, kGroupedDecimalComma);
+    if (plain && grouped && *plain != *grouped) return {true, true, !decimalComma};
+    if (plain) return {true, false, false};
+    if (grouped) return {true, true, false};
+    return {};
+}
+
+std::string plainOfGrouped(std::string_view text) {
+    std::string plain;
+    plain.reserve(text.size());
+    for (const char c : text) {
+        if (c == ',')
+            plain += '.';
+        else if (c != '.')
+            plain += c;
+    }
+    return plain;
+}
+
+std::string withDecimalPoint(std::string_view text) {
+    std::string number(trimmed(text));
+    if (number.find_first_of("eE") != std::string::npos) return number;
+    while (number.ends_with('0')) number.pop_back();
+    if (number.ends_with('.')) number.pop_back();
+    return number;
+}
+
+std::string withThousands(std::string_view text) {
+    return plainOfGrouped(trimmed(text));
 }
 
 std::string printable(std::string_view text) {
@@ -414,19 +450,20 @@ void RowReader::chooseSeparator() {
     };
     char chosen = ',';
     Split best;
-    std::vector<std::string> names;
     for (const char separator : {',', ';', '\t'}) {
-        if (!csv_.peekFirst(separator, names)) continue;
         Split split;
-        for (const std::string& name : names) {
+        std::size_t cells = 0;
+        const bool found = csv_.peekFirst(separator, [&](std::string_view name) {
+            ++cells;
             const std::string_view text = trimmed(name);
             if (fieldNamed(text, kFields) != kFields)
                 ++split.known;
             else if (separator == ',' ? measure::readNumber(text).has_value()
                                       : readEither(text).has_value())
                 ++split.numbers;
-        }
-        if (split.known == 0) split.cells = names.size();
+        });
+        if (!found) continue;
+        if (split.known == 0) split.cells = cells;
         if (split > best) {
             chosen = separator;
             best = split;
@@ -437,7 +474,7 @@ void RowReader::chooseSeparator() {
 
 void RowReader::noteDecimalSign(std::string_view cell) {
     if (cell.find(',') != std::string_view::npos) {
-        sawComma_ = sawComma_ || measure::readNumber(cell, kDecimalComma).has_value();
+        sawComma_ = sawComma_ || readSpreadsheetNumber(cell, true).number;
     } else if (!sawPeriod_ && cell.find('.') != std::string_view::npos) {
         sawPeriod_ = measure::readNumber(cell).has_value();
     }
@@ -487,6 +524,11 @@ RowReader::Status RowReader::next(RowView& row) {
             failFromCsv();
             return Status::Error;
         case CsvReader::Status::End:
+            if (undecided_ && !sawComma_) {
+                failed_ = true;
+                fault_ = std::move(*undecided_);
+                return Status::Error;
+            }
             return Status::End;
         case CsvReader::Status::Record:
             break;
@@ -536,6 +578,8 @@ RowReader::Status RowReader::next(RowView& row) {
         row.source = sourceOf(row);
     }
 
+    if (decimalComma && row.source && !takePlainLength(row, line)) return Status::Error;
+
     const std::string_view scaleText = cellOf(kScale);
     if (!trimmed(scaleText).empty() && scaleText != scaleText_) {
         const std::optional<double> ratio = parseScale(scaleText, decimalComma);
@@ -558,8 +602,7 @@ RowReader::Status RowReader::next(RowView& row) {
     if (row.source) {
         RowView::Numbers numbers{};
         if (const std::optional<LengthProblem> problem =
-                checkLength(row, *row.source, ratio(), decimalComma ? kDecimalComma : kPlain,
-                            &numbers, decimalComma)) {
+                checkLength(row, *row.source, ratio(), kPlain, &numbers)) {
             fault_ = faultOf(*problem, row, fileName_, line);
             failed_ = true;
             return Status::Error;
@@ -567,6 +610,35 @@ RowReader::Status RowReader::next(RowView& row) {
         row.numbers = numbers;
     }
     return Status::Line;
+}
+
+bool RowReader::takePlainLength(RowView& row, std::size_t line) {
+    const MeasureColumn source = *row.source;
+    const std::array<MeasureColumn, 2> columns{source,
+                                               isFeetOrInches(source) ? partnerOf(source) : source};
+    const std::size_t count = isFeetOrInches(source) ? 2 : 1;
+    for (std::size_t k = 0; k < count; ++k) {
+        std::string_view& text = row.text[indexOf(columns[k])];
+        const SpreadsheetNumber number = readSpreadsheetNumber(text, sawComma_);
+        if (number.ambiguous) {
+            Fault fault{Fault::Kind::AmbiguousNumber,
+                        fileName_,
+                        line,
+                        {std::string(columnName(columns[k])), quoted(text), withDecimalPoint(text),
+                         withThousands(text)}};
+            if (periodKnown_) {
+                failed_ = true;
+                fault_ = std::move(fault);
+                return false;
+            }
+            if (!undecided_) undecided_ = std::move(fault);
+        }
+        if (number.grouped) {
+            plain_[k] = plainOfGrouped(text);
+            text = plain_[k];
+        }
+    }
+    return true;
 }
 
 // ---------------------------------------------------------------- RowWriter
@@ -609,6 +681,17 @@ void RowWriter::appendHeader(TextBuffer& out, char separator, const Headings& he
 }
 
 void RowWriter::appendTyped(TextBuffer& out, std::string_view text, bool number) {
+    // Where numbers take a period, a spreadsheet's separator would leave
+    // "1.250" ambiguous: a fourth decimal ("1.2500") groups nothing, and
+    // reads back as the same double.
+    if (number && !decimalComma_ && separator_ != ',' &&
+        readSpreadsheetNumber(text, false).ambiguous) {
+        typed_.assign(text);
+        std::size_t end = typed_.find('.') + 1;
+        while (end < typed_.size() && typed_[end] >= '0' && typed_[end] <= '9') ++end;
+        typed_.insert(end, 1, '0');
+        text = typed_;
+    }
     if (number && decimalComma_) {
         if (const std::size_t point = text.find('.');
             point != std::string_view::npos && measure::readNumber(text)) {

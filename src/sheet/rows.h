@@ -156,11 +156,32 @@ Fault faultOf(const LengthProblem& problem, const RowView& row, std::string file
 
 // The decimal comma's notation: "25,4", no group separator.
 const measure::NumberFormat& decimalCommaFormat() noexcept;
-// A number of a file whose dialect may take a decimal comma, in the plain
-// notation: the comma of a text that is a number with a decimal comma
-// becomes a period (" 25,40 " gives " 25.40 ", the same double); any other
-// text stays as it is.
-void makePlain(std::string& text);
+
+// How a number of a file separated by ';' or tabs reads. Such a file is
+// written by a spreadsheet that may take a decimal comma and a point between
+// thousands in groups of three ("24.350,50", "1.234.567,8"), or a decimal
+// point and no groups ("25.4"). A text with a comma reads with a decimal
+// comma, its points grouping thousands. A text of points alone that reads
+// both ways to different numbers ("1.250": 1.25 or 1250) reads with the
+// points grouping thousands when the file's numbers take a decimal comma
+// (decimalComma), and is ambiguous otherwise; one that reads one way only
+// reads that way ("25.4", "1.234.567"). No group starts with a 0 ("0.250"
+// is 0.25).
+struct SpreadsheetNumber {
+    bool number = false;     // it reads as a number
+    bool grouped = false;    // ... with a decimal comma or points between thousands
+    bool ambiguous = false;  // ... and just as well with a decimal point
+};
+SpreadsheetNumber readSpreadsheetNumber(std::string_view text, bool decimalComma) noexcept;
+// The text of a number read with a decimal comma or groups in the plain
+// notation: the points dropped and the comma made a point ("24.350,50" gives
+// "24350.50", the same double).
+std::string plainOfGrouped(std::string_view text);
+// An ambiguous text (readSpreadsheetNumber) as a decimal point reads it
+// ("1.25" for "1.250", "1" for "1.000") and as points between thousands read
+// it ("1250", "1000").
+std::string withDecimalPoint(std::string_view text);
+std::string withThousands(std::string_view text);
 
 // A text from a file or from the user as a message quotes it: in single
 // quotes, every control character written as an escape ("\x1b", "\u009b"),
@@ -211,9 +232,13 @@ public:
     // first filled numeric cell), or none; convertRow does the rest. Checks
     // the row's Scale against the earlier rows', and its length with
     // checkLength, at ratio() when that is known: in the plain notation, and
-    // in a file separated by ';' or tabs with a decimal comma too ("25,4",
-    // "1:87,1"). A Source naming a length that the row does not hold is an
-    // error too. After End or Error, gives the same again.
+    // in a file separated by ';' or tabs as readSpreadsheetNumber reads it
+    // ("25,4", "24.350,50"; the scale "1:87,1"), the row's length then given
+    // in the plain notation ("25.4", "24350.50"). A Source naming a length
+    // that the row does not hold is an error too, and so is an ambiguous
+    // number ("1.250") in a file where no decimal comma shows: at its row,
+    // once the file's numbers are known to take a period, or at the end.
+    // After End or Error, gives the same again.
     Status next(RowView& row);
 
     // The file's dialect as far as the rows read so far tell it. The
@@ -224,6 +249,13 @@ public:
     // otherwise a comma with ';' (the separator of the spreadsheets that
     // write one) and a period with tab.
     Dialect dialect() const noexcept;
+    // Tells the reader whether the file's numbers take a decimal comma, as
+    // an earlier reading of the whole file found (dialect()), before the
+    // first row is read.
+    void setDecimalComma(bool decimalComma) noexcept {
+        sawComma_ = decimalComma;
+        periodKnown_ = !decimalComma;
+    }
     // Whether no later row can change dialect(): in a file separated by ';'
     // or tabs, once a decimal comma has shown.
     bool dialectSettled() const noexcept { return !mayTakeDecimalComma() || sawComma_; }
@@ -252,6 +284,11 @@ private:
     void chooseSeparator();
     // Looks at a numeric or Scale cell for the decimal sign it shows.
     void noteDecimalSign(std::string_view cell);
+    // Puts the row's length (its source, and its partner for feet or
+    // inches) in the plain notation, as readSpreadsheetNumber reads it. An
+    // ambiguous number is an error when the file's numbers are known to take
+    // a period, and otherwise waits: a later decimal comma settles it.
+    bool takePlainLength(RowView& row, std::size_t line);
 
     CsvReader& csv_;
     std::string fileName_;
@@ -271,6 +308,12 @@ private:
     // Whether a number with a decimal comma has shown, and one with a period.
     bool sawComma_ = false;
     bool sawPeriod_ = false;
+    // Set when the file's numbers are known to take a period (setDecimalComma).
+    bool periodKnown_ = false;
+    // The first ambiguous number, an error unless a decimal comma shows.
+    std::optional<Fault> undecided_;
+    // The row's length in the plain notation, where the file's text differs.
+    std::array<std::string, 2> plain_;
 };
 
 // Bytes appended one text at a time, for a writer that produces many short
@@ -345,7 +388,10 @@ private:
 // that holds something follows, so the lines after the last such one are
 // never written.
 //
-// A cell is quoted when it holds the separator, a quote, CR or LF. With a
+// A cell is quoted when it holds the separator, a quote, CR or LF. Between
+// semicolons or tabs, without a decimal comma, a typed length that would read
+// both ways (readSpreadsheetNumber: "1.250") takes a fourth decimal
+// ("1.2500"), the same double. With a
 // decimal comma (which a ',' separator leaves out), every number is written
 // with it: the converted lengths, the scale ("1:87,1"), and a typed length
 // that is a number in the plain notation ("25.4" as "25,4"; one with a

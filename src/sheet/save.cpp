@@ -7,11 +7,15 @@
 #include <climits>
 #include <csignal>
 #include <cstring>
+#include <ctime>
 #include <random>
+#include <string_view>
 #include <utility>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <pthread.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -49,6 +53,53 @@ std::string kindOf(mode_t mode) {
     return "other";
 }
 
+// Whether the link `link` (lstat gave `linkStat`) is one the kernel would not
+// follow for us (fs.protected_symlinks): it lies in a sticky folder that
+// everyone may write, such as /tmp, and neither we nor the folder's owner made
+// it. Another user may have planted it there to have us replace a file of
+// ours, or of root's.
+bool plantedByAnother(const std::string& link, const struct stat& linkStat) {
+    const std::string folder = folderOf(link);
+    struct stat folderStat {};
+    if (::stat(folder.empty() ? "." : folder.c_str(), &folderStat) != 0) return false;
+    const bool shared = (folderStat.st_mode & S_ISVTX) != 0 && (folderStat.st_mode & S_IWOTH) != 0;
+    return shared && linkStat.st_uid != ::geteuid() && linkStat.st_uid != folderStat.st_uid;
+}
+
+// Whether name is one randomName() makes.
+bool isTemporaryName(std::string_view name) {
+    constexpr std::string_view kPrefix = ".velmora-";
+    if (name.size() != kPrefix.size() + 8 || !name.starts_with(kPrefix)) return false;
+    for (const char c : name.substr(kPrefix.size()))
+        if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))) return false;
+    return true;
+}
+
+// Removes the temporaries that a save of this user left in the folder when
+// its process was killed: a name this program makes, a regular file of the
+// user's, unchanged for a minute, and locked by no process (a save in
+// progress holds a lock on its own).
+void removeStaleTemporaries(const std::string& folder, const std::string& ours) {
+    DIR* const listing = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (listing == nullptr) return;
+    const time_t aMinuteAgo = ::time(nullptr) - 60;
+    while (const dirent* entry = ::readdir(listing)) {
+        if (!isTemporaryName(entry->d_name)) continue;
+        const std::string path = folder + entry->d_name;
+        if (path == ours) continue;
+        const int descriptor =
+            ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+        if (descriptor < 0) continue;
+        struct stat found {};
+        if (::fstat(descriptor, &found) == 0 && S_ISREG(found.st_mode) &&
+            found.st_uid == ::geteuid() && found.st_mtime < aMinuteAgo &&
+            ::flock(descriptor, LOCK_EX | LOCK_NB) == 0)
+            ::unlink(path.c_str());
+        ::close(descriptor);
+    }
+    ::closedir(listing);
+}
+
 std::string randomName() {
     static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
     static std::mt19937 random{std::random_device{}()};
@@ -62,6 +113,47 @@ std::string randomName() {
 
 std::string reason(int code) {
     return systemReason(code);
+}
+
+std::FILE* openInput(const std::string& path, Input allowed, std::string& why) {
+    // A stream the caller takes waits for its writer as a pipe's reader does:
+    // opened non-blocking, a FIFO with no writer yet would read as empty.
+    struct stat named {};
+    const bool waitForWriter = allowed == Input::FileOrStream &&
+                               ::stat(path.c_str(), &named) == 0 && S_ISFIFO(named.st_mode);
+    const int descriptor =
+        ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | (waitForWriter ? 0 : O_NONBLOCK));
+    if (descriptor < 0) {
+        // A socket cannot be opened at all (ENXIO): say what it is instead.
+        const int code = errno;
+        struct stat what {};
+        const bool special = ::stat(path.c_str(), &what) == 0 && !S_ISREG(what.st_mode) &&
+                             !S_ISFIFO(what.st_mode) && !S_ISCHR(what.st_mode);
+        why = special ? kindOf(what.st_mode) : reason(code);
+        return nullptr;
+    }
+    struct stat kind {};
+    if (::fstat(descriptor, &kind) != 0) {
+        why = reason(errno);
+        ::close(descriptor);
+        return nullptr;
+    }
+    const bool stream = S_ISFIFO(kind.st_mode) || S_ISCHR(kind.st_mode);
+    if (!S_ISREG(kind.st_mode) && !(allowed == Input::FileOrStream && stream)) {
+        why = kindOf(kind.st_mode);
+        ::close(descriptor);
+        return nullptr;
+    }
+    // The reads of a stream wait for its bytes, as a pipe's reader does.
+    const int flags = ::fcntl(descriptor, F_GETFL);
+    std::FILE* const file = flags < 0 || ::fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) != 0
+                                ? nullptr
+                                : ::fdopen(descriptor, "rb");
+    if (file == nullptr) {
+        why = reason(errno);
+        ::close(descriptor);
+    }
+    return file;
 }
 
 ReplacingFile::ReplacingFile(std::string target) : target_(std::move(target)) {}
@@ -101,6 +193,7 @@ bool ReplacingFile::open() {
             break;
         }
         if (hops == 40) return fail(ELOOP);
+        if (plantedByAnother(replaced_, old)) return fail(std::string("planted link"));
         std::array<char, PATH_MAX> link{};
         const ssize_t length = ::readlink(replaced_.c_str(), link.data(), link.size());
         if (length < 0) return fail(errno);
@@ -137,6 +230,9 @@ bool ReplacingFile::open() {
     }
     if (guarded_) ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
     if (descriptor_ < 0) return fail(created);
+    // The lock tells a later save that this temporary's process still lives.
+    static_cast<void>(::flock(descriptor_, LOCK_EX | LOCK_NB));
+    removeStaleTemporaries(folder, temporary_);
     if (exists) {
         // The owner where the system allows (root may give any, others only
         // a group of their own), then the permissions, which a change of
@@ -157,6 +253,7 @@ bool ReplacingFile::write(std::string_view bytes) {
             return fail(errno);
         }
         if (written == 0) return fail(EIO);
+        digest_.add(bytes.substr(0, static_cast<std::size_t>(written)));
         bytes.remove_prefix(static_cast<std::size_t>(written));
     }
     return true;
@@ -165,6 +262,12 @@ bool ReplacingFile::write(std::string_view bytes) {
 bool ReplacingFile::commit() {
     if (descriptor_ < 0) return fail(EBADF);
     if (::fsync(descriptor_) != 0) return fail(errno);
+    struct stat written {};
+    if (::fstat(descriptor_, &written) != 0) return fail(errno);
+    stamp_ = {
+        static_cast<std::uint64_t>(written.st_size),
+        static_cast<std::int64_t>(written.st_mtim.tv_sec) * 1000000000 + written.st_mtim.tv_nsec,
+        written.st_dev, written.st_ino, digest_.value()};
     const int descriptor = std::exchange(descriptor_, -1);
     if (::close(descriptor) != 0 && errno != EINTR) return fail(errno);
     if (::rename(temporary_.c_str(), replaced_.c_str()) != 0) return fail(errno);

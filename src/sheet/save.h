@@ -2,6 +2,9 @@
 // Save and the batch conversion's --output both write through ReplacingFile.
 #pragma once
 
+#include "sheet/stamp.h"
+
+#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -14,12 +17,17 @@ namespace sheet::detail {
 //
 //  - A symbolic link is followed to the file it names (through any number of
 //    links, up to the system's limit), and that file is replaced; the link
-//    stays a link.
+//    stays a link. A link in a sticky folder that everyone may write (/tmp)
+//    is refused (reason "planted link") when neither the user nor the
+//    folder's owner owns it, as the kernel refuses such a link to open().
 //  - A target that exists but is not a regular file (a directory, a FIFO, a
 //    device, a socket), or that the user may not write, is refused and left
 //    alone.
 //  - The temporary has a short name (".velmora-" and eight characters), so
-//    any name the file system takes for the target works.
+//    any name the file system takes for the target works. It is locked
+//    (flock) while its save runs; opening one removes the user's stale
+//    temporaries from the folder (unlocked, unchanged for a minute), which a
+//    process killed in the middle of a save leaves behind.
 //  - The new file keeps the old one's permissions, and its owner and group
 //    where the system allows; a new target gets the permissions the umask
 //    gives.
@@ -36,6 +44,10 @@ public:
     bool open();
     bool write(std::string_view bytes);
     bool commit();
+
+    // The file as commit() left it in place: its size, time, identity and
+    // the digest of the bytes written.
+    const FileStamp& stamp() const noexcept { return stamp_; }
 
     // Why the last step failed, as a code (systemReason in fault.h): the
     // errno value ("28"), or what the target is instead of a regular file
@@ -60,9 +72,30 @@ private:
     bool committed_ = false;
     bool guarded_ = false;
     std::string reason_;
+    Digest digest_;
+    FileStamp stamp_;
 };
 
 // The reason for an errno value, as a Fault holds it (systemReason).
 std::string reason(int code);
+
+// What a sheet file may be read from.
+enum class Input {
+    // A regular file only: anything else (a FIFO, a device, a socket, a
+    // folder) is refused at once, as the window reads.
+    RegularFile,
+    // A regular file or a stream (a pipe, a FIFO, a device such as
+    // /dev/stdin), as the batch conversion reads; a folder or a socket is
+    // refused.
+    FileOrStream,
+};
+
+// Opens path for reading without ever waiting on it: opened non-blocking, so
+// that a FIFO with no writer or a device cannot hold the caller, and checked
+// with fstat before a byte is read. (Only a FIFO that FileOrStream takes is
+// opened as a pipe's reader opens it, waiting for its writer.) Gives the file, blocking again for
+// the reads, or nullptr with `why` set to the reason (systemReason): the errno value, or what the
+// name is when `allowed` refuses it ("FIFO", "folder").
+std::FILE* openInput(const std::string& path, Input allowed, std::string& why);
 
 }  // namespace sheet::detail

@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include <sys/stat.h>
+
 namespace sheet {
 namespace {
 
@@ -33,11 +35,10 @@ bool readAlike(std::optional<double> a, std::optional<double> b) noexcept {
 }
 
 ReadResult readRows(CsvReader& csv, std::string_view fileName, double defaultRatio,
-                    const measure::NumberFormat& notation, std::size_t maxLines) {
+                    const measure::NumberFormat& notation, std::size_t maxLines,
+                    const std::atomic<bool>* stop = nullptr) {
     detail::RowReader rows(csv, fileName, maxLines, defaultRatio);
     if (!rows.readHeader()) return failed(rows.fault());
-    const bool decimalComma = rows.mayTakeDecimalComma();
-    const measure::NumberFormat& numbers = decimalComma ? detail::decimalCommaFormat() : kPlain;
     Sheet sheet;
     // The lines read before the file gave its scale, and where each starts in
     // the file: their lengths are checked at the scale once it is known.
@@ -45,6 +46,7 @@ ReadResult readRows(CsvReader& csv, std::string_view fileName, double defaultRat
     detail::RowView row;
     detail::RowReader::Status status;
     while ((status = rows.next(row)) == detail::RowReader::Status::Line) {
+        if (stop != nullptr && stop->load(std::memory_order_relaxed)) return {};
         if (row.source && !rows.ratio()) unchecked.emplace_back(sheet.lines.size(), rows.line());
         sheet.lines.push_back(lineOf(row.text, row.source));
     }
@@ -55,25 +57,18 @@ ReadResult readRows(CsvReader& csv, std::string_view fileName, double defaultRat
         for (const auto& [index, fileLine] : unchecked) {
             const Line& line = sheet.lines[index];
             const detail::RowView view = detail::viewOf(line);
-            if (const auto problem = detail::checkLength(view, *line.source, sheet.ratio, numbers,
-                                                         nullptr, decimalComma))
+            if (const auto problem = detail::checkLength(view, *line.source, sheet.ratio, kPlain))
                 return failed(
                     detail::faultOf(*problem, view, detail::printable(fileName), fileLine));
         }
     }
     if (status == detail::RowReader::Status::Error) return failed(rows.fault());
-    // The file's dialect ends here: a line holds its sheet's notation.
-    const bool plain = notation == kPlain;
-    if (decimalComma || !plain) {
+    // The reader gave the lengths in the plain notation; a line holds its
+    // sheet's.
+    if (notation != kPlain) {
         for (Line& line : sheet.lines) {
-            if (decimalComma) {
-                detail::makePlain(line.typed);
-                detail::makePlain(line.partner);
-            }
-            if (!plain) {
-                line.typed = localNumber(line.typed, notation);
-                line.partner = localNumber(line.partner, notation);
-            }
+            line.typed = localNumber(line.typed, notation);
+            line.partner = localNumber(line.partner, notation);
         }
     }
     sheet.notation = notation;
@@ -152,14 +147,28 @@ ReadResult readSheet(std::string_view bytes, std::string_view fileName, double d
 }
 
 ReadResult readSheetFile(const std::string& path, double defaultRatio,
-                         const measure::NumberFormat& notation, std::size_t maxLines) {
-    errno = 0;
-    const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
-    if (!file)
-        return failed(
-            {Fault::Kind::CannotBeOpened, detail::printable(path), 0, {detail::reason(errno)}});
-    CsvReader csv(file.get());
-    return readRows(csv, path, defaultRatio, notation, maxLines);
+                         const measure::NumberFormat& notation, std::size_t maxLines,
+                         ReadControl* control) {
+    std::string why;
+    const std::unique_ptr<std::FILE, FileCloser> file(
+        detail::openInput(path, detail::Input::RegularFile, why));
+    if (!file) return failed({Fault::Kind::CannotBeOpened, detail::printable(path), 0, {why}});
+    struct stat before {};
+    ::fstat(::fileno(file.get()), &before);
+    CsvReader csv(file.get(), kMaxRecord);
+    Digest digest;
+    csv.copyBlocksTo([&digest, control](std::string_view bytes) {
+        digest.add(bytes);
+        if (control != nullptr) control->bytesRead += bytes.size();
+    });
+    ReadResult result = readRows(csv, path, defaultRatio, notation, maxLines,
+                                 control != nullptr ? &control->stop : nullptr);
+    if (control != nullptr && control->stop) return {};
+    result.stamp = {
+        static_cast<std::uint64_t>(before.st_size),
+        static_cast<std::int64_t>(before.st_mtim.tv_sec) * 1000000000 + before.st_mtim.tv_nsec,
+        before.st_dev, before.st_ino, digest.value()};
+    return result;
 }
 
 std::string writeSheet(const Sheet& sheet, const Dialect& dialect, const Headings& headings) {
@@ -198,12 +207,14 @@ std::optional<Fault> unwritableFault(const Sheet& sheet) {
 }
 
 std::optional<Fault> saveSheetFile(const std::string& path, const Sheet& sheet,
-                                   const Dialect& dialect, const Headings& headings) {
+                                   const Dialect& dialect, const Headings& headings,
+                                   FileStamp* written) {
     if (std::optional<Fault> unwritable = unwritableFault(sheet)) return unwritable;
     const std::string bytes = writeSheet(sheet, dialect, headings);
     detail::ReplacingFile file(path);
     if (!file.open() || !file.write(bytes) || !file.commit())
         return reasonFault(file.reason(), detail::printable(path));
+    if (written != nullptr) *written = file.stamp();
     return std::nullopt;
 }
 

@@ -55,8 +55,11 @@
 #include "sheet/dialect.h"
 #include "sheet/fault.h"
 #include "sheet/line.h"
+#include "sheet/stamp.h"
 
+#include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -129,6 +132,10 @@ struct ReadResult {
     // The file's words for its columns and sources, to save it back in
     // (detail::RowReader::headings); a name the file did not give is empty.
     Headings headings;
+    // readSheetFile's file as it was read: its size, time and identity as
+    // they stood before the first byte was read, and the digest of the
+    // bytes read.
+    FileStamp stamp;
 };
 
 // Reads a sheet file's bytes into a sheet whose notation is `notation`.
@@ -152,10 +159,23 @@ struct ReadResult {
 ReadResult readSheet(std::string_view bytes, std::string_view fileName, double defaultRatio,
                      const measure::NumberFormat& notation, std::size_t maxLines = kMaxLines);
 
+// What a reading that runs apart from the window is told and tells: stop
+// ends it early, before the next row; bytesRead counts the bytes read so far.
+struct ReadControl {
+    std::atomic<bool> stop{false};
+    std::atomic<std::uint64_t> bytesRead{0};
+};
+
 // The same from a file; path names it in errors, as given. A file that cannot
-// be opened gives a CannotBeOpened fault.
+// be opened gives a CannotBeOpened fault, and so does a name that is not a
+// regular file (a FIFO, a device, a socket, a folder), refused before a byte
+// is read and without waiting on it (detail::openInput). A record longer than
+// kMaxRecord (csv.h) is an error, so that no file makes the reader hold more
+// than a few MiB beyond the sheet it gives.
+// With a control, a reading stopped by it gives neither a sheet nor a fault.
 ReadResult readSheetFile(const std::string& path, double defaultRatio,
-                         const measure::NumberFormat& notation, std::size_t maxLines = kMaxLines);
+                         const measure::NumberFormat& notation, std::size_t maxLines = kMaxLines,
+                         ReadControl* control = nullptr);
 
 // The file's bytes for a sheet, its typed texts read in sheet.notation, in
 // the dialect given (as detail::RowWriter writes it: with a decimal comma,
@@ -189,7 +209,9 @@ std::optional<Fault> unwritableFault(const Sheet& sheet);
 // unwritableFault, and gives that fault. Otherwise gives none on success, or
 // why the file could not be written: a NotARegularFile or SystemError fault
 // naming path (detail::printable).
+// On success, `written`, when given, receives the stamp of the file saved.
 std::optional<Fault> saveSheetFile(const std::string& path, const Sheet& sheet,
-                                   const Dialect& dialect, const Headings& headings = {});
+                                   const Dialect& dialect, const Headings& headings = {},
+                                   FileStamp* written = nullptr);
 
 }  // namespace sheet

@@ -89,6 +89,9 @@ QString reasonText(const std::string& reason) {
         return words(QT_TRANSLATE_NOOP("Fault", "not a regular file (a device)"));
     if (reason == "socket")
         return words(QT_TRANSLATE_NOOP("Fault", "not a regular file (a socket)"));
+    if (reason == "planted link")
+        return words(QT_TRANSLATE_NOOP(
+            "Fault", "a link that another user made in a shared folder; it is not followed"));
     return words(QT_TRANSLATE_NOOP("Fault", "not a regular file (not a file)"));
 }
 
@@ -174,6 +177,11 @@ QString faultWhat(const sheet::Fault& fault) {
         case Kind::TooLarge:
             return words(QT_TRANSLATE_NOOP("Fault", "%1 is %2, too large to convert"))
                 .arg(arg(0), arg(1));
+        case Kind::AmbiguousNumber:
+            return words(QT_TRANSLATE_NOOP("Fault",
+                                           "%1 is %2, either %3 or %4; no number in the file has "
+                                           "a decimal comma to tell which"))
+                .arg(arg(0), arg(1), arg(2), arg(3));
         case Kind::BadScale:
             return words(
                        QT_TRANSLATE_NOOP(

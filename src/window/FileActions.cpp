@@ -5,10 +5,26 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMenu>
 #include <QMessageBox>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTimer>
+
+#include <algorithm>
+#include <atomic>
+#include <thread>
+
+namespace {
+
+// A reading that takes longer shows its progress; how often it is looked at.
+constexpr int kProgressAfterMs = 400;
+constexpr int kProgressPollMs = 20;
+
+}  // namespace
 
 // The words are translated as the main window's, whose menu and dialogs these
 // are.
@@ -23,6 +39,24 @@ FileActions::FileActions(Document& document, QMenu* menu, QWidget* window)
     saveAsAction = menu->addAction(QCoreApplication::translate("MainWindow", "Save As…"));
     saveAsAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
     connect(saveAsAction, &QAction::triggered, this, &FileActions::saveAs);
+    connect(&document_, &Document::fileChanged, this, &FileActions::watchFile);
+    connect(&watcher_, &QFileSystemWatcher::fileChanged, this, &FileActions::fileChangedOnDisk);
+}
+
+void FileActions::watchFile() {
+    if (!watched_.isEmpty()) watcher_.removePath(watched_);
+    watched_ = document_.filePath();
+    if (!watched_.isEmpty()) watcher_.addPath(watched_);
+    emit fileNote(QString());
+}
+
+void FileActions::fileChangedOnDisk() {
+    // A program that saves by a rename puts a new file in place, which the
+    // watcher has to be given again.
+    if (!watcher_.files().contains(watched_)) watcher_.addPath(watched_);
+    if (!document_.fileChangedOnDisk()) return;
+    emit fileNote(QCoreApplication::translate("MainWindow", "%1 was changed by another program.")
+                      .arg(QFileInfo(watched_).fileName()));
 }
 
 void FileActions::showError(const QString& text) {
@@ -35,10 +69,48 @@ void FileActions::showError(const QString& text) {
 }
 
 bool FileActions::openFile(const QString& path) {
-    if (const std::optional<sheet::Fault> fault = document_.open(path)) {
+    // The file is read on a thread of its own while the window goes on; a
+    // reading that takes longer than a moment shows its progress and may be
+    // cancelled, and the sheet changes only once the whole file is read.
+    const auto read = document_.reader(path);
+    sheet::ReadControl control;
+    std::atomic<bool> done = false;
+    sheet::ReadResult result;
+    std::thread reading([&] {
+        result = read(&control);
+        done = true;
+    });
+    {
+        QProgressDialog progress(window_);
+        progress.setLabelText(QCoreApplication::translate("MainWindow", "Opening %1…")
+                                  .arg(QFileInfo(path).fileName()));
+        progress.setWindowModality(Qt::WindowModal);
+        progress.setMinimumDuration(kProgressAfterMs);
+        progress.setAutoReset(false);
+        progress.setAutoClose(false);
+        progress.setRange(0, 1000);
+        const qint64 size = std::max<qint64>(QFileInfo(path).size(), 1);
+        QEventLoop waiting;
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, &waiting, [&] {
+            if (done) {
+                waiting.quit();
+                return;
+            }
+            const auto bytes = static_cast<qint64>(control.bytesRead.load());
+            progress.setValue(static_cast<int>(std::min<qint64>(999, bytes * 1000 / size)));
+        });
+        connect(&progress, &QProgressDialog::canceled, &waiting, [&] { control.stop = true; });
+        poll.start(kProgressPollMs);
+        if (!done) waiting.exec();
+    }
+    reading.join();
+    if (control.stop) return false;
+    if (const std::optional<sheet::Fault> fault = document_.openRead(path, std::move(result))) {
         showError(faultText(*fault));
         return false;
     }
+    emit fileNote(QString());
     return true;
 }
 
@@ -47,6 +119,7 @@ bool FileActions::saveTo(const QString& path) {
         showError(saveFaultText(QFileInfo(path).fileName(), *fault));
         return false;
     }
+    emit fileNote(QString());
     return true;
 }
 
@@ -55,7 +128,30 @@ bool FileActions::save() {
         saveAs();
         return !document_.filePath().isEmpty() && !document_.isModified();
     }
-    return saveTo(document_.filePath());
+    const QString path = document_.filePath();
+    if (document_.fileChangedOnDisk()) {
+        QMessageBox question(
+            QMessageBox::Warning, QStringLiteral("Velmora"),
+            QCoreApplication::translate("MainWindow",
+                                        "%1 was changed by another program since it was opened "
+                                        "or saved here. Overwrite it with this sheet, or reload "
+                                        "it and lose the changes made here?")
+                .arg(QFileInfo(path).fileName()),
+            QMessageBox::Cancel, window_);
+        question.setTextFormat(Qt::PlainText);
+        QPushButton* const overwrite = question.addButton(
+            QCoreApplication::translate("MainWindow", "Overwrite"), QMessageBox::DestructiveRole);
+        QPushButton* const reload = question.addButton(
+            QCoreApplication::translate("MainWindow", "Reload"), QMessageBox::AcceptRole);
+        question.setDefaultButton(QMessageBox::Cancel);
+        question.exec();
+        if (question.clickedButton() == reload) {
+            openFile(path);
+            return false;
+        }
+        if (question.clickedButton() != overwrite) return false;
+    }
+    return saveTo(path);
 }
 
 void FileActions::saveAs() {
@@ -98,7 +194,7 @@ bool FileActions::maySetChangesAside() {
     question.setDefaultButton(QMessageBox::Save);
     switch (question.exec()) {
         case QMessageBox::Save:
-            return saveTo(document_.filePath());
+            return save();
         case QMessageBox::Discard:
             return true;
         default:

@@ -21,6 +21,7 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenuBar>
@@ -54,6 +55,11 @@ constexpr int kJournalMessageMs = 30000;
 }  // namespace
 
 namespace {
+
+// Whether another program changed the file since `stamp` was taken of it.
+bool changedSince(const QString& path, const std::optional<sheet::FileStamp>& stamp) {
+    return !stamp || sheet::changedSince(QFile::encodeName(path).toStdString(), *stamp);
+}
 
 // The scale chosen last time, when it is still one the window offers. A
 // preset is known by its name, and by its ratio too where names repeat.
@@ -170,6 +176,12 @@ MainWindow::~MainWindow() {
 void MainWindow::createMenus() {
     QMenu* sheet = menuBar()->addMenu(tr("&Sheet"));
     files_ = new FileActions(*document_, sheet, this);
+    connect(files_, &FileActions::fileNote, this, [this](const QString& note) {
+        if (note.isEmpty())
+            statusBar()->clearMessage();
+        else
+            statusBar()->showMessage(note);
+    });
     openAction = files_->openAction;
     saveAction = files_->saveAction;
     saveAsAction = files_->saveAsAction;
@@ -289,7 +301,17 @@ void MainWindow::rememberScale() {
 
 void MainWindow::keepScales(std::vector<UserScale> scales) {
     kept_ = std::move(scales);
-    saveUserScales(settings_, kept_);
+    if (!saveUserScales(settings_, kept_)) {
+        auto* box = new QMessageBox(
+            QMessageBox::Warning, QStringLiteral("Velmora"),
+            tr("The kept scales cannot be written to the settings file %1; they will be lost "
+               "when Velmora is closed.")
+                .arg(QDir::toNativeSeparators(settings_.fileName())),
+            QMessageBox::Ok, this);
+        box->setTextFormat(Qt::PlainText);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->open();
+    }
     scaleMenu_->setKept(kept_);
     comparedOnce_ = false;
     showScale();
@@ -601,7 +623,7 @@ void MainWindow::recover(recovery::Orphan orphan) {
     const QString fileName = QFileInfo(kept.filePath).fileName();
     // Changes to a file that another program has changed since are kept
     // apart from it, never mixed into what it holds now.
-    const bool apart = !kept.filePath.isEmpty() && FileStamp::of(kept.filePath) != kept.stamp;
+    const bool apart = !kept.filePath.isEmpty() && changedSince(kept.filePath, kept.stamp);
     if (apart) {
         kept.filePath.clear();
         kept.stamp = {};
@@ -623,7 +645,7 @@ void MainWindow::askAboutRecovery(std::shared_ptr<recovery::Orphan> orphan, cons
     const QString fileName = QFileInfo(file).fileName();
     const QString when = locale_.toString(orphan->written, QLocale::ShortFormat);
     // The journal stays until the answer.
-    const bool changedSince = FileStamp::of(file) != state.document.stamp;
+    const bool changedSince = ::changedSince(file, state.document.stamp);
     auto* question = new QMessageBox(
         QMessageBox::Question, QStringLiteral("Velmora"),
         changedSince

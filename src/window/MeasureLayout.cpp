@@ -36,6 +36,8 @@ ControlFonts::ControlFonts() {
 QLabel* makeLabel(const QString& text, const LabelPlace& place, const ControlFonts& fonts,
                   const SheetColours& colours, QWidget* parent) {
     auto* label = new QLabel(text, parent);
+    // A caption may show a name the user chose (a kept scale's): never markup.
+    label->setTextFormat(Qt::PlainText);
     toolkit::setGeometryTwips(label, place.left, place.top, place.width, place.height);
     label->setAlignment(place.alignment);
     label->setFont(fonts(place.weight));

@@ -145,7 +145,7 @@ std::vector<UserScale> loadUserScales(QSettings& settings) {
     return scales;
 }
 
-void saveUserScales(QSettings& settings, const std::vector<UserScale>& scales) {
+bool saveUserScales(QSettings& settings, const std::vector<UserScale>& scales) {
     settings.remove(QLatin1String(kUserScalesKey));
     const std::size_t count = std::min(scales.size(), kMaxUserScales);
     settings.beginWriteArray(QLatin1String(kUserScalesKey), static_cast<int>(count));
@@ -155,6 +155,8 @@ void saveUserScales(QSettings& settings, const std::vector<UserScale>& scales) {
         settings.setValue(QStringLiteral("ratio"), scales[i].ratio);
     }
     settings.endArray();
+    settings.sync();
+    return settings.status() == QSettings::NoError;
 }
 
 std::optional<QString> userScaleNameFor(const std::vector<UserScale>& scales, double ratio) {

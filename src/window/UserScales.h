@@ -62,8 +62,10 @@ QString userScaleTitle(const UserScale& scale);
 std::vector<UserScale> loadUserScales(QSettings& settings);
 
 // Replaces what kUserScalesKey holds with the first kMaxUserScales of
-// `scales`, as they are: the caller keeps the names valid.
-void saveUserScales(QSettings& settings, const std::vector<UserScale>& scales);
+// `scales`, as they are: the caller keeps the names valid. Writes the
+// settings out at once; false when they could not be written (a read-only
+// settings file), so that the kept scales would be lost at the next start.
+bool saveUserScales(QSettings& settings, const std::vector<UserScale>& scales);
 
 // The name of the first kept scale whose ratio is exactly `ratio`, so that a
 // sheet at a kept ratio shows its name; none when no kept scale has it.
