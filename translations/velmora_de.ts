@@ -48,7 +48,7 @@ endet mit Status 2.</translation>
     </message>
     <message>
         <source>Unexpected argument &apos;%1&apos;.</source>
-        <translation>Unerwartetes Argument &apos;%1&apos;.</translation>
+        <translation>Unerwartetes Argument „%1“.</translation>
     </message>
     <message>
         <source>--%1 needs --convert.</source>
@@ -56,7 +56,7 @@ endet mit Status 2.</translation>
     </message>
     <message>
         <source>--scale &apos;%1&apos; is not a scale; expected 1:R with R from 1 to 100000.</source>
-        <translation>--scale &apos;%1&apos; ist kein Maßstab; erwartet wird 1:R mit R von 1 bis 100000.</translation>
+        <translation>--scale „%1“ ist kein Maßstab; erwartet wird 1:R mit R von 1 bis 100000.</translation>
     </message>
     <message>
         <source>With --convert: write the sheet at the scale 1:&lt;R&gt; instead, with the same prototype lengths and the model&apos;s converted.</source>
@@ -64,7 +64,7 @@ endet mit Status 2.</translation>
     </message>
     <message>
         <source>--to-scale &apos;%1&apos; is not a scale; expected 1:R with R from 1 to 100000.</source>
-        <translation>--to-scale &apos;%1&apos; ist kein Maßstab; erwartet wird 1:R mit R von 1 bis 100000.</translation>
+        <translation>--to-scale „%1“ ist kein Maßstab; erwartet wird 1:R mit R von 1 bis 100000.</translation>
     </message>
     <message>
         <source>Write the templates at true size of the sheet file &lt;INPUT&gt; (a strip for each length, a scale rule, a calibration bar) to the PDF file --output.</source>
@@ -104,7 +104,7 @@ endet mit Status 2.</translation>
     </message>
     <message>
         <source>--paper &apos;%1&apos; is not a paper; expected a4 or letter.</source>
-        <translation>--paper &apos;%1&apos; ist kein Papier; erwartet wird a4 oder letter.</translation>
+        <translation>--paper „%1“ ist kein Papier; erwartet wird a4 oder letter.</translation>
     </message>
 </context>
 <context>
