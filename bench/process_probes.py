@@ -32,7 +32,7 @@ LINE_TARGET = 1.3
 
 def environment():
     env = dict(os.environ)
-    env["QT_QPA_PLATFORM"] = "offscreen"
+    env.setdefault("QT_QPA_PLATFORM", "offscreen")
     return env
 
 

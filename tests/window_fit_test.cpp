@@ -47,9 +47,14 @@ private slots:
     // the box that takes the focus, as far as its cursor.
     void every_box_is_in_reach() {
         auto* area = qobject_cast<QScrollArea*>(window->centralWidget());
+        if (room().width() >= measures()->minimumWidth()) {
+            // Wide enough: the measure area is the window's, whole.
+            QCOMPARE(window->centralWidget(), measures());
+            QCOMPARE(measures()->width(), measures()->minimumWidth());
+            return;
+        }
         QVERIFY(area != nullptr);
-        const bool narrow = area->viewport()->width() < measures()->minimumWidth();
-        QCOMPARE(area->horizontalScrollBar()->isVisible(), narrow);
+        QVERIFY(area->horizontalScrollBar()->isVisible());
         for (const MeasureColumn column : {MeasureColumn::Label, MeasureColumn::Feet}) {
             QLineEdit* target = measures()->box(column, 1);
             target->setFocus(Qt::TabFocusReason);

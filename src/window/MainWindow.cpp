@@ -94,17 +94,22 @@ MainWindow::MainWindow(QSettings& settings, const QLocale& locale, int maxLines)
       kept_(loadUserScales(settings)) {
     setWindowTitle(QStringLiteral("Velmora"));
     measures_->setAccessibleName(tr("Measures"));
-    // The scroll area sizes what it holds to itself from here on.
     const QSize design = measures_->size();
     // On a screen narrower than the measure area's design (a laptop at twice
     // the scale, say) the window stays on the screen and the measure area
-    // scrolls sideways; where it fits, no scroll bar shows and nothing moves.
-    auto* area = new QScrollArea;
-    area->setFrameShape(QFrame::NoFrame);
-    area->setWidgetResizable(true);
-    area->setFocusPolicy(Qt::NoFocus);
-    area->setWidget(measures_);
-    setCentralWidget(area);
+    // scrolls sideways. Where it fits, the window is as it always was.
+    QScrollArea* area = nullptr;
+    if (const QScreen* where = screen();
+        where != nullptr && where->availableGeometry().width() < design.width()) {
+        area = new QScrollArea;
+        area->setFrameShape(QFrame::NoFrame);
+        area->setWidgetResizable(true);
+        area->setFocusPolicy(Qt::NoFocus);
+        area->setWidget(measures_);
+        setCentralWidget(area);
+    } else {
+        setCentralWidget(measures_);
+    }
     // Taking the measure area in cleared its focus; the sheet starts in the
     // first line's feet, as the measure area alone does.
     measures_->box(MeasureColumn::Feet, 0)->setFocus(Qt::OtherFocusReason);
@@ -124,7 +129,7 @@ MainWindow::MainWindow(QSettings& settings, const QLocale& locale, int maxLines)
     focusWatch_ =
         connect(qApp, &QApplication::focusChanged, this, [this, area](QWidget*, QWidget* now) {
             // On a narrow screen the box typed in comes into sight.
-            if (now != nullptr && measures_->isAncestorOf(now))
+            if (area != nullptr && now != nullptr && measures_->isAncestorOf(now))
                 area->ensureWidgetVisible(now, 0, 0);
             updateStatus();
             updateComparison();
