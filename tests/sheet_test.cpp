@@ -967,6 +967,10 @@ INSTANTIATE_TEST_SUITE_P(
         FaultWordsCase{"record_too_long",
                        {Kind::RecordTooLong, "in.csv", 7, {"1"}},
                        "in.csv:7: a record of more than 1 MiB starts here; is this a sheet file?"},
+        FaultWordsCase{"sheet_too_large",
+                       {Kind::SheetTooLarge, "in.csv", 66, {"64"}},
+                       "in.csv:66: the lines up to here hold more than 64 MiB of text; is this a "
+                       "sheet file?"},
         FaultWordsCase{"too_many_lines",
                        {Kind::TooManyLines, "layout.csv", 32769, {"32767"}},
                        "layout.csv:32769: more than 32767 lines; a sheet holds at most 32767"},
@@ -1125,6 +1129,19 @@ INSTANTIATE_TEST_SUITE_P(
                                 },
                                 Kind::RecordTooLong,
                                 {"1"}},
+                    // Every record within bounds, the lines together beyond
+                    // what a sheet may keep.
+                    HostileCase{"notes_of_just_under_1_mib_each",
+                                [](const std::filesystem::path& dir) {
+                                    const std::string note((std::size_t{1} << 20) - 16, 'n');
+                                    std::string bytes = "Information\n";
+                                    for (int line = 0; line < 20; ++line) bytes += note + "\n";
+                                    spit(dir / "notes.csv", bytes);
+                                    return (dir / "notes.csv").string();
+                                },
+                                Kind::SheetTooLarge,
+                                {"16"},
+                                60},
                     HostileCase{"first_record_of_more_than_1_mib_of_commas",
                                 [](const std::filesystem::path& dir) {
                                     spit(dir / "commas.csv",

@@ -467,6 +467,10 @@ endet mit Status 2.</translation>
         <source>%1 is %2, either %3 or %4; no number in the file has a decimal comma to tell which</source>
         <translation>%1 ist %2, entweder %3 oder %4; keine Zahl der Datei hat ein Dezimalkomma, das es entscheidet</translation>
     </message>
+    <message>
+        <source>the lines up to here hold more than %1 MiB of text; is this a sheet file?</source>
+        <translation>die Zeilen bis hier enthalten mehr als %1 MiB Text; ist das eine Tabellendatei?</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>

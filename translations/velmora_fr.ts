@@ -467,6 +467,10 @@ fichier de sortie et se termine avec le statut 2.</translation>
         <source>%1 is %2, either %3 or %4; no number in the file has a decimal comma to tell which</source>
         <translation>%1 vaut %2, soit %3 soit %4 ; aucun nombre du fichier n&apos;a de virgule décimale pour trancher</translation>
     </message>
+    <message>
+        <source>the lines up to here hold more than %1 MiB of text; is this a sheet file?</source>
+        <translation>les lignes jusqu’ici contiennent plus de %1 Mio de texte ; est-ce un fichier de feuille ?</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>

@@ -110,6 +110,10 @@ std::string englishWhat(const Fault& fault) {
         case Kind::TooManyLines:
             say({"more than ", arg(0), " lines; a sheet holds at most ", arg(0)});
             break;
+        case Kind::SheetTooLarge:
+            say({"the lines up to here hold more than ", arg(0),
+                 " MiB of text; is this a sheet file?"});
+            break;
         case Kind::UnknownSource:
             say({"'Source' is ", arg(0), "; expected one of ", kExpectedSources});
             break;

@@ -53,6 +53,9 @@ struct Fault {
         // {the most lines}: "more than 32767 lines; a sheet holds at most
         // 32767"
         TooManyLines,
+        // {mebibytes}: "the lines up to here hold more than 16 MiB of text;
+        // is this a sheet file?"
+        SheetTooLarge,
         // {quoted cell}: "'Source' is 'Meters'; expected one of Feet, Inches,
         // Millimetres, Model millimetres, Model inches"
         UnknownSource,

@@ -43,12 +43,21 @@ ReadResult readRows(CsvReader& csv, std::string_view fileName, double defaultRat
     // The lines read before the file gave its scale, and where each starts in
     // the file: their lengths are checked at the scale once it is known.
     std::vector<std::pair<std::size_t, std::size_t>> unchecked;
+    std::size_t kept = 0;
     detail::RowView row;
     detail::RowReader::Status status;
     while ((status = rows.next(row)) == detail::RowReader::Status::Line) {
         if (stop != nullptr && stop->load(std::memory_order_relaxed)) return {};
         if (row.source && !rows.ratio()) unchecked.emplace_back(sheet.lines.size(), rows.line());
-        sheet.lines.push_back(lineOf(row.text, row.source));
+        const Line& line = sheet.lines.emplace_back(lineOf(row.text, row.source));
+        // Each record is bounded, but a sheet keeps every line: the text
+        // they keep is bounded too, whatever the file holds.
+        kept += line.typed.size() + line.partner.size() + line.note.size();
+        if (kept > kMaxSheetText)
+            return failed(Fault{Fault::Kind::SheetTooLarge,
+                                detail::printable(fileName),
+                                rows.line(),
+                                {std::to_string(kMaxSheetText >> 20)}});
     }
     // The first fault in the file is the one to name, and the unchecked
     // lines come before the row where the scale was found.

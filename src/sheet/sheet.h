@@ -166,6 +166,11 @@ struct ReadControl {
     std::atomic<std::uint64_t> bytesRead{0};
 };
 
+// The most text (typed lengths and notes) the lines of a sheet read from a
+// file may keep, 16 MiB: more is an error (Fault::Kind::SheetTooLarge), so
+// that no file makes the window hold more than a sheet could ever need.
+inline constexpr std::size_t kMaxSheetText = std::size_t{16} << 20;
+
 // The same from a file; path names it in errors, as given. A file that cannot
 // be opened gives a CannotBeOpened fault, and so does a name that is not a
 // regular file (a FIFO, a device, a socket, a folder), refused before a byte

@@ -151,6 +151,11 @@ QString faultWhat(const sheet::Fault& fault) {
                              "Fault",
                              "a record of more than %1 MiB starts here; is this a sheet file?"))
                 .arg(arg(0));
+        case Kind::SheetTooLarge:
+            return words(QT_TRANSLATE_NOOP("Fault",
+                                           "the lines up to here hold more than %1 MiB of text; "
+                                           "is this a sheet file?"))
+                .arg(arg(0));
         case Kind::CannotBeRead:
             return words(QT_TRANSLATE_NOOP("Fault", "cannot be read"));
         case Kind::TooManyCells:
