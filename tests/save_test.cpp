@@ -573,6 +573,28 @@ TEST_F(Scratch, TheNextSaveRemovesTheTemporariesOfKilledSaves) {
                                               ".velmora-running1"}));
 }
 
+// A save's stamp keeps the digest of the bytes it wrote (the output of
+// --convert skips it): once the file's time differs from the stamp's, its
+// bytes alone tell a mere touch from a change of the same size.
+TEST_F(Scratch, ASavedFilesStampTellsATouchFromAChangeOfTheSameSize) {
+    const fs::path target = place_.dir / "stamped.csv";
+    sheet::FileStamp stamp;
+    ASSERT_EQ(sheet::saveSheetFile(target.string(), sample(), sheet::kCommaDialect, {}, &stamp),
+              std::nullopt);
+    sheet::Digest bytes;
+    bytes.add(slurp(target));
+    EXPECT_EQ(stamp.digest, bytes.value());
+
+    sheet::FileStamp touched = stamp;
+    touched.modifiedNs += 1;
+    EXPECT_FALSE(sheet::changedSince(target.string(), touched));
+
+    std::string changed = slurp(target);
+    changed[changed.size() - 2] = changed[changed.size() - 2] == '0' ? '1' : '0';
+    std::ofstream(target, std::ios::binary | std::ios::trunc) << changed;
+    EXPECT_TRUE(sheet::changedSince(target.string(), touched));
+}
+
 TEST_F(Scratch, AnUncommittedFileLeavesTheOldOneAndNoTemporary) {
     const fs::path target = place_.old(place_.dir / "layout.csv");
     {

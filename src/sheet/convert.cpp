@@ -259,7 +259,7 @@ ConvertResult convertWith(const std::string& inputPath,
 
     std::optional<ReplacingFile> file;
     if (outputPath) {
-        file.emplace(*outputPath);
+        file.emplace(*outputPath, ReplacingFile::Digesting::Skipped);
         file->removeOnSignals();
         if (!file->open())
             return failed({Fault::Kind::CannotBeWritten,
@@ -366,7 +366,7 @@ ConvertResult convertFile(const std::string& inputPath,
 }
 
 std::optional<Fault> writeOutputFile(const std::string& outputPath, std::string_view bytes) {
-    ReplacingFile file(outputPath);
+    ReplacingFile file(outputPath, ReplacingFile::Digesting::Skipped);
     file.removeOnSignals();
     if (file.open() && file.write(bytes) && file.commit()) return std::nullopt;
     return Fault{Fault::Kind::CannotBeWritten, detail::printable(outputPath), 0, {file.reason()}};

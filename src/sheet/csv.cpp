@@ -32,8 +32,17 @@ constexpr std::array<bool, 256> kTabPlain = plainBytes('\t');
 constexpr std::array<bool, 256> kQuotedPlain = plainBytes('"');
 
 // Steps over the bytes that cannot end a field or need a look: the
-// delimiter, CR, LF and any byte from 0x80 up stop it.
+// delimiter, CR, LF and any byte from 0x80 up stop it. Four bytes a turn
+// while four remain, so that the end is checked once per four bytes in the
+// loop that every byte of a file passes through.
 char* scan(const std::array<bool, 256>& plain, char* p, const char* end) noexcept {
+    while (end - p >= 4) {
+        if (!plain[byteAt(p)]) return p;
+        if (!plain[byteAt(p + 1)]) return p + 1;
+        if (!plain[byteAt(p + 2)]) return p + 2;
+        if (!plain[byteAt(p + 3)]) return p + 3;
+        p += 4;
+    }
     while (p < end && plain[byteAt(p)]) ++p;
     return p;
 }

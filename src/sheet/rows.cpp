@@ -581,7 +581,7 @@ RowReader::Status RowReader::next(RowView& row) {
     if (decimalComma && row.source && !takePlainLength(row, line)) return Status::Error;
 
     const std::string_view scaleText = cellOf(kScale);
-    if (!trimmed(scaleText).empty() && scaleText != scaleText_) {
+    if (scaleText != scaleText_ && !trimmed(scaleText).empty()) {
         const std::optional<double> ratio = parseScale(scaleText, decimalComma);
         if (!ratio) {
             fail(line, Fault::Kind::BadScale, {quoted(scaleText)});
@@ -719,22 +719,26 @@ void RowWriter::append(TextBuffer& out, const RowView& row) {
         return;
     }
     for (; blanksHeld_ > 0; --blanksHeld_) out.append(blank_);
-    convertRow(row, source, ratio_, kPlain,
-               [this, &out](MeasureColumn column, std::string_view text, bool typed) {
-                   if (typed) {
-                       appendTyped(out, text, column != MeasureColumn::Label);
-                       return;
-                   }
-                   // A converted length holds at most one period, and never
-                   // needs quotes.
-                   const std::size_t point = decimalComma_ ? text.find('.') : text.npos;
-                   if (point == text.npos) {
-                       out.append(text, separator_);
-                   } else {
-                       out.append(text.substr(0, point), ',');
-                       out.append(text.substr(point + 1), separator_);
-                   }
-               });
+    // Inlined where convertRow calls it, six times a row: a call each would
+    // cost about as much as the appends it makes.
+    convertRow(
+        row, source, ratio_, kPlain,
+        [ this, &out ](MeasureColumn column, std::string_view text, bool typed)
+            __attribute__((always_inline)) {
+                if (typed) {
+                    appendTyped(out, text, column != MeasureColumn::Label);
+                    return;
+                }
+                // A converted length holds at most one period, and never
+                // needs quotes.
+                const std::size_t point = decimalComma_ ? text.find('.') : text.npos;
+                if (point == text.npos) {
+                    out.append(text, separator_);
+                } else {
+                    out.append(text.substr(0, point), ',');
+                    out.append(text.substr(point + 1), separator_);
+                }
+            });
     out.append(ends_[source ? static_cast<std::size_t>(*source) : kColumnCount - 1]);
 }
 

@@ -156,7 +156,8 @@ std::FILE* openInput(const std::string& path, Input allowed, std::string& why) {
     return file;
 }
 
-ReplacingFile::ReplacingFile(std::string target) : target_(std::move(target)) {}
+ReplacingFile::ReplacingFile(std::string target, Digesting digesting)
+    : target_(std::move(target)), digesting_(digesting == Digesting::Kept) {}
 
 ReplacingFile::~ReplacingFile() {
     if (descriptor_ >= 0) ::close(descriptor_);
@@ -253,7 +254,7 @@ bool ReplacingFile::write(std::string_view bytes) {
             return fail(errno);
         }
         if (written == 0) return fail(EIO);
-        digest_.add(bytes.substr(0, static_cast<std::size_t>(written)));
+        if (digesting_) digest_.add(bytes.substr(0, static_cast<std::size_t>(written)));
         bytes.remove_prefix(static_cast<std::size_t>(written));
     }
     return true;
@@ -267,7 +268,7 @@ bool ReplacingFile::commit() {
     stamp_ = {
         static_cast<std::uint64_t>(written.st_size),
         static_cast<std::int64_t>(written.st_mtim.tv_sec) * 1000000000 + written.st_mtim.tv_nsec,
-        written.st_dev, written.st_ino, digest_.value()};
+        written.st_dev, written.st_ino, digesting_ ? digest_.value() : 0};
     const int descriptor = std::exchange(descriptor_, -1);
     if (::close(descriptor) != 0 && errno != EINTR) return fail(errno);
     if (::rename(temporary_.c_str(), replaced_.c_str()) != 0) return fail(errno);

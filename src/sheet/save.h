@@ -35,7 +35,13 @@ namespace sheet::detail {
 //    (fsync) before the rename.
 class ReplacingFile {
 public:
-    explicit ReplacingFile(std::string target);
+    // Whether stamp() holds the digest of the bytes written. A pass over
+    // every byte, one multiplication each that waits for the one before:
+    // worth it for a file whose later changes a save watches for, not for
+    // one that nobody watches (the output of --convert).
+    enum class Digesting { Kept, Skipped };
+
+    explicit ReplacingFile(std::string target, Digesting digesting = Digesting::Kept);
     ~ReplacingFile();
     ReplacingFile(const ReplacingFile&) = delete;
     ReplacingFile& operator=(const ReplacingFile&) = delete;
@@ -46,7 +52,7 @@ public:
     bool commit();
 
     // The file as commit() left it in place: its size, time, identity and
-    // the digest of the bytes written.
+    // the digest of the bytes written (0 with Digesting::Skipped).
     const FileStamp& stamp() const noexcept { return stamp_; }
 
     // Why the last step failed, as a code (systemReason in fault.h): the
@@ -71,6 +77,7 @@ private:
     int descriptor_ = -1;
     bool committed_ = false;
     bool guarded_ = false;
+    bool digesting_;
     std::string reason_;
     Digest digest_;
     FileStamp stamp_;
