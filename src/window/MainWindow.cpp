@@ -150,6 +150,7 @@ MainWindow::MainWindow(QSettings& settings, const QLocale& locale, int maxLines)
     if (const QSize kept = settings_.value(kWindowSizeKey).toSize(); kept.isValid()) size = kept;
     resize(size);
     fitToScreen();
+    startSize_ = this->size();
 }
 
 void MainWindow::fitToScreen() {
@@ -568,8 +569,11 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         return;
     }
     event->accept();
-    settings_.setValue(kWindowSizeKey,
-                       isMaximized() || isFullScreen() ? normalGeometry().size() : size());
+    // Written only when the user changed it: a close at the size the window
+    // opened at writes no settings.
+    if (const QSize now = isMaximized() || isFullScreen() ? normalGeometry().size() : size();
+        now != startSize_)
+        settings_.setValue(kWindowSizeKey, now);
     if (journal_ != nullptr) journal_->close();
 }
 

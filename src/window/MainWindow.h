@@ -183,4 +183,6 @@ private:
     QString scaleStatus_;
     QMetaObject::Connection focusWatch_;
     recovery::Journal* journal_ = nullptr;
+    // The size the window opened at: its own, or the one the user left.
+    QSize startSize_;
 };
