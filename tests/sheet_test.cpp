@@ -1045,6 +1045,21 @@ TEST_F(SheetFileTest, AMissingFileSaysSo) {
 // 1 GiB, its peak memory (getrusage) under 64 MiB; what is no file at all, or
 // a file of gigabytes, within 2 s. (The time a long record takes is the
 // benchmarks' to watch: it varies with the build.)
+// AddressSanitizer reserves terabytes of address space for its shadow and
+// keeps freed memory in quarantine: under it an address-space limit stops
+// the program before it starts, and its peak memory says nothing about ours.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
 struct HostileCase {
     const char* name;
     // Makes the file in the folder given and gives its path.
@@ -1065,7 +1080,7 @@ TEST_P(HostileFileTest, IsRefusedAtOnceInBoundedMemory) {
     ASSERT_GE(child, 0);
     if (child == 0) {
         const rlimit space{rlim_t{1} << 30, rlim_t{1} << 30};
-        ::setrlimit(RLIMIT_AS, &space);
+        if (!kAddressSanitizer) ::setrlimit(RLIMIT_AS, &space);
         ::dup2(output[1], STDOUT_FILENO);
         ::close(output[0]);
         ::execl(VELMORA_READ_PROBE, VELMORA_READ_PROBE, file.c_str(), static_cast<char*>(nullptr));
@@ -1097,7 +1112,9 @@ TEST_P(HostileFileTest, IsRefusedAtOnceInBoundedMemory) {
     std::string expected = std::to_string(static_cast<int>(GetParam().kind)) + "\n";
     for (const std::string& arg : GetParam().args) expected += arg + "\n";
     EXPECT_EQ(said.substr(peakEnd + 1), expected);
-    EXPECT_LT(peakKiB, 64L * 1024) << "peak KiB";
+    if (!kAddressSanitizer) {
+        EXPECT_LT(peakKiB, 64L * 1024) << "peak KiB";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
