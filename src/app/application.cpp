@@ -55,7 +55,9 @@ int run(int argc, char* argv[], const ShownHook& shown) {
     // --help, --version, --convert and --templates open no window: they run
     // without a display, and start no more of Qt than their work needs.
     if (needsNoDisplay(argc, argv)) return runWithoutWindow(argc, argv);
-    if (const std::optional<int> status = refuseUsageErrors(argc, argv)) return *status;
+    // A command line of the program's name alone has nothing to refuse.
+    if (argc > 1)
+        if (const std::optional<int> status = refuseUsageErrors(argc, argv)) return *status;
     QApplication application(argc, argv);
     describe();
     installTranslations();
