@@ -1454,7 +1454,7 @@ TEST_F(SheetFileTest, ALineThatIsNotANumberIsNotSaved) {
     EXPECT_EQ(sheet::saveSheetFile(file.string(), typed, sheet::kCommaDialect),
               sheet::unwritableFault(typed));
     EXPECT_EQ(sheet::unwritableFault(typed),
-              (sheet::Fault{Kind::NotANumber, "", 1, {"Feet", "'12 ft'"}}));
+              (sheet::Fault{Kind::NotANumber, "", 1, {"Feet", "'12 ft'"}, sheet::Field::Feet}));
     EXPECT_EQ(slurp(file), "old");
     EXPECT_EQ(entries(), std::vector<std::string>{"layout.csv"});
 }

@@ -17,7 +17,8 @@ foreach(ts IN LISTS ts_files)
     file(COPY ${ts} DESTINATION ${WORK})
     execute_process(
         COMMAND ${LUPDATE} -no-obsolete -locations none ${SOURCE}/src/app ${SOURCE}/src/window
-            ${SOURCE}/src/toolkit ${SOURCE}/src/document -ts ${WORK}/${name}
+            ${SOURCE}/src/toolkit ${SOURCE}/src/document ${SOURCE}/src/sheet/words.cpp
+            -ts ${WORK}/${name}
         RESULT_VARIABLE status OUTPUT_QUIET ERROR_VARIABLE errors)
     if(NOT status EQUAL 0)
         message("FAIL ${name}: lupdate failed: ${errors}")

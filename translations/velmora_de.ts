@@ -255,30 +255,6 @@ endet mit Status 2.</translation>
 <context>
     <name>Fault</name>
     <message>
-        <source>Feet</source>
-        <translation>Fuß</translation>
-    </message>
-    <message>
-        <source>Inches</source>
-        <translation>Zoll</translation>
-    </message>
-    <message>
-        <source>Millimetres</source>
-        <translation>Millimeter</translation>
-    </message>
-    <message>
-        <source>Model millimetres</source>
-        <translation>Modell-Millimeter</translation>
-    </message>
-    <message>
-        <source>Model inches</source>
-        <translation>Modell-Zoll</translation>
-    </message>
-    <message>
-        <source>Information</source>
-        <translation>Information</translation>
-    </message>
-    <message>
         <source>column %1 appears twice (columns %2 and %3)</source>
         <translation>Spalte %1 kommt zweimal vor (Spalten %2 und %3)</translation>
     </message>
@@ -940,6 +916,49 @@ endet mit Status 2.</translation>
     <message>
         <source>Scale</source>
         <translation>Maßstab</translation>
+    </message>
+</context>
+<context>
+    <name>SheetWords</name>
+    <message>
+        <source>ft|foot</source>
+        <comment>other names of the Feet column, separated by |</comment>
+        <translation>Fuss|ft</translation>
+    </message>
+    <message>
+        <source>in|inch</source>
+        <comment>other names of the Inches column, separated by |</comment>
+        <translation>Zoll|in</translation>
+    </message>
+    <message>
+        <source>mm|millimeters|millimeter|millimetre</source>
+        <comment>other names of the Millimetres column, separated by |</comment>
+        <translation>mm|Millimeter</translation>
+    </message>
+    <message>
+        <source>model millimeters</source>
+        <comment>other names of the Model millimetres column, separated by |</comment>
+        <translation>Modell-Millimeter|Modell-mm|Modell mm</translation>
+    </message>
+    <message>
+        <source>model in</source>
+        <comment>other names of the Model inches column, separated by |</comment>
+        <translation>Modell-Zoll|Modell Zoll</translation>
+    </message>
+    <message>
+        <source>note|notes</source>
+        <comment>other names of the Information column, separated by |</comment>
+        <translation>Bemerkung|Notiz</translation>
+    </message>
+    <message>
+        <source>typed in</source>
+        <comment>other names of the Source column, separated by |</comment>
+        <translation>Eingegeben in</translation>
+    </message>
+    <message>
+        <source>ratio</source>
+        <comment>other names of the Scale column, separated by |</comment>
+        <translation>Massstab|Verhältnis</translation>
     </message>
 </context>
 <context>

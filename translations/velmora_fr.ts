@@ -255,30 +255,6 @@ fichier de sortie et se termine avec le statut 2.</translation>
 <context>
     <name>Fault</name>
     <message>
-        <source>Feet</source>
-        <translation>Pieds</translation>
-    </message>
-    <message>
-        <source>Inches</source>
-        <translation>Pouces</translation>
-    </message>
-    <message>
-        <source>Millimetres</source>
-        <translation>Millimètres</translation>
-    </message>
-    <message>
-        <source>Model millimetres</source>
-        <translation>Millimètres modèle</translation>
-    </message>
-    <message>
-        <source>Model inches</source>
-        <translation>Pouces modèle</translation>
-    </message>
-    <message>
-        <source>Information</source>
-        <translation>Information</translation>
-    </message>
-    <message>
         <source>column %1 appears twice (columns %2 and %3)</source>
         <translation>la colonne %1 apparaît deux fois (colonnes %2 et %3)</translation>
     </message>
@@ -940,6 +916,49 @@ fichier de sortie et se termine avec le statut 2.</translation>
     <message>
         <source>Scale</source>
         <translation>Échelle</translation>
+    </message>
+</context>
+<context>
+    <name>SheetWords</name>
+    <message>
+        <source>ft|foot</source>
+        <comment>other names of the Feet column, separated by |</comment>
+        <translation>pied|pieds</translation>
+    </message>
+    <message>
+        <source>in|inch</source>
+        <comment>other names of the Inches column, separated by |</comment>
+        <translation>pouce|pouces</translation>
+    </message>
+    <message>
+        <source>mm|millimeters|millimeter|millimetre</source>
+        <comment>other names of the Millimetres column, separated by |</comment>
+        <translation>mm|millimetres|millimètre</translation>
+    </message>
+    <message>
+        <source>model millimeters</source>
+        <comment>other names of the Model millimetres column, separated by |</comment>
+        <translation>millimètres modèle|mm modèle</translation>
+    </message>
+    <message>
+        <source>model in</source>
+        <comment>other names of the Model inches column, separated by |</comment>
+        <translation>pouces modèle|pouce modèle</translation>
+    </message>
+    <message>
+        <source>note|notes</source>
+        <comment>other names of the Information column, separated by |</comment>
+        <translation>remarque|remarques|note</translation>
+    </message>
+    <message>
+        <source>typed in</source>
+        <comment>other names of the Source column, separated by |</comment>
+        <translation>saisi en</translation>
+    </message>
+    <message>
+        <source>ratio</source>
+        <comment>other names of the Scale column, separated by |</comment>
+        <translation>echelle|rapport</translation>
     </message>
 </context>
 <context>

@@ -1,5 +1,6 @@
 #include "document/Document.h"
 
+#include "document/SheetWords.h"
 #include "sheet/rescale.h"
 #include "sheet/sheet.h"
 
@@ -34,22 +35,12 @@ std::size_t bytesOf(const std::vector<sheet::Line>& lines, std::size_t first = 0
 }  // namespace
 
 sheet::Headings localHeadings() {
-    // A sheet file's header as a spreadsheet shows it to the user: each
-    // name must be one the sheet reader knows for its column.
-    static constexpr const char* kNames[sheet::Headings::kFields] = {
-        QT_TRANSLATE_NOOP("SheetFile", "Feet"),
-        QT_TRANSLATE_NOOP("SheetFile", "Inches"),
-        QT_TRANSLATE_NOOP("SheetFile", "Millimetres"),
-        QT_TRANSLATE_NOOP("SheetFile", "Model millimetres"),
-        QT_TRANSLATE_NOOP("SheetFile", "Model inches"),
-        QT_TRANSLATE_NOOP("SheetFile", "Information"),
-        QT_TRANSLATE_NOOP("SheetFile", "Source"),
-        QT_TRANSLATE_NOOP("SheetFile", "Scale"),
-    };
+    // A sheet file's header as a spreadsheet shows it to the user, in the
+    // words the reader takes back in every language.
     sheet::Headings headings;
     for (std::size_t field = 0; field < sheet::Headings::kFields; ++field)
         headings.names[field] =
-            QCoreApplication::translate("SheetFile", kNames[field]).toStdString();
+            sheetWord(static_cast<sheet::Field>(field), sheet::WordUse::File).toStdString();
     return headings;
 }
 

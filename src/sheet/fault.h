@@ -5,7 +5,10 @@
 // place the English words are made.
 #pragma once
 
+#include "sheet/words.h"
+
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -112,6 +115,11 @@ struct Fault {
     // kinds that name none.
     std::size_t line = 0;
     std::vector<std::string> args;
+    // The field the fault is about, for the kinds whose first arg names one
+    // (ColumnTwice, SourceEmpty, FeetAndInchesEmpty, NotANumber, TooLarge,
+    // AmbiguousNumber): that arg is its English name, for englishMessage;
+    // a caller that speaks another language names the field by this.
+    std::optional<Field> field = std::nullopt;
 
     bool operator==(const Fault&) const = default;
 };

@@ -1,5 +1,7 @@
 #include "sheet/rows.h"
 
+#include "sheet/words.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
@@ -12,74 +14,6 @@
 
 namespace sheet::detail {
 namespace {
-
-// The header's names, in the order the writer writes them: the six columns of
-// a line, then Source and Scale.
-constexpr std::string_view kFieldNames[] = {
-    "Feet",         "Inches",      "Millimetres", "Model millimetres",
-    "Model inches", "Information", "Source",      "Scale"};
-
-// Other names a column goes by, in lower case: American spellings, short
-// forms, German and French names, and every heading the window shows in
-// English, German and French (its captions, the names a screen reader says,
-// Copy Sheet's header row), so that a sheet from a spreadsheet in any of
-// these opens as it is.
-struct Alias {
-    std::string_view name;
-    std::size_t field;  // as in kFieldNames
-};
-constexpr Alias kAliases[] = {
-    {"ft", 0},
-    {"fuß", 0},
-    {"fuss", 0},
-    {"pieds", 0},
-    {"in", 1},
-    {"zoll", 1},
-    {"pouces", 1},
-    {"millimeters", 2},
-    {"milimeters", 2},
-    {"mm", 2},
-    {"millimeter", 2},
-    {"millimètres", 2},
-    {"model millimeters", 3},
-    {"model mm", 3},
-    {"modell-millimeter", 3},
-    {"millimètres modèle", 3},
-    {"model in", 4},
-    {"modell-zoll", 4},
-    {"pouces modèle", 4},
-    {"modellmillimeter", 3},
-    {"millimètres à l'échelle", 3},
-    {"modellzoll", 4},
-    {"pouces à l'échelle", 4},
-    {"label", 5},
-    {"bezeichnung", 5},
-    {"libellé", 5},
-    {"bemerkung", 5},
-    {"remarque", 5},
-    {"quelle", 6},
-    {"maßstab", 7},
-    {"massstab", 7},
-    {"échelle", 7},
-    {"echelle", 7},
-};
-
-// The model's columns as Copy Sheet heads them: the scale's title before the
-// unit ("NScale milimeters", "HO 1:87.1 inches", "1:87 milimeters"; in
-// German "Spur N Millimeter", in French "Échelle N pouces"), and as a
-// screen reader names their boxes ("N scale millimetres", "H0
-// Modellmillimeter"). The prototype's headings are the units alone.
-constexpr std::string_view kModelMillimetresEnding[] = {" milimeters",
-                                                        " millimeters",
-                                                        " millimetres",
-                                                        " millimeter",
-                                                        " millimètres",
-                                                        " modellmillimeter",
-                                                        " millimètres à l'échelle"};
-constexpr std::string_view kModelInchesEnding[] = {" inches", " zoll", " pouces", " modellzoll",
-                                                   " pouces à l'échelle"};
-
-constexpr std::size_t kModelMillimetres = 3, kModelInches = 4;
 
 // Numbers in a file are in the plain notation, and where the file may take
 // a decimal comma, in that one as well.
@@ -97,52 +31,10 @@ std::string_view trimmed(std::string_view text) noexcept {
     return text;
 }
 
-char lower(char c) noexcept {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool sameName(std::string_view a, std::string_view b) noexcept {
-    if (a.size() != b.size()) return false;
-    if (a == b) return true;  // as the writer writes it
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (lower(a[i]) != lower(b[i])) return false;
-    return true;
-}
-
-// Whether text is lowerName in any case: ASCII letters, and the capitals of
-// Latin-1 (U+00C0 to U+00DE, "É", "Ü"), whose small letters lie 0x20 above
-// them in the same two-byte UTF-8 form.
-bool sameFolded(std::string_view text, std::string_view lowerName) noexcept {
-    if (text.size() != lowerName.size()) return false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        auto byte = static_cast<unsigned char>(lower(text[i]));
-        if (i > 0 && static_cast<unsigned char>(text[i - 1]) == 0xC3 && byte >= 0x80 &&
-            byte <= 0x9E && byte != 0x97)  // U+00D7 is the multiplication sign
-            byte = static_cast<unsigned char>(byte + 0x20);
-        if (byte != static_cast<unsigned char>(lowerName[i])) return false;
-    }
-    return true;
-}
-
-bool endsFolded(std::string_view text, std::string_view lowerEnding) noexcept {
-    return text.size() > lowerEnding.size() &&
-           sameFolded(text.substr(text.size() - lowerEnding.size()), lowerEnding);
-}
-
-// The field a header's name (blanks trimmed) stands for, among the first
-// `count` of kFieldNames, or count for none.
-std::size_t fieldNamed(std::string_view name, std::size_t count) noexcept {
-    for (std::size_t field = 0; field < count; ++field)
-        if (sameName(name, kFieldNames[field])) return field;
-    for (const Alias& alias : kAliases)
-        if (alias.field < count && sameFolded(name, alias.name)) return alias.field;
-    if (kModelInches < count) {
-        for (const std::string_view ending : kModelMillimetresEnding)
-            if (endsFolded(name, ending)) return kModelMillimetres;
-        for (const std::string_view ending : kModelInchesEnding)
-            if (endsFolded(name, ending)) return kModelInches;
-    }
-    return count;
+// The field a header's name stands for, or kFields for none.
+std::size_t fieldIndexNamed(std::string_view name) {
+    const std::optional<Field> field = fieldNamed(name);
+    return field ? indexOf(*field) : Headings::kFields;
 }
 
 // Reads a number of a file that may take a decimal comma: in that notation,
@@ -380,7 +272,8 @@ Fault faultOf(const LengthProblem& problem, const RowView& row, std::string file
                                                             : Fault::Kind::TooLarge,
             std::move(file),
             line,
-            {std::string(columnName(problem.column)), quoted(row.text[indexOf(problem.column)])}};
+            {std::string(columnName(problem.column)), quoted(row.text[indexOf(problem.column)])},
+            fieldOf(problem.column)};
 }
 
 void TextBuffer::grow(std::size_t more) {
@@ -456,7 +349,7 @@ void RowReader::chooseSeparator() {
         const bool found = csv_.peekFirst(separator, [&](std::string_view name) {
             ++cells;
             const std::string_view text = trimmed(name);
-            if (fieldNamed(text, kFields) != kFields)
+            if (fieldNamed(text))
                 ++split.known;
             else if (separator == ',' ? measure::readNumber(text).has_value()
                                       : readEither(text).has_value())
@@ -499,16 +392,18 @@ bool RowReader::readHeader() {
         return fail(1, Fault::Kind::HeaderOfNumbers, {shortened(first)});
     for (std::size_t cell = 0; cell < count; ++cell) {
         const std::string_view name = trimmed(cells_[cell]);
-        const std::size_t field = fieldNamed(name, kFields);
+        const std::size_t field = fieldIndexNamed(name);
         if (field == kFields) {
             if (name.empty())
                 return fail(1, Fault::Kind::UnnamedColumn, {std::to_string(cell + 1)});
             return fail(1, Fault::Kind::UnknownColumn, {quoted(name)});
         }
         if (fieldCell_[field] != kAbsent) {
-            return fail(1, Fault::Kind::ColumnTwice,
-                        {quoted(kFieldNames[field]), std::to_string(fieldCell_[field] + 1),
-                         std::to_string(cell + 1)});
+            fail(1, Fault::Kind::ColumnTwice,
+                 {quoted(wordOf(static_cast<Field>(field), WordUse::File).english),
+                  std::to_string(fieldCell_[field] + 1), std::to_string(cell + 1)});
+            fault_.field = static_cast<Field>(field);
+            return false;
         }
         fieldCell_[field] = cell;
         headings_.names[field] = name;
@@ -560,18 +455,18 @@ RowReader::Status RowReader::next(RowView& row) {
 
     row.source.reset();
     if (const std::string_view name = trimmed(cellOf(kSource)); !name.empty()) {
-        const std::size_t field = fieldNamed(name, kColumnCount - 1);
-        if (field == kColumnCount - 1) {
+        row.source = sourceNamed(name);
+        if (!row.source) {
             fail(line, Fault::Kind::UnknownSource, {quoted(cellOf(kSource))});
             return Status::Error;
         }
-        row.source = static_cast<MeasureColumn>(field);
-        if (std::string& said = headings_.sources[field]; said.empty()) said = name;
+        if (std::string& said = headings_.sources[indexOf(*row.source)]; said.empty()) said = name;
         if (!holdsLength(row, *row.source)) {
             fail(line,
                  isFeetOrInches(*row.source) ? Fault::Kind::FeetAndInchesEmpty
                                              : Fault::Kind::SourceEmpty,
                  {std::string(columnName(*row.source))});
+            fault_.field = fieldOf(*row.source);
             return Status::Error;
         }
     } else {
@@ -612,6 +507,17 @@ RowReader::Status RowReader::next(RowView& row) {
     return Status::Line;
 }
 
+std::optional<MeasureColumn> RowReader::sourceNamed(std::string_view name) {
+    for (const auto& [said, source] : sourceNames_)
+        if (said == name) return source;
+    std::optional<MeasureColumn> source;
+    if (const std::optional<Field> field = fieldNamed(name, true);
+        field && *field != Field::Information)
+        source = static_cast<MeasureColumn>(indexOf(*field));
+    if (sourceNames_.size() < kSourceNamesKept) sourceNames_.emplace_back(name, source);
+    return source;
+}
+
 bool RowReader::takePlainLength(RowView& row, std::size_t line) {
     const MeasureColumn source = *row.source;
     const std::array<MeasureColumn, 2> columns{source,
@@ -625,7 +531,8 @@ bool RowReader::takePlainLength(RowView& row, std::size_t line) {
                         fileName_,
                         line,
                         {std::string(columnName(columns[k])), quoted(text), withDecimalPoint(text),
-                         withThousands(text)}};
+                         withThousands(text)},
+                        fieldOf(columns[k])};
             if (periodKnown_) {
                 failed_ = true;
                 fault_ = std::move(fault);
@@ -672,10 +579,11 @@ RowWriter::RowWriter(double ratio, Dialect dialect, const Headings& headings)
 
 void RowWriter::appendHeader(TextBuffer& out, char separator, const Headings& headings) {
     if (separator != ';' && separator != '\t') separator = ',';
-    for (std::size_t field = 0; field < std::size(kFieldNames); ++field) {
+    for (std::size_t field = 0; field < Headings::kFields; ++field) {
         if (field > 0) out.append(separator);
         const std::string& said = headings.names[field];
-        out.append(said.empty() ? std::string(kFieldNames[field]) : cellText(said, separator));
+        out.append(said.empty() ? std::string(wordOf(static_cast<Field>(field), WordUse::File).english)
+                                : cellText(said, separator));
     }
     out.append('\n');
 }
@@ -746,10 +654,10 @@ void RowWriter::append(TextBuffer& out, const RowView& row) {
 
 namespace sheet {
 
-std::optional<MeasureColumn> columnNamed(std::string_view name) noexcept {
-    const std::size_t field = detail::fieldNamed(detail::trimmed(name), kColumnCount);
-    if (field == kColumnCount) return std::nullopt;
-    return static_cast<MeasureColumn>(field);
+std::optional<MeasureColumn> columnNamed(std::string_view name) {
+    const std::optional<Field> field = fieldNamed(name, true);
+    if (!field) return std::nullopt;
+    return static_cast<MeasureColumn>(indexOf(*field));
 }
 
 }  // namespace sheet

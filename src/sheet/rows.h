@@ -289,6 +289,10 @@ private:
     // ambiguous number is an error when the file's numbers are known to take
     // a period, and otherwise waits: a later decimal comma settles it.
     bool takePlainLength(RowView& row, std::size_t line);
+    // The numeric column a Source cell names, or none. A file's Source cells
+    // repeat a few names: those are looked up in the words once each.
+    std::optional<MeasureColumn> sourceNamed(std::string_view name);
+    static constexpr std::size_t kSourceNamesKept = 16;
 
     CsvReader& csv_;
     std::string fileName_;
@@ -314,6 +318,7 @@ private:
     std::optional<Fault> undecided_;
     // The row's length in the plain notation, where the file's text differs.
     std::array<std::string, 2> plain_;
+    std::vector<std::pair<std::string, std::optional<MeasureColumn>>> sourceNames_;
 };
 
 // Bytes appended one text at a time, for a writer that produces many short

@@ -3,6 +3,7 @@
 #include "sheet/csv.h"
 #include "sheet/rows.h"
 #include "sheet/save.h"
+#include "sheet/words.h"
 
 #include <array>
 #include <cerrno>
@@ -95,21 +96,7 @@ struct FileCloser {
 }  // namespace
 
 std::string_view columnName(MeasureColumn column) noexcept {
-    switch (column) {
-        case MeasureColumn::Feet:
-            return "Feet";
-        case MeasureColumn::Inches:
-            return "Inches";
-        case MeasureColumn::MM:
-            return "Millimetres";
-        case MeasureColumn::NScaleM:
-            return "Model millimetres";
-        case MeasureColumn::NScaleI:
-            return "Model inches";
-        case MeasureColumn::Label:
-            break;
-    }
-    return "Information";
+    return wordOf(fieldOf(column), WordUse::File).english;
 }
 
 std::string writeScale(double ratio) {

@@ -87,7 +87,7 @@ std::string_view columnName(MeasureColumn column) noexcept;
 // the reader takes for one of the six columns of a line ("Feet", "Zoll",
 // "HO 1:87.1 inches", "Bezeichnung"); none for any other name, Source and
 // Scale included.
-std::optional<MeasureColumn> columnNamed(std::string_view name) noexcept;
+std::optional<MeasureColumn> columnNamed(std::string_view name);
 
 // The scale as the file writes it: "1:" and measure::writeRatio (ratio),
 // e.g. "1:160", "1:87.1".

@@ -1,5 +1,7 @@
 #include "window/ColumnHeadings.h"
 
+#include "document/SheetWords.h"
+
 #include <QCoreApplication>
 
 QStringList ColumnHeadings::row() const {
@@ -8,13 +10,11 @@ QStringList ColumnHeadings::row() const {
 }
 
 ColumnHeadings columnHeadings(const ScaleChoice& scale) {
-    // The words are translated as the measure area's, whose captions they are.
-    return {{QCoreApplication::translate("frmMeasure", "Prototype Measures"), scale.caption(),
-             QCoreApplication::translate("frmMeasure", "Information")},
-            {QCoreApplication::translate("frmMeasure", "Feet"),
-             QCoreApplication::translate("frmMeasure", "Inches"),
-             QCoreApplication::translate("frmMeasure", "milimeters"),
-             QCoreApplication::translate("frmMeasure", "milimeters"),
-             QCoreApplication::translate("frmMeasure", "inches"),
-             QCoreApplication::translate("frmMeasure", "Label")}};
+    using sheet::WordUse;
+    ColumnHeadings headings{{QCoreApplication::translate("frmMeasure", "Prototype Measures"),
+                             scale.caption(), sheetWord(MeasureColumn::Label, WordUse::Spoken)},
+                            {}};
+    for (std::size_t column = 0; column < kColumnCount; ++column)
+        headings.columns[column] = sheetWord(static_cast<MeasureColumn>(column), WordUse::Caption);
+    return headings;
 }

@@ -1,5 +1,7 @@
 #include "window/CompareScales.h"
 
+#include "document/SheetWords.h"
+
 #include "window/Scale.h"
 
 #include <QApplication>
@@ -238,9 +240,9 @@ QVariant CompareScalesModel::headerData(int section, Qt::Orientation orientation
             case Ratio:
                 return tr("Ratio");
             case ModelMM:
-                return tr("Model mm");
+                return sheetWord(MeasureColumn::NScaleM, sheet::WordUse::Compared);
             case ModelInches:
-                return tr("Model inches");
+                return sheetWord(MeasureColumn::NScaleI, sheet::WordUse::Compared);
             case Enlargement:
                 if (!sheetTitle_.isEmpty())
                     return tr("Enlarged from %1", "from the sheet's scale: Enlarged from N 1:160")

@@ -1,5 +1,7 @@
 #include "window/FaultText.h"
 
+#include "document/SheetWords.h"
+
 #include <QCoreApplication>
 
 #include <array>
@@ -14,18 +16,9 @@ QString words(const char* text) {
     return QCoreApplication::translate("Fault", text);
 }
 
-// The columns' names as the library writes them into a fault, for the
-// translations to find.
-constexpr std::array<const char*, 6> kColumnNames{
-    QT_TRANSLATE_NOOP("Fault", "Feet"),         QT_TRANSLATE_NOOP("Fault", "Inches"),
-    QT_TRANSLATE_NOOP("Fault", "Millimetres"),  QT_TRANSLATE_NOOP("Fault", "Model millimetres"),
-    QT_TRANSLATE_NOOP("Fault", "Model inches"), QT_TRANSLATE_NOOP("Fault", "Information")};
-
-// An arg in the user's language: a column's name translated, anything else
-// (a quoted cell, a number, the system's reason) as it stands.
+// An arg in the user's language: a quoted text in the language's marks,
+// anything else (a number, the system's reason) as it stands.
 QString argText(const std::string& text) {
-    for (const char* name : kColumnNames)
-        if (text == name) return words(name);
     // The library quotes a file's text in apostrophes; the user's language
     // has its own marks ("„3/4“" in German), as the typing hints use.
     if (text.size() >= 2 && text.front() == '\'' && text.back() == '\'')
@@ -99,6 +92,14 @@ QString reasonText(const std::string& reason) {
 
 QString faultWhat(const sheet::Fault& fault) {
     const auto arg = [&fault](std::size_t index) {
+        // The field's name in the user's words, where the English one stands.
+        if (index == 0 && fault.field) {
+            const QString name = sheetWord(*fault.field, sheet::WordUse::File);
+            if (fault.kind == sheet::Fault::Kind::ColumnTwice)
+                return QCoreApplication::translate("Fault", "'%1'", "a file's text, quoted")
+                    .arg(name);
+            return name;
+        }
         return index < fault.args.size() ? argText(fault.args[index]) : QString();
     };
     const auto reason = [&fault] {

@@ -1,5 +1,6 @@
 #include "window/MeasureLayout.h"
 
+#include "document/SheetWords.h"
 #include "toolkit/controls.h"
 #include "window/SheetColours.h"
 
@@ -54,19 +55,19 @@ QLabel* makeLabel(const QString& text, const LabelPlace& place, const ControlFon
 }
 
 const std::array<ColumnPlace, kColumnCount> kColumns{{
-    {MeasureColumn::Feet, false, QT_TRANSLATE_NOOP("frmMeasure", "Feet"), 480, 1215, kRight},
-    {MeasureColumn::Inches, false, QT_TRANSLATE_NOOP("frmMeasure", "Inches"), 1920, 1215, kRight},
-    {MeasureColumn::MM, false, QT_TRANSLATE_NOOP("frmMeasure", "Millimetres"), 3360, 1575, kRight},
-    {MeasureColumn::NScaleM, true, QT_TRANSLATE_NOOP("frmMeasure", "scale millimetres"), 5640, 1575,
+    {MeasureColumn::Feet, false, 480, 1215, kRight},
+    {MeasureColumn::Inches, false, 1920, 1215, kRight},
+    {MeasureColumn::MM, false, 3360, 1575, kRight},
+    {MeasureColumn::NScaleM, true, 5640, 1575,
      kRight},
-    {MeasureColumn::NScaleI, true, QT_TRANSLATE_NOOP("frmMeasure", "scale inches"), 7560, 1215,
+    {MeasureColumn::NScaleI, true, 7560, 1215,
      kRight},
-    {MeasureColumn::Label, false, QT_TRANSLATE_NOOP("frmMeasure", "Information"), 9120, 3735,
+    {MeasureColumn::Label, false, 9120, 3735,
      kLeft},
 }};
 
 QString nameOf(const ColumnPlace& place, const QString& scaleName) {
-    const QString name = QCoreApplication::translate("frmMeasure", place.accessibleName);
+    const QString name = sheetWord(place.column, sheet::WordUse::Spoken);
     return place.model ? scaleName + u' ' + name : name;
 }
 

@@ -97,12 +97,12 @@ inline constexpr std::array<LabelPlace, kColumnCount> kColumnCaptions{{
 QLabel* makeLabel(const QString& text, const LabelPlace& place, const ControlFonts& fonts,
                   const SheetColours& colours, QWidget* parent);
 
-// Where a line's box stands in its row, and what a screen reader calls it.
+// Where a line's box stands in its row. A screen reader calls it by the
+// sheet's spoken word for the column (sheet/words.h).
 struct ColumnPlace {
     MeasureColumn column;
     // The model columns' names follow the scale's: "N scale millimetres".
     bool model;
-    const char* accessibleName;  // in the context "frmMeasure"
     double left, width;
     Qt::Alignment alignment;
 };
