@@ -395,9 +395,13 @@ std::function<sheet::ReadResult(sheet::ReadControl*)> Document::reader(const QSt
 
 std::optional<sheet::Fault> Document::openRead(const QString& path, sheet::ReadResult read) {
     if (!read.sheet) return read.fault;
-    // The file's own words stay; the names it lacks are the user's.
-    push(new OpenStep(*this, std::move(*read.sheet), path, read.dialect,
-                      read.headings.completedBy(localHeadings()), read.stamp));
+    // The file's own words stay; the names it lacks are in its language, or
+    // the user's where none of its names tells one.
+    const std::string_view language = sheet::languageOf(read.headings);
+    sheet::Headings headings = read.headings.completedBy(
+        language.empty() ? localHeadings() : sheet::fileHeadings(language));
+    push(new OpenStep(*this, std::move(*read.sheet), path, read.dialect, std::move(headings),
+                      read.stamp));
     return std::nullopt;
 }
 

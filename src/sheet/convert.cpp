@@ -5,6 +5,7 @@
 #include "sheet/rows.h"
 #include "sheet/save.h"
 #include "sheet/sheet.h"
+#include "sheet/words.h"
 
 #include "measure/measure.h"
 
@@ -147,22 +148,24 @@ struct Scan {
     std::optional<Fault> error;
     std::optional<double> ratio;
     Dialect dialect;
+    Headings headings;  // the file's words as far as the rows read tell them
 };
 Scan scan(std::FILE* input, const std::string& name, double defaultRatio,
           std::optional<double> known) {
     CsvReader csv(input, kMaxRecord);
     detail::RowReader rows(csv, name, kNoBound, defaultRatio);
     if (known) rows.setRatio(*known);
-    if (!rows.readHeader()) return {rows.fault(), std::nullopt, {}};
+    if (!rows.readHeader()) return {rows.fault(), std::nullopt, {}, {}};
     detail::RowView row;
     for (;;) {
         if (!known && rows.ratio() && rows.dialectSettled())
-            return {std::nullopt, rows.ratio(), rows.dialect()};
+            return {std::nullopt, rows.ratio(), rows.dialect(), rows.headings()};
         switch (rows.next(row)) {
             case detail::RowReader::Status::Error:
-                return {rows.fault(), std::nullopt, {}};
+                return {rows.fault(), std::nullopt, {}, {}};
             case detail::RowReader::Status::End:
-                return {std::nullopt, rows.ratio().value_or(defaultRatio), rows.dialect()};
+                return {std::nullopt, rows.ratio().value_or(defaultRatio), rows.dialect(),
+                        rows.headings()};
             case detail::RowReader::Status::Line:
                 break;
         }
@@ -174,8 +177,8 @@ Scan scan(std::FILE* input, const std::string& name, double defaultRatio,
 // typed in a model column changes; it becomes a row typed in Millimetres.
 class RescalingWriter {
 public:
-    RescalingWriter(double from, double to, Dialect dialect)
-        : from_(from), to_(to), rows_(to, dialect) {}
+    RescalingWriter(double from, double to, Dialect dialect, const Headings& headings)
+        : from_(from), to_(to), rows_(to, dialect, headings) {}
 
     void append(detail::TextBuffer& out, const detail::RowView& row) {
         const std::optional<MeasureColumn> source = row.source;
@@ -209,8 +212,8 @@ private:
     std::string mm_;
 };
 
-// convertFile, its rows written by the writer makeWriter(ratio, dialect)
-// gives once the ratio and the dialect are known. A template, so that the
+// convertFile, its rows written by the writer makeWriter(ratio, dialect,
+// headings) gives once the ratio and the dialect are known. A template, so that the
 // plain conversion pays nothing per row for the other.
 template <class MakeWriter>
 ConvertResult convertWith(const std::string& inputPath,
@@ -232,11 +235,13 @@ ConvertResult convertWith(const std::string& inputPath,
     // keeps the stream from receiving anything.
     std::optional<double> ratio;
     Dialect dialect;
+    Headings sources;
     if (rereadable) {
         const Scan found = scan(input.get(), inputPath, defaultRatio, std::nullopt);
         if (found.error) return failed(*found.error);
         ratio = found.ratio;
         dialect = found.dialect;
+        sources = found.headings;
         if (!outputPath) {
             std::rewind(input.get());
             const Scan checked = scan(input.get(), inputPath, defaultRatio, ratio);
@@ -256,6 +261,12 @@ ConvertResult convertWith(const std::string& inputPath,
         rows.setDecimalComma(dialect.decimalComma);
     }
     if (!rows.readHeader()) return failed(rows.fault());
+    // The output speaks the file's language, as Save does: its own names,
+    // and where it lacks a field, that language's word for it; its Source
+    // cells in the words its rows use, as far as the first reading saw them.
+    Headings headings = rows.headings();
+    headings.sources = sources.sources;
+    headings = headings.completedBy(fileHeadings(languageOf(headings)));  // English by default
 
     std::optional<ReplacingFile> file;
     if (outputPath) {
@@ -272,8 +283,8 @@ ConvertResult convertWith(const std::string& inputPath,
     // One row at a time: converted and appended to the buffer, which goes
     // out whenever it holds kFlushAt bytes.
     detail::TextBuffer buffer(kFlushAt + (std::size_t{1} << 16));
-    detail::RowWriter::appendHeader(buffer, rows.dialect().separator);
-    std::optional<decltype(makeWriter(defaultRatio, dialect))> writer;
+    detail::RowWriter::appendHeader(buffer, rows.dialect().separator, headings);
+    std::optional<decltype(makeWriter(defaultRatio, dialect, headings))> writer;
     const auto append = [&](const detail::RowView& row) {
         writer->append(buffer, row);
         if (buffer.size() < kFlushAt) return true;
@@ -287,7 +298,11 @@ ConvertResult convertWith(const std::string& inputPath,
     const auto start = [&](double known) -> std::optional<Fault> {
         csv.copyBlocksTo(nullptr);
         const Dialect knownDialect = ratio ? dialect : rows.dialect();
-        writer.emplace(makeWriter(known, knownDialect));
+        if (!ratio) {
+            for (std::size_t i = 0; i < Headings::kSources; ++i)
+                if (headings.sources[i].empty()) headings.sources[i] = rows.headings().sources[i];
+        }
+        writer.emplace(makeWriter(known, knownDialect, headings));
         if (waiting == 0) return std::nullopt;
         std::FILE* const kept = spool.reopen();
         if (kept == nullptr) return spool.error();
@@ -348,13 +363,14 @@ ConvertResult convertFile(const std::string& inputPath,
                           std::ostream& out, std::optional<double> toRatio) {
     if (toRatio) {
         return convertWith(inputPath, outputPath, defaultRatio, out,
-                           [to = *toRatio](double ratio, Dialect dialect) {
-                               return RescalingWriter(ratio, to, dialect);
+                           [to = *toRatio](double ratio, Dialect dialect, const Headings& words) {
+                               return RescalingWriter(ratio, to, dialect, words);
                            });
     }
-    return convertWith(inputPath, outputPath, defaultRatio, out, [](double ratio, Dialect dialect) {
-        return detail::RowWriter(ratio, dialect);
-    });
+    return convertWith(inputPath, outputPath, defaultRatio, out,
+                       [](double ratio, Dialect dialect, const Headings& words) {
+                           return detail::RowWriter(ratio, dialect, words);
+                       });
 }
 
 ConvertResult convertFile(const std::string& inputPath,

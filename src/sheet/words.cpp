@@ -276,7 +276,7 @@ std::string_view languageOf(const Headings& headings) {
             bestCount = count;
         }
     }
-    return known[best].code;
+    return bestCount > 0 ? std::string_view(known[best].code) : std::string_view();
 }
 
 std::optional<Field> fieldNamed(std::string_view name, bool columnsOnly) {

@@ -74,8 +74,9 @@ const std::vector<Language>& languages();
 Headings fileHeadings(std::string_view language);
 
 // The language whose file words head most of the fields that `headings`
-// names (as a file read gives them), English on a tie: so that a field a
-// French file lacks is written in French when the file is saved again.
+// names (as a file read gives them), the first in languages() on a tie: so
+// that a field a French file lacks is written in French when the file is
+// saved again. Empty when no name is a file word of any language ("mm").
 std::string_view languageOf(const Headings& headings);
 
 // The field a name stands for, blanks around it ignored, in any case
