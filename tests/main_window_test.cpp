@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
@@ -28,6 +29,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <iterator>
 #include <memory>
@@ -85,6 +87,19 @@ private:
             return false;
         }
         return true;
+    }
+
+    // Quits as the user does, putting aside unsaved changes to a file when
+    // asked, and starts again on the same settings.
+    void quitAndStartAgain() {
+        QTimer::singleShot(0, window.get(), [] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+                box->button(QMessageBox::Discard)->click();
+        });
+        window->quitAction->trigger();
+        QVERIFY(!window->isVisible());
+        settings->sync();
+        open();
     }
 
     QString statusShown() { return window->statusBar()->findChild<QLabel*>()->text(); }
@@ -971,6 +986,92 @@ private slots:
         QCOMPARE(window->scale().ratio, 87.1);
         open();
         QCOMPARE(window->scale().ratio, 48.0);
+    }
+
+    // The next start opens at the scale the user chose that is in force when
+    // the window closes, through Undo and Redo: from the Scale menu, a
+    // custom ratio or a row of the comparison. A file's scale never becomes
+    // it, so undoing back to a file's scale leaves the choice made before.
+    // Each step is a menu's text, "custom 26.5", "compare 87.1" (that row,
+    // chosen with Return), "open 87.1" (a file at that scale), "undo" or
+    // "redo"; the user chose `started` in an earlier run.
+    void the_next_start_opens_at_the_choice_in_force_data() {
+        QTest::addColumn<QString>("started");
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<double>("sheet");
+        QTest::addColumn<double>("next");
+        const QString ho = QStringLiteral("HO 1:87.1");
+        const QString o = QStringLiteral("O 1:48");
+        const QString undo = QStringLiteral("undo");
+        const QString redo = QStringLiteral("redo");
+        const QString file = QStringLiteral("open 87.1");
+        const QString row = QStringLiteral("compare 87.1");
+        QTest::newRow("HO") << QString() << QStringList{ho} << 87.1 << 87.1;
+        QTest::newRow("HO, undo") << QString() << QStringList{ho, undo} << 160.0 << 160.0;
+        QTest::newRow("HO, undo, redo") << QString() << QStringList{ho, undo, redo} << 87.1 << 87.1;
+        QTest::newRow("HO, O, undo") << QString() << QStringList{ho, o, undo} << 87.1 << 87.1;
+        QTest::newRow("HO, O, undo twice")
+            << QString() << QStringList{ho, o, undo, undo} << 160.0 << 160.0;
+        QTest::newRow("HO, O, undo twice, redo")
+            << QString() << QStringList{ho, o, undo, undo, redo} << 87.1 << 87.1;
+        QTest::newRow("custom, O, undo")
+            << QString() << QStringList{QStringLiteral("custom 26.5"), o, undo} << 26.5 << 26.5;
+        QTest::newRow("comparison row") << QString() << QStringList{row} << 87.1 << 87.1;
+        QTest::newRow("comparison row, undo")
+            << QString() << QStringList{row, undo} << 160.0 << 160.0;
+        QTest::newRow("file, undo") << QString() << QStringList{file, undo} << 160.0 << 160.0;
+        QTest::newRow("O, file, undo") << QString() << QStringList{o, file, undo} << 48.0 << 48.0;
+        QTest::newRow("O, file, undo twice")
+            << QString() << QStringList{o, file, undo, undo} << 160.0 << 160.0;
+        QTest::newRow("file, O, undo") << QString() << QStringList{file, o, undo} << 87.1 << 160.0;
+        QTest::newRow("file, O, undo, redo")
+            << QString() << QStringList{file, o, undo, redo} << 48.0 << 48.0;
+        // Undone, the choices leave the scale the start had, not N.
+        QTest::newRow("at TT: HO, undo")
+            << QStringLiteral("TT 1:120") << QStringList{ho, undo} << 120.0 << 120.0;
+        QTest::newRow("at TT: file, O, undo")
+            << QStringLiteral("TT 1:120") << QStringList{file, o, undo} << 87.1 << 120.0;
+    }
+
+    void the_next_start_opens_at_the_choice_in_force() {
+        QFETCH(QString, started);
+        QFETCH(QStringList, steps);
+        QFETCH(double, sheet);
+        QFETCH(double, next);
+        if (!started.isEmpty()) {
+            choose(started);
+            quitAndStartAgain();
+        }
+        QCOMPARE(window->scale().ratio, started.isEmpty() ? 160.0 : 120.0);
+        for (const QString& step : steps) {
+            const QString ratio = step.section(u' ', 1);
+            if (step == QLatin1String("undo")) {
+                QVERIFY(window->undoAction->isEnabled());
+                window->undoAction->trigger();
+            } else if (step == QLatin1String("redo")) {
+                QVERIFY(window->redoAction->isEnabled());
+                window->redoAction->trigger();
+            } else if (step.startsWith(QLatin1String("custom "))) {
+                QVERIFY(chooseCustom(ratio));
+            } else if (step.startsWith(QLatin1String("compare "))) {
+                QTableView* view = focusComparisonAt(ratio.toDouble());
+                QVERIFY(view != nullptr);
+                QTest::keyClick(view, Qt::Key_Return);
+                QCOMPARE(window->undoAction->text(), "Undo Convert Scale");
+            } else if (step.startsWith(QLatin1String("open "))) {
+                const QString path = directory->filePath(QStringLiteral("at %1.csv").arg(ratio));
+                QFile out(path);
+                QVERIFY(out.open(QIODevice::WriteOnly));
+                out.write("Millimetres,Scale\n1000,1:" + ratio.toLatin1() + "\n");
+                out.close();
+                QVERIFY(window->openFile(path));
+            } else {
+                choose(step);
+            }
+        }
+        QCOMPARE(window->scale().ratio, sheet);
+        quitAndStartAgain();
+        QCOMPARE(window->scale().ratio, next);
     }
 
     void the_comparison_is_remembered_open() {

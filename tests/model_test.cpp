@@ -391,6 +391,17 @@ TEST_F(DocumentTest, TheHistoryKeepsTheNewestHundredSteps) {
     EXPECT_EQ(model.ratio(), 250);  // as step 50 left it
 }
 
+// The chosen scale moves with the steps the history still holds: a choice
+// whose step went with the oldest stays chosen, as it can no longer be undone.
+TEST_F(DocumentTest, AChoiceBeyondTheHistoryStaysChosen) {
+    changeScales(document, 1, 150);
+    EXPECT_EQ(document.chosenRatio(), 350);
+    undoAll(document);
+    EXPECT_EQ(document.chosenRatio(), 250);  // as step 50 left it
+    document.undoStack().redo();
+    EXPECT_EQ(document.chosenRatio(), 251);
+}
+
 TEST_F(DocumentTest, ASaveAmongTheKeptStepsStaysTheCleanState) {
     changeScales(document, 1, 120);
     ASSERT_FALSE(document.saveTo(qpath("kept.csv")));

@@ -212,6 +212,7 @@ private:
 Document::Document(measure::NumberFormat notation, int maxLines, double ratio, QObject* parent)
     : QObject(parent), model_(std::move(notation), maxLines) {
     model_.setRatio(ratio);
+    chosenRatio_ = model_.ratio();
     undo_.setUndoLimit(kMaxSteps);
     connect(&undo_, &QUndoStack::indexChanged, this, [this] {
         if (const std::optional<bool> clean = std::exchange(cleanAfterStep_, std::nullopt))
@@ -354,24 +355,51 @@ void Document::paste(int first, std::vector<sheet::Line> lines) {
                   }));
 }
 
+void Document::pushChoice(const QString& text, std::size_t keptBytes, double ratio,
+                          std::function<void(Document&)> swap) {
+    // The two ends are fixed when the choice is made: the one before is what
+    // was chosen then, not the sheet's scale, which may be a file's.
+    push(new Step(text, *this, keptBytes,
+                  [swap = std::move(swap),
+                   chosen = std::pair{ratio, chosenRatio_}](Document& document) mutable {
+                      swap(document);
+                      // Undo and redo take turns: each run brings in one end
+                      // and leaves the other for the next.
+                      document.choose(chosen.first);
+                      std::swap(chosen.first, chosen.second);
+                  }));
+}
+
+void Document::choose(double ratio) {
+    if (ratio == chosenRatio_) return;
+    chosenRatio_ = ratio;
+    emit chosenRatioChanged();
+}
+
 void Document::setScale(double ratio) {
-    if (ratio == model_.ratio()) return;
+    if (ratio == model_.ratio()) {
+        choose(ratio);
+        return;
+    }
     // The lines stay as typed; only the ratio swaps.
-    push(new Step(QCoreApplication::translate("Document", "Change Scale"), *this, sizeof ratio,
-                  [kept = ratio](Document& document) mutable { document.swapRatio(kept); }));
+    pushChoice(QCoreApplication::translate("Document", "Change Scale"), sizeof ratio, ratio,
+               [kept = ratio](Document& document) mutable { document.swapRatio(kept); });
 }
 
 void Document::convertToScale(double ratio) {
-    if (ratio == model_.ratio()) return;
+    if (ratio == model_.ratio()) {
+        choose(ratio);
+        return;
+    }
     std::vector<sheet::Line> lines = model_.sheet().lines;
     for (sheet::Line& line : lines)
         line = sheet::lineAtScale(line, model_.ratio(), ratio, sheet::ScaleChange::Convert,
                                   model_.numberFormat());
     const std::size_t keptBytes = std::max(bytesOf(lines), bytesOf(model_.sheet().lines));
-    push(new Step(QCoreApplication::translate("Document", "Convert Scale"), *this, keptBytes,
-                  [lines = std::move(lines), kept = ratio](Document& document) mutable {
-                      document.swapSheet(lines, kept);
-                  }));
+    pushChoice(QCoreApplication::translate("Document", "Convert Scale"), keptBytes, ratio,
+               [lines = std::move(lines), kept = ratio](Document& document) mutable {
+                   document.swapSheet(lines, kept);
+               });
 }
 
 int Document::addLines(int count) {

@@ -105,6 +105,16 @@ public:
     // in millimetres.
     void convertToScale(double ratio);
 
+    // The scale the user chose that is in force, which the next start is to
+    // open at: setScale() and convertToScale() are the user's choices, and
+    // their step makes its ratio the chosen one when done or redone and
+    // brings back the one chosen before when undone. A scale a file brought
+    // (open, restore) is never chosen, so undoing past a choice leaves the
+    // one chosen before it even where the sheet is at a file's scale. A
+    // choice of the sheet's own ratio is no step but chosen all the same.
+    // Starts at the ratio the document starts at.
+    double chosenRatio() const noexcept { return chosenRatio_; }
+
     // Appends up to `count` blank lines (not a step: blank lines change
     // nothing a file holds); gives the number appended.
     int addLines(int count);
@@ -151,6 +161,8 @@ signals:
     void linesAdded(int previousCount);
     // The scale changed; linesChanged for the lines follows.
     void scaleChanged();
+    // chosenRatio() changed.
+    void chosenRatioChanged();
     void modifiedChanged(bool modified);
     void fileChanged(const QString& path);
 
@@ -165,6 +177,11 @@ private:
     void swapLinesFrom(int first, std::vector<sheet::Line>& other);
     void swapSheet(std::vector<sheet::Line>& lines, double& ratio);
     void swapRatio(double& ratio);
+    // Pushes a step of the user's choice of 1:ratio, which runs `swap` and
+    // then makes the choice (or, undone, the one before it) the chosen one.
+    void pushChoice(const QString& text, std::size_t keptBytes, double ratio,
+                    std::function<void(Document&)> swap);
+    void choose(double ratio);
     void swapFile(QString& path, sheet::Dialect& dialect, sheet::Headings& headings,
                   std::optional<sheet::FileStamp>& stamp);
     // Tells of a change to every line of a sheet that had previousCount.
@@ -187,6 +204,8 @@ private:
     unsigned typing_ = 0;
     // The clean state to take once the stack has moved to its new index.
     std::optional<bool> cleanAfterStep_;
+    // What chosenRatio() gives; the model's ratio once constructed.
+    double chosenRatio_ = 0;
     // Files saved so far: an Open's undo knows from it whether the sheet it
     // brings back may still be as its file holds it.
     unsigned saves_ = 0;

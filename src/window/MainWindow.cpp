@@ -122,6 +122,7 @@ MainWindow::MainWindow(QSettings& settings, const QLocale& locale, int maxLines)
     connect(document_.get(), &Document::linesAdded, this, &MainWindow::syncAddLine);
     connect(document_.get(), &Document::linesChanged, this, &MainWindow::linesChanged);
     connect(document_.get(), &Document::scaleChanged, this, &MainWindow::showScale);
+    connect(document_.get(), &Document::chosenRatioChanged, this, &MainWindow::rememberScale);
     connect(document_.get(), &Document::modifiedChanged, this, &MainWindow::updateTitle);
     connect(document_.get(), &Document::fileChanged, this, &MainWindow::updateTitle);
     showScale();
@@ -269,10 +270,8 @@ void MainWindow::createMenus() {
             [this] { settings_.setValue(kWindowStateKey, saveState()); });
     // A row chosen converts the sheet to that scale: every line keeps its
     // prototype, as the row showed it.
-    connect(compare_, &CompareScalesPanel::scaleChosen, this, [this](double ratio) {
-        document_->convertToScale(ratio);
-        rememberScale();
-    });
+    connect(compare_, &CompareScalesPanel::scaleChosen, this,
+            [this](double ratio) { document_->convertToScale(ratio); });
 
     QMenu* help = menuBar()->addMenu(tr("&Help"));
     shortcutsAction = help->addAction(tr("Keyboard Shortcuts"));
@@ -296,13 +295,13 @@ void MainWindow::setScale(const ScaleChoice& scale) {
         return;
     }
     document_->setScale(scale.ratio);
-    rememberScale();
 }
 
 void MainWindow::rememberScale() {
+    const ScaleChoice chosen = ScaleChoice::fromRatio(document_->chosenRatio());
     settings_.setValue(kPresetKey,
-                       scale_.preset ? presetKey(*scale_.preset) : QString::fromLatin1(kCustom));
-    settings_.setValue(kRatioKey, scale_.ratio);
+                       chosen.preset ? presetKey(*chosen.preset) : QString::fromLatin1(kCustom));
+    settings_.setValue(kRatioKey, chosen.ratio);
 }
 
 void MainWindow::keepScales(std::vector<UserScale> scales) {

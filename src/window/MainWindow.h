@@ -10,9 +10,11 @@
 // (ColumnHeadings), printing, the templates at true size (TemplatePrinting),
 // the custom scale, the shortcut list and the status text.
 //
-// The scale in force is the model's. The window names it and remembers it:
-// the choice is read from the settings once, at construction, and written
-// back whenever the scale changes.
+// The scale in force is the model's. The window names it, and remembers the
+// user's choice for the next start: it is read from the settings once, at
+// construction, and written back whenever the document's chosen scale
+// (Document::chosenRatio) changes, by a choice or by its undo or redo. A
+// file's scale is never remembered.
 #pragma once
 
 #include "document/Document.h"
@@ -49,7 +51,7 @@ class MainWindow final : public QMainWindow {
 
 public:
     // Reads the scale from `settings`, which must outlive the window, and
-    // writes it there when it changes.
+    // writes it there when the user's choice in force changes.
     explicit MainWindow(QSettings& settings, const QLocale& locale = QLocale::system(),
                         int maxLines = sheet::kMaxLines);
     ~MainWindow() override;
@@ -58,7 +60,8 @@ public:
     Document& document() noexcept { return *document_; }
     const ScaleChoice& scale() const noexcept { return scale_; }
     // The user chose the scale from the Scale menu: the sheet is at that
-    // scale, as an undoable step, and the next start begins with it.
+    // scale, as an undoable step, and the next start begins with it unless
+    // the step is undone.
     void setScale(const ScaleChoice& scale);
     // What the status bar shows.
     QString statusText() const;
@@ -132,7 +135,8 @@ protected:
 
 private:
     void linesChanged(int first, int end);
-    // Remembers the scale in force for the next start.
+    // Remembers the scale the user chose that is in force, for the next
+    // start.
     void rememberScale();
 
     void createMenus();
