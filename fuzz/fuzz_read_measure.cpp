@@ -18,6 +18,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -59,25 +60,33 @@ bool isDefault(const NumberFormat& format) {
     return effectiveDecimal(format) == "." && format.group.empty();
 }
 
-bool takesPlainSpace(const NumberFormat& format) {
-    return format.group == "\u00A0" || format.group == "\u202F";
+// The texts read as a group separator under the format: every one of the
+// spaces where it groups with a space, else its own (none when empty).
+std::vector<std::string_view> groupSpellings(const NumberFormat& format) {
+    if (measure::groupsWithSpace(format))
+        return {std::begin(measure::kGroupSpaces), std::end(measure::kGroupSpaces)};
+    if (format.group.empty()) return {};
+    return {format.group};
 }
 
 // Whether the header's grammar reads texts under this format one way only:
 // no separator holds a digit, sign, exponent letter or blank (a group of one
-// plain space aside), and neither separator begins the other.
+// plain space aside), and no group separator begins the decimal one or is
+// begun by it.
 bool isSound(const NumberFormat& format) {
     const std::string_view decimal = effectiveDecimal(format);
-    const std::string_view group = format.group;
     const auto clean = [](std::string_view symbol) {
         for (const char c : symbol)
             if (fuzz::isDigit(c) || fuzz::isSign(c) || c == 'e' || c == 'E' || fuzz::isBlank(c))
                 return false;
         return true;
     };
-    if (!clean(decimal) || !(clean(group) || group == " ")) return false;
-    if (group.empty()) return true;
-    return !decimal.starts_with(group) && !group.starts_with(decimal);
+    if (!clean(decimal)) return false;
+    for (const std::string_view group : groupSpellings(format)) {
+        if (!(clean(group) || group == " ")) return false;
+        if (decimal.starts_with(group) || group.starts_with(decimal)) return false;
+    }
+    return true;
 }
 
 NumberFormat chooseFormat(ByteReader& in) {
@@ -101,17 +110,20 @@ void describe(const NumberFormat& format, std::string_view text) {
 std::string spelledPlain(std::string_view text, const NumberFormat& format) {
     const std::string_view body = fuzz::trimBlanks(text);
     const std::string_view decimal = effectiveDecimal(format);
-    const std::string_view group = format.group;
+    const std::vector<std::string_view> groups = groupSpellings(format);
     std::string plain;
     for (std::size_t i = 0; i < body.size();) {
         const std::string_view here = body.substr(i);
         if (here.starts_with(decimal)) {
             plain += '.';
             i += decimal.size();
-        } else if (!group.empty() && here.starts_with(group)) {
-            i += group.size();
-        } else if (takesPlainSpace(format) && here.front() == ' ') {
-            ++i;
+            continue;
+        }
+        std::size_t skipped = 0;
+        for (const std::string_view group : groups)
+            if (here.starts_with(group)) skipped = group.size();
+        if (skipped != 0) {
+            i += skipped;
         } else {
             plain += here.front();
             ++i;
@@ -233,18 +245,21 @@ void checkBuilt(ByteReader& in, const NumberFormat& format) {
     std::string trailing;
     for (std::size_t k = in.below(3); k > 0; --k) trailing += kBlanks[in.below(kBlanks.size())];
 
-    // A group written as a plain space at either end of the number would be
-    // taken for a blank around it; such a separator is left out.
+    // Where the format groups with a space, each separator is any of the
+    // spaces. One written as a plain space at either end of the number would
+    // be taken for a blank around it; such a separator is left out.
     const bool somethingFollows = point || !exponent.empty();
     std::vector<std::string_view> separators;
     std::vector<std::size_t> keptGaps;
     for (const std::size_t g : gaps) {
-        const bool spaced = format.group == " " || (takesPlainSpace(format) && in.below(2) == 0);
+        std::string_view separator = format.group;
+        if (measure::groupsWithSpace(format))
+            separator = measure::kGroupSpaces[in.below(std::size(measure::kGroupSpaces))];
         const bool atStart = g == 0 && sign.empty();
         const bool atEnd = g == integer.size() && !somethingFollows;
-        if (spaced && (atStart || atEnd)) continue;
+        if (separator == " " && (atStart || atEnd)) continue;
         keptGaps.push_back(g);
-        separators.push_back(spaced ? std::string_view(" ") : std::string_view(format.group));
+        separators.push_back(separator);
     }
 
     std::string body(sign);
@@ -280,7 +295,7 @@ void checkBuilt(ByteReader& in, const NumberFormat& format) {
     if (body.size() >= 2) {
         const std::size_t at = 1 + in.below(256) % (body.size() - 1);
         char blank = kBlanks[in.below(kBlanks.size())];
-        if (blank == ' ' && (format.group == " " || takesPlainSpace(format))) blank = '\t';
+        if (blank == ' ' && measure::groupsWithSpace(format)) blank = '\t';
         std::string broken = text;
         broken.insert(leading.size() + at, 1, blank);
         describe(format, broken);

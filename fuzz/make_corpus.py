@@ -19,6 +19,9 @@ GROUPS = {DEFAULT: "", EMPTY: "", GERMAN: ".", NBSP: "\u00a0", NNBSP: "\u202f", 
           SWISS: "'", SWISS_QUOTE: "\u2019", ARABIC: "\u066c", SPACE: " ", COMMA: "",
           EMPTY_WITH_GROUP: ",", MIDDLE_DOT: "\u2009", WIDE: "\u3000"}
 SPELLED = 16  # the format is spelled out by the next bytes
+# measure::kGroupSpaces, by index: where a format groups with a space, each
+# separator of a built number is one of these.
+SPACES = [" ", "\u00a0", "\u202f"]
 BLANKS = " \t\n\r\v\f"
 
 
@@ -39,11 +42,14 @@ def count_bytes(count, long_flag):
 
 
 def built_measure(fmt, sign="", integer="", grouping=0, point=False, fraction="",
-                  exponent=None, leading="", trailing="", toggled=0, insert_at=1, blank=1):
+                  exponent=None, leading="", trailing="", toggled=0, insert_at=1, blank=1,
+                  spaces=None):
     """fuzz_read_measure, built: a number described part by part.
 
     grouping: 0 none, 1 in threes, 2 in threes with gap `toggled` switched,
     3 a separator in every gap. exponent: (letter, sign, digits) or None.
+    spaces: under a format that groups with a space, the separator of each gap
+    as a text of SPACES; the format's own by default.
     """
     long_digits = len(integer) >= 20 or len(fraction) >= 20
     long_exponent = exponent is not None and len(exponent[2]) >= 5
@@ -77,8 +83,10 @@ def built_measure(fmt, sign="", integer="", grouping=0, point=False, fraction=""
             out += bytes([len(digits)])
         out += bytes(int(d) for d in digits)
     out += bytes([len(trailing)]) + bytes(BLANKS.index(c) for c in trailing)
-    if fmt in (NBSP, NNBSP):
-        out += bytes([1] * gaps)  # write the real separator, not a plain space
+    if group in SPACES:
+        chosen = spaces if spaces is not None else [group] * gaps
+        assert len(chosen) == gaps
+        out += bytes(SPACES.index(space) for space in chosen)
     return out + bytes([insert_at, blank])
 
 
@@ -130,6 +138,10 @@ def main():
         "swiss_quote": raw_measure(SWISS_QUOTE, "-1\u2019234.5"),
         "arabic": raw_measure(ARABIC, "1\u066c234\u066b5"),
         "space_group": raw_measure(SPACE, "12 345,5"),
+        "french_no_break_space": raw_measure(NNBSP, "12\u00a0500,5"),
+        "no_break_mixed_spaces": raw_measure(NBSP, "-1\u202f234 567\u00a0890,5"),
+        "space_group_narrow_space": raw_measure(SPACE, "12\u202f500,5"),
+        "narrow_space_at_end": raw_measure(NNBSP, "12 500\u202f"),
         "wide_symbols": raw_measure(WIDE, "1\u3000234\U0001f5385"),
         "double_point_decimal": raw_measure(DOUBLE_POINT, "1.234..5"),
         "broken_utf8_decimal": raw_measure(BROKEN, b"1\xc2\xa0234\xc25"),
@@ -156,6 +168,11 @@ def main():
                                            fraction="125", leading=" ", trailing="\n"),
         "built_space_group": built_measure(SPACE, sign="-", integer="12345", grouping=1,
                                            exponent=("e", "", "2")),
+        "built_mixed_spaces": built_measure(NNBSP, integer="1234567890", grouping=1,
+                                            point=True, fraction="5",
+                                            spaces=["\u00a0", " ", "\u202f"]),
+        "built_no_break_at_end": built_measure(NBSP, integer="1234", grouping=3,
+                                               spaces=[" ", "\u202f", " ", " ", "\u00a0"]),
         "built_arabic": built_measure(ARABIC, integer="4096", grouping=1, point=True,
                                       fraction="0625"),
         "built_lone_point": built_measure(GERMAN, point=True),

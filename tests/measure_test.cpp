@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <fstream>
 #include <limits>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -171,8 +172,88 @@ INSTANTIATE_TEST_SUITE_P(
         LocaleReadCase{"english_negative_groups", kEnglish, "-12,345", -12345},
         LocaleReadCase{"multibyte_group", kSwissQuote, "1\u2019234.5", 1234.5},
         LocaleReadCase{"multibyte_decimal", NumberFormat{"\u066B", ""}, "3\u066B25", 3.25},
-        LocaleReadCase{"empty_decimal_means_point", NumberFormat{"", ""}, "3.25", 3.25}),
+        LocaleReadCase{"empty_decimal_means_point", NumberFormat{"", ""}, "3.25", 3.25},
+        // Spaces group digits only where the locale groups with a space.
+        LocaleReadCase{"german_space_is_no_group", kGerman, "12 500,5", 0},
+        LocaleReadCase{"german_no_break_space_is_no_group", kGerman, "12\u00A0500,5", 0},
+        LocaleReadCase{"english_narrow_space_is_no_group", kEnglish, "12\u202F500.5", 0},
+        LocaleReadCase{"swiss_no_break_space_is_no_group", kSwissQuote, "1\u00A0234.5", 0},
+        LocaleReadCase{"plain_no_break_space_is_no_group", NumberFormat{}, "12\u00A0500", 0},
+        LocaleReadCase{"ungrouped_comma_space_is_no_group", NumberFormat{",", ""}, "12 500,5", 0}),
     [](const auto& row) { return std::string(row.param.name); });
+
+// Where the locale groups with a space, each of the spaces a spreadsheet or a
+// keyboard may give stands for it, and only between groups of three.
+struct SpaceGroupFormat {
+    const char* name;
+    NumberFormat format;
+};
+
+struct SpaceGroupCase {
+    const char* name;
+    const char* text;
+    std::optional<double> value;
+};
+
+const SpaceGroupFormat kSpaceGroupFormats[] = {
+    {"narrow_no_break", kFrench},
+    {"no_break", NumberFormat{",", "\u00A0"}},
+    {"plain_space", NumberFormat{",", " "}},
+    {"no_break_with_point", NumberFormat{".", "\u00A0"}},
+};
+
+// Written with a decimal comma; the rows run with the format's own sign.
+const SpaceGroupCase kSpaceGroupCases[] = {
+    {"no_break_space", "12\u00A0500,5", 12500.5},
+    {"narrow_no_break_space", "12\u202F500,5", 12500.5},
+    {"plain_space", "12 500,5", 12500.5},
+    {"no_decimals", "12\u00A0500", 12500},
+    {"three_groups", "1\u202F234\u202F567", 1234567},
+    {"mixed_spaces", "1\u00A0234\u202F567 890,25", 1234567890.25},
+    {"negative", "-12\u00A0500,5", -12500.5},
+    {"negative_narrow", "-1\u202F000", -1000},
+    {"plus_sign", "+12 500", 12500},
+    {"exponent", "12\u00A0500,5e-1", 1250.05},
+    {"plain_blanks_around", " 12\u00A0500,5\t", 12500.5},
+    {"last_group_of_two", "12\u00A050,5", std::nullopt},
+    {"first_group_of_four", "1\u00A02345", std::nullopt},
+    {"plain_first_group_of_four", "1 2345", std::nullopt},
+    {"plain_last_group_of_two", "12 50,5", std::nullopt},
+    {"narrow_middle_group_of_two", "1\u202F23\u202F456", std::nullopt},
+    {"two_spaces_between", "12\u00A0\u202F500", std::nullopt},
+    {"no_break_at_start", "\u00A012 500,5", std::nullopt},
+    {"narrow_at_start", "\u202F500", std::nullopt},
+    {"no_break_at_end", "12 500\u00A0", std::nullopt},
+    {"narrow_at_end", "12\u00A0500,5\u202F", std::nullopt},
+    {"before_the_decimal_sign", "12\u00A0500\u00A0,5", std::nullopt},
+    {"after_the_decimal_sign", "12,500\u00A0000", std::nullopt},
+    {"after_the_sign", "-\u00A0500", std::nullopt},
+    {"lone_space", "\u202F", std::nullopt},
+    {"other_space", "12\u2009500", std::nullopt},
+};
+
+class ReadSpaceGroups
+    : public testing::TestWithParam<std::tuple<SpaceGroupFormat, SpaceGroupCase>> {};
+
+TEST_P(ReadSpaceGroups, TakesEverySpaceBetweenGroupsOfThree) {
+    const auto& [format, row] = GetParam();
+    std::string text = row.text;
+    if (const std::size_t comma = text.find(','); comma != std::string::npos)
+        text.replace(comma, 1, format.format.decimal);
+    const std::optional<double> value = measure::readNumber(text, format.format);
+    ASSERT_EQ(value.has_value(), row.value.has_value()) << (value ? *value : 0);
+    if (value) {
+        EXPECT_EQ(bits(*value), bits(*row.value)) << *value;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ReadSpaceGroups,
+                         testing::Combine(testing::ValuesIn(kSpaceGroupFormats),
+                                          testing::ValuesIn(kSpaceGroupCases)),
+                         [](const auto& row) {
+                             return std::string(std::get<0>(row.param).name) + "_" +
+                                    std::get<1>(row.param).name;
+                         });
 
 // ---------------------------------------------------------------- readLeadingNumber
 

@@ -7,6 +7,7 @@
 #include "window/FaultText.h"
 #include "window/MainWindow.h"
 #include "window/NumberFormat.h"
+#include "window/TypingHint.h"
 #include "window/frmMeasure.h"
 
 #include <sys/stat.h>
@@ -43,6 +44,11 @@ private:
 
     void typeInto(QLineEdit* box, const QString& text) {
         QTest::mouseClick(box, Qt::LeftButton);
+        keyIn(box, text);
+    }
+
+    // Types into the box at its cursor, without a click first.
+    static void keyIn(QLineEdit* box, const QString& text) {
         // Separators such as a no-break space have no key of their own here;
         // they arrive as key events that carry the character.
         for (const QChar character : text) {
@@ -88,10 +94,10 @@ private slots:
         QTest::newRow("negative") << "-25" + point + "4"
                                   << "-1.000"
                                   << "-.159";
-        if (group == QStringLiteral("\u00A0") || group == QStringLiteral("\u202F"))
-            QTest::newRow("typed space for a no-break space group") << "1 016"
-                                                                    << "4.000"
-                                                                    << "6.350";
+        if (measure::groupsWithSpace(numberFormatOf(locale)))
+            QTest::newRow("typed space for a space group") << "1 016"
+                                                           << "4.000"
+                                                           << "6.350";
         if (point != QStringLiteral("."))
             QTest::newRow("period is not this locale's separator") << "25.4"
                                                                    << "0.000"
@@ -227,6 +233,87 @@ private slots:
         QVERIFY(result->text().isEmpty());
         QCOMPARE(result->geometry(), designBox);
         QCOMPARE(window->lblDecimal->geometry(), designLabel);
+    }
+
+    // Where the locale groups digits with a space, a number grouped with
+    // any of the spaces that spreadsheets write or the keyboard types reads
+    // wherever the user gives it: typed, pasted into one box or as a column,
+    // in the status line and in the fraction boxes. Under the other locales
+    // none of them groups digits, and the text is no number.
+    void space_groups_read_everywhere_data() {
+        const QLocale locale = QLocale::system();
+        // French is known to group with a space: should Qt ever say otherwise,
+        // the rows fail under it rather than pass as not applying.
+        const bool groups = locale.name() == QLatin1String("fr_FR") ||
+                            measure::groupsWithSpace(numberFormatOf(locale));
+        QTest::addColumn<QString>("space");
+        QTest::addColumn<bool>("groups");
+        QTest::newRow("no-break space") << QStringLiteral("\u00A0") << groups;
+        QTest::newRow("narrow no-break space") << QStringLiteral("\u202F") << groups;
+        QTest::newRow("plain space") << QStringLiteral(" ") << groups;
+    }
+
+    void space_groups_read_everywhere() {
+        QFETCH(QString, space);
+        QFETCH(bool, groups);
+        const QString point = QLocale::system().decimalPoint();
+        const QString grouped = "12" + space + "500" + point + "5";
+        QTemporaryDir folder;
+        QSettings settings(folder.filePath(QStringLiteral("velmora.conf")), QSettings::IniFormat);
+        MainWindow main(settings);
+        main.show();
+        QVERIFY(QTest::qWaitForWindowActive(&main));
+        frmMeasure* measures = main.measures();
+        const auto mm = [measures](int line) {
+            measures->showLine(line);
+            return measures->box(MeasureColumn::MM, line);
+        };
+
+        // What the line shows for the number without its groups, or for 0
+        // where the grouped text is none.
+        typeInto(mm(0), groups ? "12500" + point + "5" : QStringLiteral("0"));
+        LineState expected = measures->lineState(0);
+        QCOMPARE(expected.texts[indexOf(MeasureColumn::NScaleM)],
+                 local(groups ? "78.128" : "0.000"));
+        const QString status =
+            groups ? main.statusText()
+                   : unreadableText(measures->columnName(MeasureColumn::MM), false, grouped,
+                                    main.document().model().numberFormat());
+        expected.texts[indexOf(MeasureColumn::MM)] = grouped;
+
+        // Typed.
+        QTest::keyClick(mm(0), Qt::Key_Escape);
+        QVERIFY(measures->lineIsBlank(0));
+        keyIn(mm(0), grouped);
+        QCOMPARE(measures->lineState(0), expected);
+        QCOMPARE(main.statusText(), status);
+
+        // Pasted into one box.
+        QApplication::clipboard()->setText(grouped);
+        typeInto(mm(1), QString());
+        QTest::keyClick(mm(1), Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(measures->lineState(1), expected);
+
+        // Pasted as a spreadsheet's column: a text that is no number is left
+        // out, and the window says so.
+        QSignalSpy leftOut(measures, &frmMeasure::pasteLeftOut);
+        QApplication::clipboard()->setText(grouped + u'\n' + grouped + u'\n');
+        typeInto(mm(2), QString());
+        QTest::keyClick(mm(2), Qt::Key_V, Qt::ControlModifier);
+        for (const int line : {2, 3}) {
+            if (groups)
+                QCOMPARE(measures->lineState(line), expected);
+            else
+                QVERIFY(measures->lineIsBlank(line));
+        }
+        QCOMPARE(leftOut.count(), groups ? 0 : 1);
+
+        // The fraction boxes: 12500.5 / 1024 is 12.2075...
+        typeInto(measures->txtNumerator, grouped);
+        typeInto(measures->txtDenominator, "1" + space + "024");
+        QCOMPARE(measures->txtDecimal->text(), groups ? local("12.208") : QString());
+        QCOMPARE(measures->txtNumerator->hasWarning(), !groups);
+        QCOMPARE(measures->txtDenominator->hasWarning(), !groups);
     }
 
     // The captions, menus, accessible names and status bar in the locale's

@@ -100,9 +100,13 @@ bool startsWithAt(std::string_view text, std::size_t at, std::string_view prefix
 
 // Length of the group separator standing at text[at], or 0.
 std::size_t groupSeparatorAt(std::string_view text, std::size_t at, std::string_view group,
-                             bool plainSpaceToo) noexcept {
+                             bool anySpace) noexcept {
+    if (anySpace) {
+        for (const std::string_view space : kGroupSpaces)
+            if (startsWithAt(text, at, space)) return space.size();
+        return 0;
+    }
     if (!group.empty() && startsWithAt(text, at, group)) return group.size();
-    if (plainSpaceToo && text[at] == ' ') return 1;
     return 0;
 }
 
@@ -133,6 +137,12 @@ unsigned divideDigitsBy12(std::string& digits) noexcept {
 
 }  // namespace
 
+bool groupsWithSpace(const NumberFormat& format) noexcept {
+    for (const std::string_view space : kGroupSpaces)
+        if (format.group == space) return true;
+    return false;
+}
+
 std::optional<double> readNumber(std::string_view text, const NumberFormat& format) noexcept {
     std::size_t begin = 0;
     std::size_t end = text.size();
@@ -152,7 +162,7 @@ std::optional<double> readNumber(std::string_view text, const NumberFormat& form
             return fromPlain(body);
     }
 
-    const bool plainSpaceToo = group == "\u00A0" || group == "\u202F";
+    const bool anySpace = groupsWithSpace(format);
 
     const std::size_t n = body.size();
     std::size_t i = 0;
@@ -176,7 +186,7 @@ std::optional<double> readNumber(std::string_view text, const NumberFormat& form
             continue;
         }
         if (startsWithAt(body, i, decimal)) break;
-        const std::size_t separator = groupSeparatorAt(body, i, group, plainSpaceToo);
+        const std::size_t separator = groupSeparatorAt(body, i, group, anySpace);
         if (separator == 0) break;
         if (digitsInGroup == 0 || digitsInGroup > 3 || (grouped && digitsInGroup != 3))
             return std::nullopt;

@@ -27,8 +27,7 @@ struct LineValues {
 // The user's number symbols, as UTF-8 texts.
 //  - decimal: the decimal separator; an empty text means ".".
 //  - group: the thousands separator; an empty text means there is none. When it
-//    is a no-break space (U+00A0 or U+202F), a plain space is taken for it too,
-//    since that is what people type.
+//    is one of kGroupSpaces, all of them are taken for it.
 // The default is the plain notation: "." and no group separator, so "1,5" is
 // not a number under it.
 struct NumberFormat {
@@ -38,6 +37,15 @@ struct NumberFormat {
     bool operator==(const NumberFormat&) const = default;
 };
 
+// The spaces that locales group digits with: a plain space, U+00A0 and
+// U+202F. A locale names one, but people type a plain space and spreadsheets
+// write either no-break space whichever the locale chose; they look alike, so
+// where a format groups with one of them, each of them stands for it.
+inline constexpr std::string_view kGroupSpaces[] = {" ", "\u00A0", "\u202F"};
+
+// Whether the format's group separator is one of kGroupSpaces.
+bool groupsWithSpace(const NumberFormat& format) noexcept;
+
 // Reads the whole text as one number, or gives none.
 //
 // Accepts, in this order: blanks (space, tab, CR, LF, VT, FF), an optional "+"
@@ -46,15 +54,19 @@ struct NumberFormat {
 // either side of the separator or on both ("25." and ".5" are numbers), but at
 // least one must stand in the mantissa. Group separators may stand in the
 // digits before the decimal separator, between digits, and only where they
-// group them in threes ("1,234,567" but not "1,5" or "12,34").
+// group them in threes ("1,234,567" but not "1,5" or "12,34"). Where the
+// format groups with a space, any of kGroupSpaces stands between any two
+// groups and one number may mix them, since the user cannot tell them apart;
+// a no-break space before or after the number leaves it none (a plain space
+// there is a blank).
 //
 // Gives the correctly rounded double of the number (round to nearest, ties to
 // even); a number too large for a double gives +/-infinity, one too small gives
 // the nearest subnormal or a zero of its sign.
 //
 // Gives none for everything else: the empty text, a lone sign or separator,
-// blanks inside the number, a number beside any other character ("12 ft",
-// "3/4", "inf", "0x10").
+// blanks inside the number (but for a space grouping digits as above), a
+// number beside any other character ("12 ft", "3/4", "inf", "0x10").
 std::optional<double> readNumber(std::string_view text, const NumberFormat& format = {}) noexcept;
 
 // What a box's text counts as: readNumber's number, or 0 for a text that is
