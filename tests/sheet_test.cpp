@@ -1190,21 +1190,25 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Numbers as German and French spreadsheets write them: where a file's numbers
 // take a decimal comma, a point groups thousands in threes; a number that
-// reads both ways in a file with no decimal comma to settle it is an error
-// that names its row and both readings. Each file is read by the window's
-// reader and converted by the batch's, which agree.
+// reads both ways in a file with no decimal comma to settle it reads as the
+// user's numbers do: with a period where they take one, and otherwise it is
+// an error that names its row and both readings. Each file is read by the
+// window's reader and converted by the batch's, which agree.
 struct SpreadsheetNumberCase {
     const char* name;
     std::string bytes;
     std::string typed;  // the first line's typed text in the plain notation, or
     std::string fault;  // the whole message
+    bool commaUser = false;  // the user's numbers take a decimal comma
 };
 
 class SpreadsheetNumberTest : public SheetFileTest,
                               public testing::WithParamInterface<SpreadsheetNumberCase> {};
 
 TEST_P(SpreadsheetNumberTest, ReadsAsTheSpreadsheetMeantOrSaysWhyNot) {
-    const sheet::ReadResult read = sheet::readSheet(GetParam().bytes, "layout.csv", 160, kPlain);
+    const bool comma = GetParam().commaUser;
+    const sheet::ReadResult read =
+        sheet::readSheet(GetParam().bytes, "layout.csv", 160, comma ? kGerman : kPlain);
     EXPECT_EQ(message(read.fault), GetParam().fault);
     if (GetParam().fault.empty()) {
         ASSERT_TRUE(read.sheet.has_value());
@@ -1215,7 +1219,7 @@ TEST_P(SpreadsheetNumberTest, ReadsAsTheSpreadsheetMeantOrSaysWhyNot) {
     spit(input, GetParam().bytes);
     std::ostringstream converted;
     const sheet::ConvertResult result =
-        sheet::convertFile(input.string(), std::nullopt, 160, converted);
+        sheet::convertFile(input.string(), std::nullopt, 160, converted, std::nullopt, comma);
     if (GetParam().fault.empty()) {
         ASSERT_EQ(result.status, 0) << message(result.fault);
         EXPECT_EQ(converted.str(), sheet::writeSheet(*read.sheet, read.dialect));
@@ -1238,11 +1242,21 @@ INSTANTIATE_TEST_SUITE_P(
         SpreadsheetNumberCase{
             "either_reading_without_a_decimal_comma", "Millimetres;Information\n1.250;x\n", "",
             "layout.csv:2: Millimetres is '1.250', either 1.25 or 1250; no number in the file has "
-            "a decimal comma to tell which"},
+            "a decimal comma to tell which",
+            true},
         SpreadsheetNumberCase{
             "either_reading_in_a_tab_file_named_at_its_row", "Feet\tInches\n1\t2.5\n1\t1.000\n", "",
             "layout.csv:3: Inches is '1.000', either 1 or 1000; no number in the file has a "
-            "decimal comma to tell which"},
+            "decimal comma to tell which",
+            true},
+        SpreadsheetNumberCase{"either_reading_is_a_period_for_a_user_of_periods",
+                              "Feet\tInformation\n3.000\tx\n", "3.000", ""},
+        SpreadsheetNumberCase{"either_reading_between_semicolons_for_a_user_of_periods",
+                              "Millimetres;Information\n1.250;x\n", "1.250", ""},
+        SpreadsheetNumberCase{"a_period_user_s_either_reading_settled_by_a_later_comma",
+                              "Millimetres\tInformation\n3.000\tx\n2,5\ty\n", "3000", ""},
+        SpreadsheetNumberCase{"a_period_user_s_either_reading_after_a_period",
+                              "Feet\tInches\n1\t2.5\n1\t1.000\n", "1", ""},
         SpreadsheetNumberCase{"a_decimal_point_that_groups_nothing",
                               "Millimetres;Information\n1.25;x\n", "1.25", ""},
         SpreadsheetNumberCase{"a_decimal_point_in_a_decimal_comma_file",

@@ -370,7 +370,8 @@ CommandLine readCommandLine() {
                           kStandardOutput.end())
         outputPath.reset();
     const sheet::ConvertResult result =
-        sheet::convertFile(parser.value(convert).toStdString(), outputPath, ratio, toRatio);
+        sheet::convertFile(parser.value(convert).toStdString(), outputPath, ratio, toRatio,
+                           decimalComma);
     if (result.status != 0) {
         const QString words = faultText(*result.fault);
         std::fprintf(stderr, "%s\n", words.toUtf8().constData());

@@ -151,9 +151,10 @@ struct Scan {
     Headings headings;  // the file's words as far as the rows read tell them
 };
 Scan scan(std::FILE* input, const std::string& name, double defaultRatio,
-          std::optional<double> known) {
+          std::optional<double> known, bool asPeriod) {
     CsvReader csv(input, kMaxRecord);
     detail::RowReader rows(csv, name, kNoBound, defaultRatio);
+    rows.setUnsettledAsPeriod(asPeriod);
     if (known) rows.setRatio(*known);
     if (!rows.readHeader()) return {rows.fault(), std::nullopt, {}, {}};
     detail::RowView row;
@@ -218,7 +219,7 @@ private:
 template <class MakeWriter>
 ConvertResult convertWith(const std::string& inputPath,
                           const std::optional<std::string>& outputPath, double defaultRatio,
-                          std::ostream& out, const MakeWriter& makeWriter) {
+                          std::ostream& out, bool asPeriod, const MakeWriter& makeWriter) {
     std::string why;
     const File input(detail::openInput(inputPath, detail::Input::FileOrStream, why));
     if (!input)
@@ -237,14 +238,14 @@ ConvertResult convertWith(const std::string& inputPath,
     Dialect dialect;
     Headings sources;
     if (rereadable) {
-        const Scan found = scan(input.get(), inputPath, defaultRatio, std::nullopt);
+        const Scan found = scan(input.get(), inputPath, defaultRatio, std::nullopt, asPeriod);
         if (found.error) return failed(*found.error);
         ratio = found.ratio;
         dialect = found.dialect;
         sources = found.headings;
         if (!outputPath) {
             std::rewind(input.get());
-            const Scan checked = scan(input.get(), inputPath, defaultRatio, ratio);
+            const Scan checked = scan(input.get(), inputPath, defaultRatio, ratio, asPeriod);
             if (checked.error) return failed(*checked.error);
         }
         std::rewind(input.get());
@@ -256,6 +257,7 @@ ConvertResult convertWith(const std::string& inputPath,
     Spool spool;
     if (!rereadable) csv.copyBlocksTo([&spool](std::string_view bytes) { spool.append(bytes); });
     detail::RowReader rows(csv, inputPath, kNoBound, defaultRatio);
+    rows.setUnsettledAsPeriod(asPeriod);
     if (ratio) {
         rows.setRatio(*ratio);
         rows.setDecimalComma(dialect.decimalComma);
@@ -308,6 +310,7 @@ ConvertResult convertWith(const std::string& inputPath,
         if (kept == nullptr) return spool.error();
         CsvReader keptCsv(kept, kMaxRecord);
         detail::RowReader keptRows(keptCsv, inputPath, kNoBound, defaultRatio);
+        keptRows.setUnsettledAsPeriod(asPeriod);
         keptRows.setRatio(known);
         keptRows.setDecimalComma(knownDialect.decimalComma);
         keptRows.readHeader();
@@ -360,14 +363,15 @@ ConvertResult convertWith(const std::string& inputPath,
 
 ConvertResult convertFile(const std::string& inputPath,
                           const std::optional<std::string>& outputPath, double defaultRatio,
-                          std::ostream& out, std::optional<double> toRatio) {
+                          std::ostream& out, std::optional<double> toRatio,
+                          bool userDecimalComma) {
     if (toRatio) {
-        return convertWith(inputPath, outputPath, defaultRatio, out,
+        return convertWith(inputPath, outputPath, defaultRatio, out, !userDecimalComma,
                            [to = *toRatio](double ratio, Dialect dialect, const Headings& words) {
                                return RescalingWriter(ratio, to, dialect, words);
                            });
     }
-    return convertWith(inputPath, outputPath, defaultRatio, out,
+    return convertWith(inputPath, outputPath, defaultRatio, out, !userDecimalComma,
                        [](double ratio, Dialect dialect, const Headings& words) {
                            return detail::RowWriter(ratio, dialect, words);
                        });
@@ -375,10 +379,10 @@ ConvertResult convertFile(const std::string& inputPath,
 
 ConvertResult convertFile(const std::string& inputPath,
                           const std::optional<std::string>& outputPath, double defaultRatio,
-                          std::optional<double> toRatio) {
+                          std::optional<double> toRatio, bool userDecimalComma) {
     StandardOutput standardOutput;
     std::ostream out(&standardOutput);
-    return convertFile(inputPath, outputPath, defaultRatio, out, toRatio);
+    return convertFile(inputPath, outputPath, defaultRatio, out, toRatio, userDecimalComma);
 }
 
 std::optional<Fault> writeOutputFile(const std::string& outputPath, std::string_view bytes) {

@@ -80,12 +80,24 @@ struct ConvertResult {
 // the scale is known. Rows of a file separated by semicolons or tabs wait
 // likewise for the first number that shows a decimal comma, or the end, to
 // know the decimal sign of the output (detail::RowReader::dialect).
+//
+// A number the file cannot settle (in a file separated by semicolons or
+// tabs that shows no decimal comma, "3.000": 3 or 3000) is read as the user
+// reads numbers: with a period unless userDecimalComma, and otherwise it is
+// an error that names both readings (detail::RowReader::setUnsettledAsPeriod).
+//
+// The output is in the file's words: its header's names, its Source cells'
+// (as far as the first reading saw them; otherwise the header's name of the
+// column), and a field it lacks in the language of its other names, English
+// when none tells (words.h).
 ConvertResult convertFile(const std::string& inputPath,
                           const std::optional<std::string>& outputPath, double defaultRatio,
-                          std::ostream& out, std::optional<double> toRatio = std::nullopt);
+                          std::ostream& out, std::optional<double> toRatio = std::nullopt,
+                          bool userDecimalComma = false);
 ConvertResult convertFile(const std::string& inputPath,
                           const std::optional<std::string>& outputPath, double defaultRatio,
-                          std::optional<double> toRatio = std::nullopt);
+                          std::optional<double> toRatio = std::nullopt,
+                          bool userDecimalComma = false);
 
 // Writes `bytes` to outputPath as convertFile writes its --output: through a
 // temporary file that replaces outputPath only once complete (removed on

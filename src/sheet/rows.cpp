@@ -413,13 +413,15 @@ bool RowReader::readHeader() {
 
 RowReader::Status RowReader::next(RowView& row) {
     if (failed_) return Status::Error;
-    std::size_t count = 0;
+    rowUndecided_ = false;
+    std::size_t& count = rowCells_;
+    count = 0;
     switch (csv_.next(cells_, count)) {
         case CsvReader::Status::Error:
             failFromCsv();
             return Status::Error;
         case CsvReader::Status::End:
-            if (undecided_ && !sawComma_) {
+            if (undecided_ && !sawComma_ && !unsettledAsPeriod_) {
                 failed_ = true;
                 fault_ = std::move(*undecided_);
                 return Status::Error;
@@ -507,6 +509,11 @@ RowReader::Status RowReader::next(RowView& row) {
     return Status::Line;
 }
 
+std::string_view RowReader::fileText(MeasureColumn column) const noexcept {
+    const std::size_t cell = fieldCell_[indexOf(column)];
+    return cell < rowCells_ ? cells_[cell] : std::string_view();
+}
+
 std::optional<MeasureColumn> RowReader::sourceNamed(std::string_view name) {
     for (const auto& [said, source] : sourceNames_)
         if (said == name) return source;
@@ -526,7 +533,12 @@ bool RowReader::takePlainLength(RowView& row, std::size_t line) {
     for (std::size_t k = 0; k < count; ++k) {
         std::string_view& text = row.text[indexOf(columns[k])];
         const SpreadsheetNumber number = readSpreadsheetNumber(text, sawComma_);
-        if (number.ambiguous) {
+        if (number.ambiguous && unsettledAsPeriod_) {
+            // The user's own numbers take a period: so do the file's, unless
+            // a decimal comma shows in it.
+            if (periodKnown_) continue;
+            rowUndecided_ = true;
+        } else if (number.ambiguous) {
             Fault fault{Fault::Kind::AmbiguousNumber,
                         fileName_,
                         line,

@@ -256,6 +256,19 @@ public:
         sawComma_ = decimalComma;
         periodKnown_ = !decimalComma;
     }
+    // Reads a number that reads both ways ("1.250": 1.25 or 1250) in a file
+    // whose numbers show no decimal comma with a period, as the user's own
+    // numbers take one, rather than calling it ambiguous. Until the file's
+    // numbers are known to take a period (setDecimalComma, or the end of a
+    // file without a decimal comma), such a number reads as thousands, and
+    // rowUndecided() tells of its row: when no decimal comma has shown by
+    // the end, its fileText reads with a period instead.
+    void setUnsettledAsPeriod(bool asPeriod) noexcept { unsettledAsPeriod_ = asPeriod; }
+    bool rowUndecided() const noexcept { return rowUndecided_; }
+    // The last row's cell of a column as the file holds it, before
+    // next() put its number in the plain notation; valid until the next call.
+    std::string_view fileText(MeasureColumn column) const noexcept;
+
     // Whether no later row can change dialect(): in a file separated by ';'
     // or tabs, once a decimal comma has shown.
     bool dialectSettled() const noexcept { return !mayTakeDecimalComma() || sawComma_; }
@@ -303,6 +316,7 @@ private:
     std::size_t headerCells_ = 0;
     std::array<std::size_t, kFields> fieldCell_;  // the cell of each field, or kAbsent
     std::vector<std::string_view> cells_;
+    std::size_t rowCells_ = 0;  // the cells of the last row read
     Headings headings_;
     std::optional<double> scale_;
     std::string scaleText_;  // the last Scale cell read, not to read it again
@@ -316,6 +330,8 @@ private:
     bool periodKnown_ = false;
     // The first ambiguous number, an error unless a decimal comma shows.
     std::optional<Fault> undecided_;
+    bool unsettledAsPeriod_ = false;
+    bool rowUndecided_ = false;
     // The row's length in the plain notation, where the file's text differs.
     std::array<std::string, 2> plain_;
     std::vector<std::pair<std::string, std::optional<MeasureColumn>>> sourceNames_;

@@ -35,22 +35,58 @@ bool readAlike(std::optional<double> a, std::optional<double> b) noexcept {
     return *a == *b && std::signbit(*a) == std::signbit(*b);
 }
 
+// A typed number the reader gave in the plain notation, as the user types
+// it under `notation`: the file's own text where it reads the same there
+// ("1.250,5" in a German file for a German user), so that what a
+// spreadsheet or Copy Sheet wrote comes back as it was; otherwise
+// localNumber's.
+std::string typedText(const std::string& plain, std::string_view inFile,
+                      const measure::NumberFormat& notation) {
+    std::string local = notation == kPlain ? plain : localNumber(plain, notation);
+    if (inFile != local && readAlike(measure::readNumber(inFile, notation),
+                                     measure::readNumber(local, notation)))
+        return std::string(inFile);
+    return local;
+}
+
 ReadResult readRows(CsvReader& csv, std::string_view fileName, double defaultRatio,
                     const measure::NumberFormat& notation, std::size_t maxLines,
                     const std::atomic<bool>* stop = nullptr) {
     detail::RowReader rows(csv, fileName, maxLines, defaultRatio);
+    // A number the file cannot settle ("3.000" between tabs, no decimal
+    // comma anywhere) is the user's: 3 where numbers take a period.
+    rows.setUnsettledAsPeriod(notation.decimal == ".");
     if (!rows.readHeader()) return failed(rows.fault());
     Sheet sheet;
     // The lines read before the file gave its scale, and where each starts in
     // the file: their lengths are checked at the scale once it is known.
     std::vector<std::pair<std::size_t, std::size_t>> unchecked;
+    // The lines whose numbers read as thousands until a decimal comma shows,
+    // with their texts as the file holds them.
+    struct Undecided {
+        std::size_t index;
+        std::string typed, partner;
+    };
+    std::vector<Undecided> undecided;
     std::size_t kept = 0;
     detail::RowView row;
     detail::RowReader::Status status;
     while ((status = rows.next(row)) == detail::RowReader::Status::Line) {
         if (stop != nullptr && stop->load(std::memory_order_relaxed)) return {};
         if (row.source && !rows.ratio()) unchecked.emplace_back(sheet.lines.size(), rows.line());
-        const Line& line = sheet.lines.emplace_back(lineOf(row.text, row.source));
+        Line& line = sheet.lines.emplace_back(lineOf(row.text, row.source));
+        if (line.source) {
+            if (rows.rowUndecided())
+                undecided.push_back(
+                    {sheet.lines.size() - 1, std::string(rows.fileText(*line.source)),
+                     isFeetOrInches(*line.source)
+                         ? std::string(rows.fileText(partnerOf(*line.source)))
+                         : std::string()});
+            line.typed = typedText(line.typed, rows.fileText(*line.source), notation);
+            if (isFeetOrInches(*line.source))
+                line.partner =
+                    typedText(line.partner, rows.fileText(partnerOf(*line.source)), notation);
+        }
         // Each record is bounded, but a sheet keeps every line: the text
         // they keep is bounded too, whatever the file holds.
         kept += line.typed.size() + line.partner.size() + line.note.size();
@@ -67,18 +103,19 @@ ReadResult readRows(CsvReader& csv, std::string_view fileName, double defaultRat
         for (const auto& [index, fileLine] : unchecked) {
             const Line& line = sheet.lines[index];
             const detail::RowView view = detail::viewOf(line);
-            if (const auto problem = detail::checkLength(view, *line.source, sheet.ratio, kPlain))
+            if (const auto problem = detail::checkLength(view, *line.source, sheet.ratio, notation))
                 return failed(
                     detail::faultOf(*problem, view, detail::printable(fileName), fileLine));
         }
     }
     if (status == detail::RowReader::Status::Error) return failed(rows.fault());
-    // The reader gave the lengths in the plain notation; a line holds its
-    // sheet's.
-    if (notation != kPlain) {
-        for (Line& line : sheet.lines) {
-            line.typed = localNumber(line.typed, notation);
-            line.partner = localNumber(line.partner, notation);
+    // No decimal comma showed: the numbers that waited for one take a period.
+    if (!rows.dialect().decimalComma) {
+        for (const Undecided& each : undecided) {
+            Line& line = sheet.lines[each.index];
+            line.typed = typedText(each.typed, each.typed, notation);
+            if (isFeetOrInches(*line.source))
+                line.partner = typedText(each.partner, each.partner, notation);
         }
     }
     sheet.notation = notation;
