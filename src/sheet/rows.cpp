@@ -20,6 +20,8 @@ namespace {
 const measure::NumberFormat kPlain;
 const measure::NumberFormat kDecimalComma{",", ""};
 const measure::NumberFormat kGroupedDecimalComma{",", "."};
+// French spreadsheets group with a space (U+00A0, U+202F or a plain one).
+const measure::NumberFormat kSpacedDecimalComma{",", "\u00A0"};
 
 bool isBlank(char c) noexcept {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
@@ -167,17 +169,32 @@ SpreadsheetNumber readSpreadsheetNumber(std::string_view text, bool decimalComma
     if (plain && grouped && *plain != *grouped) return {true, true, !decimalComma};
     if (plain) return {true, false, false};
     if (grouped) return {true, true, false};
+    if (number.find_first_of(" \xC2\xE2") != std::string_view::npos &&
+        measure::readNumber(number, kSpacedDecimalComma))
+        return {true, true, false};
     return {};
 }
 
 std::string plainOfGrouped(std::string_view text) {
+    text = trimmed(text);
     std::string plain;
     plain.reserve(text.size());
-    for (const char c : text) {
-        if (c == ',')
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == ',') {
             plain += '.';
-        else if (c != '.')
-            plain += c;
+            continue;
+        }
+        if (c == '.' || c == ' ') continue;
+        bool space = false;
+        for (const std::string_view group : measure::kGroupSpaces) {
+            if (group.size() > 1 && text.substr(i).starts_with(group)) {
+                i += group.size() - 1;
+                space = true;
+                break;
+            }
+        }
+        if (!space) plain += c;
     }
     return plain;
 }

@@ -174,8 +174,9 @@ struct SpreadsheetNumber {
 };
 SpreadsheetNumber readSpreadsheetNumber(std::string_view text, bool decimalComma) noexcept;
 // The text of a number read with a decimal comma or groups in the plain
-// notation: the points dropped and the comma made a point ("24.350,50" gives
-// "24350.50", the same double).
+// notation: the points and spaces between groups dropped, blanks around it
+// too, and the comma made a point ("24.350,50" gives "24350.50", the same
+// double, and "12 500,5" with any of measure::kGroupSpaces "12500.5").
 std::string plainOfGrouped(std::string_view text);
 // An ambiguous text (readSpreadsheetNumber) as a decimal point reads it
 // ("1.25" for "1.250", "1" for "1.000") and as points between thousands read
