@@ -131,6 +131,15 @@ private slots:
         QTest::newRow("a CR inside a line stays") << "1\r2\n" << QStringList{"1\r2"};
         QTest::newRow("a line end alone") << "\n" << QStringList{""};
         QTest::newRow("nothing") << "" << QStringList{};
+        QTest::newRow("a quoted cell holds a tab, a line end and a quote")
+            << "\"a\tb\nc \"\"d\"\"\"\t2\n" << QStringList{"a\tb\nc \"d\",2"};
+        QTest::newRow("a quoted cell at the end, CRLF")
+            << "1\t\"x\"\r\n2\r\n" << QStringList{"1,x", "2"};
+        QTest::newRow("quotes that close before other text stay as they stand")
+            << "\"Big Boy\" loco\t3\n" << QStringList{"\"Big Boy\" loco,3"};
+        QTest::newRow("a quote never closed stays as it stands")
+            << "\"open\t3\n4\n" << QStringList{"\"open,3", "4"};
+        QTest::newRow("a tab at the end gives an empty cell") << "1\t" << QStringList{"1,"};
     }
 
     void pasted_text_splits_into_rows_and_cells() {
@@ -138,7 +147,8 @@ private slots:
         QFETCH(QStringList, rows);
         const std::string utf8 = text.toStdString();
         QStringList split;
-        for (const std::vector<std::string_view>& row : sheet::splitPasted(utf8)) {
+        std::string storage;
+        for (const std::vector<std::string_view>& row : sheet::splitPasted(utf8, storage)) {
             QStringList cells;
             for (const std::string_view cell : row)
                 cells << QString::fromUtf8(cell.data(), static_cast<qsizetype>(cell.size()));

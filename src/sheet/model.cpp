@@ -1,5 +1,7 @@
 #include "sheet/model.h"
 
+#include "sheet/words.h"
+
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -31,25 +33,69 @@ bool isHeading(const std::vector<std::string_view>& cells, MeasureColumn column,
 
 }  // namespace
 
-PastedRows splitPasted(std::string_view text) {
-    PastedRows rows;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        const std::size_t next = end == std::string_view::npos ? text.size() : end + 1;
-        if (end == std::string_view::npos)
-            end = text.size();
-        else if (end > start && text[end - 1] == '\r')
-            --end;
-        std::vector<std::string_view>& cells = rows.emplace_back();
-        const std::string_view row = text.substr(start, end - start);
-        for (std::size_t cell = 0;;) {
-            const std::size_t tab = row.find('\t', cell);
-            cells.push_back(row.substr(cell, tab - cell));
-            if (tab == std::string_view::npos) break;
-            cell = tab + 1;
+PastedRows splitPasted(std::string_view text, std::string& storage) {
+    // Every cell's text goes into storage, which never holds more than text
+    // does: reserved once, it never moves, and the views stay valid.
+    storage.clear();
+    storage.reserve(text.size());
+    const auto keep = [&storage](std::string_view cell) {
+        const std::size_t at = storage.size();
+        storage.append(cell);
+        return std::string_view(storage).substr(at, cell.size());
+    };
+    // Where a quoted field that starts at `from` closes, when it is one: its
+    // closing quote followed by a tab, a line end or the end of the text.
+    const auto closingQuote = [text](std::size_t from) -> std::size_t {
+        for (std::size_t i = from + 1; i < text.size(); ++i) {
+            if (text[i] != '"') continue;
+            if (i + 1 < text.size() && text[i + 1] == '"') {
+                ++i;
+                continue;
+            }
+            const std::string_view after = text.substr(i + 1);
+            if (after.empty() || after.front() == '\t' || after.front() == '\n' ||
+                after.starts_with("\r\n"))
+                return i;
+            return std::string_view::npos;
         }
-        start = next;
+        return std::string_view::npos;
+    };
+    PastedRows rows;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::vector<std::string_view>& cells = rows.emplace_back();
+        for (;;) {
+            std::size_t end;
+            if (const std::size_t close = text[at] == '"' ? closingQuote(at) : text.npos;
+                close != text.npos) {
+                const std::size_t start = storage.size();
+                for (std::size_t i = at + 1; i < close; ++i) {
+                    storage += text[i];
+                    if (text[i] == '"') ++i;
+                }
+                cells.push_back(std::string_view(storage).substr(start));
+                end = close + 1;
+            } else {
+                end = std::min(text.find('\t', at), text.find('\n', at));
+                if (end == text.npos) end = text.size();
+                std::size_t cellEnd = end;
+                if (end < text.size() && text[end] == '\n' && cellEnd > at &&
+                    text[cellEnd - 1] == '\r')
+                    --cellEnd;
+                cells.push_back(keep(text.substr(at, cellEnd - at)));
+            }
+            if (end < text.size() && text[end] == '\r') ++end;  // a quoted field's CRLF
+            if (end >= text.size()) {
+                at = text.size();
+                break;
+            }
+            at = end + 1;
+            if (text[end] == '\n') break;
+            if (at == text.size()) {
+                cells.emplace_back();
+                break;
+            }
+        }
     }
     return rows;
 }
@@ -107,26 +153,36 @@ void SheetModel::typeInto(Line& changing, int index, MeasureColumn column,
 
 SheetModel::Pasted SheetModel::pasted(int first, MeasureColumn column,
                                       std::string_view text) const {
-    const PastedRows rows = splitPasted(text);
+    std::string storage;
+    const PastedRows rows = splitPasted(text, storage);
     const bool cells =
         std::any_of(rows.begin(), rows.end(), [](const auto& row) { return row.size() > 1; });
-    // Each cell's column: by the heading's names when it names them all,
+    // Each cell's field: by the heading's names when it names them all,
     // otherwise from the box pasted into, to the right.
-    std::vector<std::optional<MeasureColumn>> columnOf;
+    std::vector<Field> fieldOfCell;
     if (cells && !rows.empty()) {
-        std::array<bool, kColumnCount> taken{};
+        std::array<bool, kFieldCount> taken{};
+        bool names = false;
         for (const std::string_view name : rows.front()) {
-            const std::optional<MeasureColumn> named = columnNamed(name);
+            const std::optional<Field> named = fieldNamed(name);
             if (!named || taken[indexOf(*named)]) {
-                columnOf.clear();
+                fieldOfCell.clear();
                 break;
             }
             taken[indexOf(*named)] = true;
-            columnOf.push_back(named);
+            names = names || (*named != Field::Source && *named != Field::Scale);
+            fieldOfCell.push_back(*named);
         }
+        if (!names) fieldOfCell.clear();
     }
-    const bool headed = !columnOf.empty() || (cells && !rows.empty() &&
-                                              isHeading(rows.front(), column, sheet_.notation));
+    const auto cellOf = [&fieldOfCell](const std::vector<std::string_view>& row,
+                                       Field field) -> std::optional<std::string_view> {
+        for (std::size_t cell = 0; cell < fieldOfCell.size() && cell < row.size(); ++cell)
+            if (fieldOfCell[cell] == field) return row[cell];
+        return std::nullopt;
+    };
+    const bool headed = !fieldOfCell.empty() || (cells && !rows.empty() &&
+                                                 isHeading(rows.front(), column, sheet_.notation));
     const std::size_t heading = headed ? 1 : 0;
     const std::size_t wanted = rows.size() - heading;
     const std::size_t room = static_cast<std::size_t>(std::max(0, maxLines_ - first));
@@ -150,11 +206,16 @@ SheetModel::Pasted SheetModel::pasted(int first, MeasureColumn column,
             typeInto(line, index, column, row.front());
             continue;
         }
+        if (!fieldOfCell.empty() && pasteTyped(line, row, cellOf)) continue;
         PlacedRow placed;
         for (std::size_t cell = 0; cell < row.size(); ++cell) {
             std::optional<MeasureColumn> target;
-            if (!columnOf.empty()) {
-                if (cell < columnOf.size()) target = columnOf[cell];
+            if (!fieldOfCell.empty()) {
+                if (cell < fieldOfCell.size()) {
+                    const Field field = fieldOfCell[cell];
+                    if (field == Field::Source || field == Field::Scale) continue;
+                    target = static_cast<MeasureColumn>(indexOf(field));
+                }
             } else if (indexOf(column) + cell < kColumnCount) {
                 target = static_cast<MeasureColumn>(indexOf(column) + cell);
             }
@@ -172,6 +233,32 @@ SheetModel::Pasted SheetModel::pasted(int first, MeasureColumn column,
         pasteRow(line, index, placed);
     }
     return result;
+}
+
+template <class CellOf>
+bool SheetModel::pasteTyped(Line& changing, const std::vector<std::string_view>& row,
+                            const CellOf& cellOf) const {
+    const std::optional<std::string_view> named = cellOf(row, Field::Source);
+    if (!named) return false;
+    const std::optional<Field> field = fieldNamed(*named, true);
+    if (!field || *field == Field::Information) return false;
+    const auto source = static_cast<MeasureColumn>(indexOf(*field));
+    const std::string_view typed = cellOf(row, *field).value_or(std::string_view());
+    const std::string_view partner =
+        isFeetOrInches(source)
+            ? cellOf(row, fieldOf(partnerOf(source))).value_or(std::string_view())
+            : std::string_view();
+    const auto number = [this](std::string_view cell) {
+        return !holdsText(cell) || measure::readNumber(cell, sheet_.notation).has_value();
+    };
+    if (!holdsText(typed) && !holdsText(partner)) return false;
+    if (!number(typed) || !number(partner)) return false;
+    changing.source = source;
+    changing.typed = typed;
+    changing.partner = partner;
+    if (const std::optional<std::string_view> note = cellOf(row, Field::Information))
+        changing.note = *note;
+    return true;
 }
 
 void SheetModel::pasteRow(Line& changing, int index, const PlacedRow& placed) const {

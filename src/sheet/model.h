@@ -23,10 +23,15 @@ namespace sheet {
 
 // Text pasted into a box as rows of cells: a row for each line of the text,
 // which LF or CRLF ends (the end of the last line starts no row of its own),
-// and a cell for each stretch of the row between tabs. The cells point into
-// `text`.
+// and a cell for each stretch of the row between tabs. A cell that starts
+// with a quote and whose closing quote stands before a tab, a line end or
+// the end of the text is a quoted field, as spreadsheets and Copy Sheet
+// write a cell that holds a tab, a line end or a quote: its text is what
+// the quotes enclose, a doubled quote standing for one, tabs and line ends
+// included. Any other cell is its text as it stands, quotes and all
+// ('"Big Boy" loco'). The cells point into `storage`, which the call fills.
 using PastedRows = std::vector<std::vector<std::string_view>>;
-PastedRows splitPasted(std::string_view text);
+PastedRows splitPasted(std::string_view text, std::string& storage);
 
 class SheetModel {
 public:
@@ -73,8 +78,14 @@ public:
     // inches pasted without the partner keep the partner as typing does. A
     // first row whose cells all hold text, none in a numeric column a number,
     // is a heading (Copy Sheet writes one) and makes no line; when each of
-    // its cells names a column (columnNamed, each column once), the cells
-    // below are placed in the columns they name, wherever the paste starts.
+    // its cells names a field of a sheet file (words.h's fieldNamed, each
+    // once, one of them a column), the cells below are placed in the columns
+    // they name, wherever the paste starts. Under such a heading, a row whose
+    // Source cell names a numeric column holding a number (its partner too,
+    // for feet or inches) is the line typed there, as a file's row is: its
+    // typed texts exactly as the cells hold them, so that Copy Sheet's text
+    // pasted back gives the same lines. A Scale cell is not pasted: the
+    // sheet keeps its scale.
     //
     // A cell of a numeric column that holds text but no number in the
     // sheet's notation is not pasted (in a row, it counts as blank; in a
@@ -131,6 +142,13 @@ private:
     using PlacedRow = std::array<std::optional<std::string_view>, kColumnCount>;
     // Pastes one tab-separated row into `changing`, as typeInto.
     void pasteRow(Line& changing, int index, const PlacedRow& placed) const;
+    // Pastes a row whose Source cell names the column it was typed in (the
+    // heading's cellOf(row, field) gives each field's cell) as that typed
+    // line; false, changing nothing, for a row that names none or whose
+    // typed cells hold no number.
+    template <class CellOf>
+    bool pasteTyped(Line& changing, const std::vector<std::string_view>& row,
+                    const CellOf& cellOf) const;
 
     Sheet sheet_;
     int maxLines_;

@@ -579,8 +579,10 @@ bool RowReader::takePlainLength(RowView& row, std::size_t line) {
 
 // ---------------------------------------------------------------- RowWriter
 
-RowWriter::RowWriter(double ratio, Dialect dialect, const Headings& headings)
+RowWriter::RowWriter(double ratio, Dialect dialect, const Headings& headings,
+                     const measure::NumberFormat* typedIn)
     : ratio_(ratio),
+      typedIn_(typedIn),
       separator_(dialect.separator == ';' || dialect.separator == '\t' ? dialect.separator : ','),
       decimalComma_(dialect.decimalComma && separator_ != ','),
       quote_(separator_ == ';'    ? &kSemicolonQuotes
@@ -621,6 +623,7 @@ void RowWriter::appendTyped(TextBuffer& out, std::string_view text, bool number)
     // Where numbers take a period, a spreadsheet's separator would leave
     // "1.250" ambiguous: a fourth decimal ("1.2500") groups nothing, and
     // reads back as the same double.
+    if (typedIn_ != nullptr) number = false;  // as typed, in the user's notation
     if (number && !decimalComma_ && separator_ != ',' &&
         readSpreadsheetNumber(text, false).ambiguous) {
         typed_.assign(text);
@@ -659,7 +662,7 @@ void RowWriter::append(TextBuffer& out, const RowView& row) {
     // Inlined where convertRow calls it, six times a row: a call each would
     // cost about as much as the appends it makes.
     convertRow(
-        row, source, ratio_, kPlain,
+        row, source, ratio_, typedIn_ != nullptr ? *typedIn_ : kPlain,
         [ this, &out ](MeasureColumn column, std::string_view text, bool typed)
             __attribute__((always_inline)) {
                 if (typed) {

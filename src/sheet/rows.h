@@ -421,7 +421,12 @@ private:
 class RowWriter {
 public:
     // Writes in `dialect`, the header and Source cells in `headings`' words.
-    explicit RowWriter(double ratio, Dialect dialect = {}, const Headings& headings = {});
+    // With typedIn, the rows' typed texts are in that notation (a sheet's,
+    // the user's) and are written exactly as they stand, quoted where they
+    // need it, as Copy Sheet gives them to a spreadsheet in the same
+    // language; the converted lengths take the dialect's decimal sign.
+    explicit RowWriter(double ratio, Dialect dialect = {}, const Headings& headings = {},
+                       const measure::NumberFormat* typedIn = nullptr);
     static void appendHeader(TextBuffer& out, char separator = ',', const Headings& headings = {});
     // Appends the row converted by convertRow at the writer's ratio.
     void append(TextBuffer& out, const RowView& row);
@@ -430,6 +435,7 @@ private:
     void appendTyped(TextBuffer& out, std::string_view text, bool number);
 
     double ratio_;
+    const measure::NumberFormat* typedIn_;
     char separator_;
     bool decimalComma_;
     const std::array<bool, 256>* quote_;  // the bytes that make a cell quoted

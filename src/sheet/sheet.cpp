@@ -226,6 +226,32 @@ std::string writeSheet(const Sheet& sheet, const Dialect& dialect, const Heading
     return out.take();
 }
 
+std::string writeSheetText(const Sheet& sheet, const Headings& headings) {
+    const Dialect dialect{'\t', sheet.notation.decimal == ","};
+    detail::TextBuffer out;
+    detail::RowWriter::appendHeader(out, dialect.separator, headings);
+    detail::RowWriter rows(sheet.ratio, dialect, headings, &sheet.notation);
+    const bool commaGroups = !dialect.decimalComma && sheet.notation.group == ",";
+    std::string typed, partner;
+    for (const Line& line : sheet.lines) {
+        detail::RowView row = detail::viewOf(line);
+        if (commaGroups && line.source) {
+            const auto ungrouped = [&](MeasureColumn column, std::string& kept) {
+                const std::string_view text = row.text[indexOf(column)];
+                if (text.find(',') == std::string_view::npos ||
+                    !measure::readNumber(text, sheet.notation))
+                    return;
+                kept = portableNumber(text, sheet.notation);
+                row.text[indexOf(column)] = kept;
+            };
+            ungrouped(*line.source, typed);
+            if (isFeetOrInches(*line.source)) ungrouped(partnerOf(*line.source), partner);
+        }
+        rows.append(out, row);
+    }
+    return out.take();
+}
+
 std::optional<Fault> unwritableFault(const Sheet& sheet) {
     for (std::size_t index = 0; index < sheet.lines.size(); ++index) {
         const Line& line = sheet.lines[index];

@@ -199,6 +199,18 @@ ReadResult readSheetFile(const std::string& path, double defaultRatio,
 // a file read with readSheet and saved with its headings keeps its names.
 std::string writeSheet(const Sheet& sheet, const Dialect& dialect, const Headings& headings = {});
 
+// The sheet as Copy Sheet puts it on the clipboard: the same rows as
+// writeSheet writes, between tabs, every number with the decimal sign of
+// sheet.notation (a decimal comma where it takes one), and each typed text
+// exactly as it was typed, so that a paste under a heading with Source
+// (SheetModel::pasted) or readSheet in the same notation gives the same
+// lines back, typed text for typed text. Only a text grouped with commas
+// where the decimal sign is a period ("1,250") is written in the plain
+// notation ("1250"): between tabs a comma reads as a decimal comma. The
+// header is `headings`' names (the window gives its captions), the Source
+// cells its sources (or names).
+std::string writeSheetText(const Sheet& sheet, const Headings& headings);
+
 // Why the file of the sheet could not be read back: the first line whose
 // typed length is not a number in sheet.notation, or converts beyond the
 // range of a double at the sheet's scale, as a reader would find it: a

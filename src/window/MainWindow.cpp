@@ -3,6 +3,7 @@
 #include "document/Journal.h"
 #include "measure/measure.h"
 #include "toolkit/LineBox.h"
+#include "document/SheetWords.h"
 #include "window/ColumnHeadings.h"
 #include "window/CompareScales.h"
 #include "window/CustomScaleDialog.h"
@@ -501,20 +502,22 @@ bool MainWindow::save() {
 }
 
 QString MainWindow::sheetAsText() const {
-    const sheet::SheetModel& model = document_->model();
-    QString text = columnHeadings(scale_).row().join(u'\t') + u'\n';
-    for (int line = 0; line < model.lineCount(); ++line) {
-        if (model.line(line).isBlank()) continue;
-        QStringList cells;
-        // A note cannot break a row or a cell.
-        for (const std::string& cell : model.shown(line).text)
-            cells << QString::fromStdString(cell)
-                         .replace(u'\t', u' ')
-                         .replace(u'\n', u' ')
-                         .replace(u'\r', u' ');
-        text += cells.join(u'\t') + u'\n';
-    }
-    return text;
+    // The captions head the columns; Source and Scale, as a file has them,
+    // tell a paste or an Open which box each line was typed in and at what
+    // scale, in the file's words.
+    using sheet::Field, sheet::WordUse;
+    const QStringList captions = columnHeadings(scale_).row();
+    sheet::Headings headings;
+    for (std::size_t column = 0; column < kColumnCount; ++column)
+        headings.names[column] = captions.at(static_cast<qsizetype>(column)).toStdString();
+    headings.names[sheet::indexOf(Field::Source)] =
+        sheetWord(Field::Source, WordUse::File).toStdString();
+    headings.names[sheet::indexOf(Field::Scale)] =
+        sheetWord(Field::Scale, WordUse::File).toStdString();
+    for (std::size_t column = 0; column < sheet::Headings::kSources; ++column)
+        headings.sources[column] =
+            sheetWord(static_cast<MeasureColumn>(column), WordUse::File).toStdString();
+    return QString::fromStdString(sheet::writeSheetText(document_->model().sheet(), headings));
 }
 
 void MainWindow::print() {
