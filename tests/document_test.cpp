@@ -688,14 +688,19 @@ private slots:
     void copy_sheet_puts_tab_separated_lines_on_the_clipboard() {
         fillThreeLines();
         QTest::keyClick(box(Column::Label, 3), Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+        // Each line says which box it was typed in, and the sheet its scale;
+        // the blank line between stays, so that a paste gives the same lines.
         QCOMPARE(QApplication::clipboard()->text(),
-                 "Feet\tInches\tmilimeters\tNScale milimeters\tNScale inches\tInformation\n"
-                 "3.000\t3.370\t1000\t6.250\t0.246\t\n"
-                 "10\t\t3048.000\t19.050\t0.750\tshed, north end\n"
-                 "\t\t\t\t\tjust a note\n");
+                 "Feet\tInches\tmilimeters\tNScale milimeters\tNScale inches\tInformation\tSource"
+                 "\tScale\n"
+                 "3.000\t3.370\t1000\t6.250\t0.246\t\tMillimetres\t1:160\n"
+                 "\t\t\t\t\t\t\t1:160\n"
+                 "10\t\t3048.000\t19.050\t0.750\tshed, north end\tFeet\t1:160\n"
+                 "\t\t\t\t\tjust a note\t\t1:160\n");
         window->setScale(ScaleChoice::fromRatio(87.1));
         QVERIFY(window->sheetAsText().startsWith(
-            "Feet\tInches\tmilimeters\tHO 1:87.1 milimeters\tHO 1:87.1 inches\tInformation\n"));
+            "Feet\tInches\tmilimeters\tHO 1:87.1 milimeters\tHO 1:87.1 inches\tInformation\t"
+            "Source\tScale\n"));
     }
 
     void printing_writes_every_line_under_a_repeated_heading() {

@@ -661,7 +661,11 @@ private slots:
         QFETCH(QString, header);
         if (!keptRatio.isEmpty()) keepScale(keptRatio, QStringLiteral("My garden line"));
         if (!menuItem.isEmpty()) choose(menuItem);
-        QCOMPARE(window->sheetAsText().section(u'\n', 0, 0), header);
+        // The captions head the lines' six columns; Source and Scale follow,
+        // as a file names them.
+        const QString heading = window->sheetAsText().section(u'\n', 0, 0);
+        QCOMPARE(heading.section(u'\t', 0, 5), header);
+        QCOMPARE(heading.section(u'\t', 6), "Source\tScale");
         // The captions over the sheet read the same words.
         const frmMeasure* shown = measures();
         const QString model = shown->lblNScaleT->text() + u' ';

@@ -219,7 +219,8 @@ private:
 template <class MakeWriter>
 ConvertResult convertWith(const std::string& inputPath,
                           const std::optional<std::string>& outputPath, double defaultRatio,
-                          std::ostream& out, bool asPeriod, const MakeWriter& makeWriter) {
+                          std::ostream& out, bool asPeriod, bool keepFileText,
+                          const MakeWriter& makeWriter) {
     std::string why;
     const File input(detail::openInput(inputPath, detail::Input::FileOrStream, why));
     if (!input)
@@ -258,6 +259,7 @@ ConvertResult convertWith(const std::string& inputPath,
     if (!rereadable) csv.copyBlocksTo([&spool](std::string_view bytes) { spool.append(bytes); });
     detail::RowReader rows(csv, inputPath, kNoBound, defaultRatio);
     rows.setUnsettledAsPeriod(asPeriod);
+    rows.setKeepFileText(keepFileText);
     if (ratio) {
         rows.setRatio(*ratio);
         rows.setDecimalComma(dialect.decimalComma);
@@ -311,6 +313,7 @@ ConvertResult convertWith(const std::string& inputPath,
         CsvReader keptCsv(kept, kMaxRecord);
         detail::RowReader keptRows(keptCsv, inputPath, kNoBound, defaultRatio);
         keptRows.setUnsettledAsPeriod(asPeriod);
+        keptRows.setKeepFileText(keepFileText);
         keptRows.setRatio(known);
         keptRows.setDecimalComma(knownDialect.decimalComma);
         keptRows.readHeader();
@@ -366,12 +369,14 @@ ConvertResult convertFile(const std::string& inputPath,
                           std::ostream& out, std::optional<double> toRatio,
                           bool userDecimalComma) {
     if (toRatio) {
-        return convertWith(inputPath, outputPath, defaultRatio, out, !userDecimalComma,
+        return convertWith(inputPath, outputPath, defaultRatio, out, !userDecimalComma, false,
                            [to = *toRatio](double ratio, Dialect dialect, const Headings& words) {
                                return RescalingWriter(ratio, to, dialect, words);
                            });
     }
-    return convertWith(inputPath, outputPath, defaultRatio, out, !userDecimalComma,
+    // Each typed text as the file has it: the output is in the input's
+    // dialect, which reads it alike.
+    return convertWith(inputPath, outputPath, defaultRatio, out, !userDecimalComma, true,
                        [](double ratio, Dialect dialect, const Headings& words) {
                            return detail::RowWriter(ratio, dialect, words);
                        });

@@ -522,6 +522,15 @@ RowReader::Status RowReader::next(RowView& row) {
             return Status::Error;
         }
         row.numbers = numbers;
+        // The numbers are read: a writer in this file's dialect may write
+        // the typed texts as the file has them ("1.250,5" stays).
+        row.typedAsWritten = false;
+        if (keepFileText_ && decimalComma) {
+            row.text[indexOf(*row.source)] = fileText(*row.source);
+            if (isFeetOrInches(*row.source))
+                row.text[indexOf(partnerOf(*row.source))] = fileText(partnerOf(*row.source));
+            row.typedAsWritten = true;
+        }
     }
     return Status::Line;
 }
@@ -663,10 +672,11 @@ void RowWriter::append(TextBuffer& out, const RowView& row) {
     // cost about as much as the appends it makes.
     convertRow(
         row, source, ratio_, typedIn_ != nullptr ? *typedIn_ : kPlain,
-        [ this, &out ](MeasureColumn column, std::string_view text, bool typed)
+        [ this, &out, &row ](MeasureColumn column, std::string_view text, bool typed)
             __attribute__((always_inline)) {
                 if (typed) {
-                    appendTyped(out, text, column != MeasureColumn::Label);
+                    appendTyped(out, text,
+                                column != MeasureColumn::Label && !row.typedAsWritten);
                     return;
                 }
                 // A converted length holds at most one period, and never

@@ -39,6 +39,9 @@ struct RowView {
         double ratio;
     };
     std::optional<Numbers> numbers;
+    // The typed texts are already as the file's dialect writes them (a
+    // German "1.250,5" in a file of decimal commas): written as they stand.
+    bool typedAsWritten = false;
 };
 
 RowView viewOf(const Line& line) noexcept;
@@ -265,6 +268,11 @@ public:
     // rowUndecided() tells of its row: when no decimal comma has shown by
     // the end, its fileText reads with a period instead.
     void setUnsettledAsPeriod(bool asPeriod) noexcept { unsettledAsPeriod_ = asPeriod; }
+    // Gives the rows of a file separated by ';' or tabs with their typed
+    // texts as the file holds them ("1.250,5"), their numbers read
+    // (RowView::numbers) and RowView::typedAsWritten set, for a writer in
+    // the same dialect; otherwise a row's length comes in the plain notation.
+    void setKeepFileText(bool keep) noexcept { keepFileText_ = keep; }
     bool rowUndecided() const noexcept { return rowUndecided_; }
     // The last row's cell of a column as the file holds it, before
     // next() put its number in the plain notation; valid until the next call.
@@ -332,6 +340,7 @@ private:
     // The first ambiguous number, an error unless a decimal comma shows.
     std::optional<Fault> undecided_;
     bool unsettledAsPeriod_ = false;
+    bool keepFileText_ = false;
     bool rowUndecided_ = false;
     // The row's length in the plain notation, where the file's text differs.
     std::array<std::string, 2> plain_;

@@ -204,6 +204,32 @@ ReadResult readSheetFile(const std::string& path, double defaultRatio,
     return result;
 }
 
+// Whether a file of decimal commas reads the row's typed texts (the source,
+// and its partner for feet or inches) as they read in `notation`; if so,
+// gives the row their numbers, so that they are written as they stand.
+bool asTypedInFile(detail::RowView& row, MeasureColumn source,
+                   const measure::NumberFormat& notation) {
+    if (!detail::holdsLength(row, source)) return false;
+    std::array<double, 2> numbers{};
+    const std::array<MeasureColumn, 2> columns{
+        source, isFeetOrInches(source) ? partnerOf(source) : source};
+    for (std::size_t k = 0; k < (isFeetOrInches(source) ? 2u : 1u); ++k) {
+        const std::string_view text = row.text[indexOf(columns[k])];
+        if (k == 1 && text.find_first_not_of(" \t") == std::string_view::npos) continue;
+        const std::optional<double> typed = measure::readNumber(text, notation);
+        if (!typed || !std::isfinite(*typed)) return false;
+        const detail::SpreadsheetNumber inFile = detail::readSpreadsheetNumber(text, true);
+        if (!inFile.number || inFile.ambiguous) return false;
+        const std::optional<double> read = measure::readNumber(
+            inFile.grouped ? std::string_view(detail::plainOfGrouped(text)) : text);
+        if (!readAlike(read, typed)) return false;
+        numbers[k] = *typed;
+    }
+    row.numbers = detail::RowView::Numbers{numbers[0], numbers[1], std::nullopt, 0};
+    row.typedAsWritten = true;
+    return true;
+}
+
 std::string writeSheet(const Sheet& sheet, const Dialect& dialect, const Headings& headings) {
     detail::TextBuffer out;
     detail::RowWriter::appendHeader(out, dialect.separator, headings);
@@ -211,8 +237,15 @@ std::string writeSheet(const Sheet& sheet, const Dialect& dialect, const Heading
     std::string typed, partner;
     for (const Line& line : sheet.lines) {
         // What was typed goes through portableNumber: the source, and with
-        // feet or inches both.
+        // feet or inches both; but where the file takes the user's decimal
+        // comma and reads the typed texts as the user does ("1.250,5",
+        // "12 500,5"), they are written as typed.
         detail::RowView row = detail::viewOf(line);
+        if (line.source && dialect.decimalComma && dialect.separator != ',' &&
+            asTypedInFile(row, *line.source, sheet.notation)) {
+            rows.append(out, row);
+            continue;
+        }
         if (line.source) {
             typed = portableNumber(line.typed, sheet.notation);
             row.text[indexOf(*line.source)] = typed;
