@@ -531,8 +531,14 @@ int runChild(int argc, char* argv[]) {
                         button->click();
                     }
             }
+            // What each line holds as typed, and its note.
+            QString lines;
+            const sheet::SheetModel& model = window.document().model();
+            for (int line = 0; line < model.lineCount(); ++line)
+                lines += QString::fromStdString(model.line(line).typed + '\t' +
+                                                model.line(line).note + '\n');
             std::printf("asked: %s\ntitle: %s\n%s\n", asked ? "yes" : "no",
-                        qPrintable(window.windowTitle()), qPrintable(window.sheetAsText()));
+                        qPrintable(window.windowTitle()), qPrintable(lines));
             std::fflush(stdout);
             // Gone without a word, as after a kill: the journal stays.
             std::_Exit(0);

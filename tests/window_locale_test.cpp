@@ -463,7 +463,7 @@ private slots:
     }
 
     // A spreadsheet's German list opens, and is saved back with its own
-    // words; the columns it lacks take the user's.
+    // words; the columns it lacks take its language's, whatever the user's.
     void a_german_list_keeps_its_words() {
         QTemporaryDir folder;
         const QString path = folder.filePath(QStringLiteral("Calc.csv"));
@@ -478,12 +478,8 @@ private slots:
         QVERIFY(!document.saveTo(path));
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QStringList rows = QString::fromUtf8(file.readAll()).split(u'\n');
-        const sheet::Headings local = localHeadings();
-        const auto word = [&](std::size_t field) {
-            return QString::fromStdString(local.names[field]);
-        };
-        QCOMPARE(rows.at(0), QStringLiteral("Fuß;Zoll;Millimeter;") + word(3) + u';' + word(4) +
-                                 QStringLiteral(";Bezeichnung;") + word(6) + u';' + word(7));
+        QCOMPARE(rows.at(0), QStringLiteral("Fuß;Zoll;Millimeter;Modellmillimeter;Modellzoll;"
+                                            "Bezeichnung;Quelle;Maßstab"));
         QCOMPARE(rows.at(1),
                  QStringLiteral("16,000;4,850;5000;31,250;1,230;Wasserturm;Millimeter;1:160"));
     }
