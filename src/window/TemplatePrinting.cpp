@@ -494,7 +494,10 @@ QPageSize localPaper() {
 std::optional<sheet::Fault> writeTemplatesFile(const std::string& inputPath,
                                                const std::string& outputPath, double defaultRatio,
                                                const QPageSize& paper) {
-    const sheet::ReadResult read = sheet::readSheetFile(inputPath, defaultRatio, {});
+    // Read as the window opens it: in the user's notation, so that a number
+    // the file cannot settle reads as the user's numbers do.
+    const sheet::ReadResult read =
+        sheet::readSheetFile(inputPath, defaultRatio, numberFormatOf(QLocale::system()));
     if (!read.sheet) return read.fault;
     QBuffer pdf;
     pdf.open(QIODevice::WriteOnly);
