@@ -3,6 +3,7 @@
 #include "sheet/csv.h"
 #include "sheet/model.h"
 #include "sheet/rescale.h"
+#include "sheet/words.h"
 
 #include <gtest/gtest.h>
 
@@ -2342,5 +2343,125 @@ INSTANTIATE_TEST_SUITE_P(
                     ToScaleCase{"tab_separated", kLayout, 22.5, 76.2, {'\t', false}},
                     ToScaleCase{
                         "at_its_own_scale_every_line_stays_as_typed", kLayout, 87.1, 87.1, {}}));
+
+}  // namespace
+
+namespace {
+
+// ---------------------------------------------------------------- the words
+
+// The language of a file's header: the one whose saved names head most of its
+// fields, so that the fields it lacks are written in that language.
+struct LanguageCase {
+    const char* name;
+    std::array<std::string, sheet::Headings::kFields> names;
+    std::string language;
+};
+
+class LanguageTest : public testing::TestWithParam<LanguageCase> {};
+
+TEST_P(LanguageTest, IsTheOneOfMostOfTheFileNames) {
+    sheet::Headings headings;
+    headings.names = GetParam().names;
+    EXPECT_EQ(sheet::languageOf(headings), GetParam().language);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, LanguageTest,
+    testing::Values(
+        LanguageCase{"german", {"Fuß", "Zoll", "", "", "", "Bezeichnung", "", ""}, "de"},
+        LanguageCase{"french_with_an_english_source",
+                     {"Pieds", "", "Millimètres", "", "", "", "Source", "Échelle"},
+                     "fr"},
+        LanguageCase{"english_wins_a_tie", {"", "", "", "", "", "", "Source", ""}, "en"},
+        LanguageCase{"short_forms_tell_none", {"ft", "", "mm", "", "", "", "", ""}, ""}));
+
+TEST(Words, EveryLanguageSavesNamesTheReaderTakesForTheirFields) {
+    for (const sheet::Language& language : sheet::languages()) {
+        const sheet::Headings headings = sheet::fileHeadings(language.code);
+        for (std::size_t field = 0; field < sheet::kFieldCount; ++field) {
+            EXPECT_EQ(sheet::fieldNamed(headings.names[field]), static_cast<sheet::Field>(field))
+                << language.code << ": " << headings.names[field];
+        }
+    }
+    std::vector<std::string> codes;
+    for (const sheet::Language& language : sheet::languages()) codes.push_back(language.code);
+    EXPECT_EQ(codes, (std::vector<std::string>{"en", "de", "fr"}));
+}
+
+// --convert writes a file in its own words, as Save does: a French file stays
+// French, the fields it lacks in French too; a file Velmora wrote in English
+// comes out byte for byte.
+struct ConvertWordsCase {
+    const char* name;
+    std::string input;
+    std::string output;
+};
+
+class ConvertWordsTest : public SheetFileTest,
+                         public testing::WithParamInterface<ConvertWordsCase> {};
+
+TEST_P(ConvertWordsTest, KeepsTheFilesWords) {
+    const auto input = path("list.csv");
+    spit(input, GetParam().input);
+    std::ostringstream converted;
+    const sheet::ConvertResult result =
+        sheet::convertFile(input.string(), std::nullopt, 160, converted, std::nullopt, true);
+    ASSERT_EQ(result.status, 0) << message(result.fault);
+    EXPECT_EQ(converted.str(), GetParam().output);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ConvertWordsTest,
+    testing::Values(
+        ConvertWordsCase{"french_list",
+                         "Pieds;Millimètres;Libellé;Source\n;12 500,5;quai;Millimètres\n",
+                         "Pieds;Pouces;Millimètres;Millimètres à l'échelle;Pouces à l'échelle;"
+                         "Libellé;Source;Échelle\n"
+                         "41,000;0,146;12 500,5;78,128;3,076;quai;Millimètres;1:160\n"},
+        ConvertWordsCase{"velmora_english",
+                         std::string(kHeader) + "3.000,3.370,1000,6.250,0.246,,Millimetres,1:160\n",
+                         std::string(kHeader) + "3.000,3.370,1000,6.250,0.246,,Millimetres,1:160\n"},
+        ConvertWordsCase{"german_grouped_as_written",
+                         "Fuß;Zoll;Millimeter;Modellmillimeter;Modellzoll;Bezeichnung;Quelle;"
+                         "Maßstab\n;;1.250,5;;;;Millimeter;1:87,1\n",
+                         "Fuß;Zoll;Millimeter;Modellmillimeter;Modellzoll;Bezeichnung;Quelle;"
+                         "Maßstab\n4,000;1,232;1.250,5;14,357;0,565;;Millimeter;1:87,1\n"}));
+
+// Copy Sheet's text opens as the same sheet: each line in its box with its
+// typed text, the notes with tabs and quotes, the scale.
+TEST(CopySheetText, OpensAsTheSameSheet) {
+    Sheet copied;
+    copied.ratio = 87.1;
+    copied.notation = kGerman;
+    copied.lines = {line({"3", "7,5", "", "", "", "Tor \"Nord\""}, Column::Feet),
+                    line({"", "", "1.250,5", "", "", "a\tb"}, Column::MM),
+                    Line{},
+                    line({"", "", "", "12", "", ""}, Column::NScaleM)};
+    sheet::Headings headings;
+    headings.names = {"Fuß", "Zoll", "Millimeter", "H0 1:87,1 Millimeter",
+                      "H0 1:87,1 Zoll", "Information", "Quelle", "Maßstab"};
+    const std::string text = sheet::writeSheetText(copied, headings);
+    EXPECT_EQ(text.substr(0, text.find('\n')),
+              "Fuß\tZoll\tMillimeter\tH0 1:87,1 Millimeter\tH0 1:87,1 Zoll\tInformation\tQuelle\t"
+              "Maßstab");
+    const sheet::ReadResult read = sheet::readSheet(text, "copied.txt", 160, kGerman);
+    ASSERT_TRUE(read.sheet) << message(read.fault);
+    EXPECT_EQ(read.sheet->lines, copied.lines);
+    EXPECT_EQ(read.sheet->ratio, 87.1);
+
+    // The same under English: "3.000" between tabs reads with a period.
+    Sheet english = copied;
+    english.notation = {".", ","};
+    english.lines = {line({"3.000", "", "", "", "", ""}, Column::Feet),
+                     line({"", "", "1,250", "", "", ""}, Column::MM)};
+    const sheet::ReadResult back =
+        sheet::readSheet(sheet::writeSheetText(english, headings), "copied.txt", 160,
+                         english.notation);
+    ASSERT_TRUE(back.sheet) << message(back.fault);
+    EXPECT_EQ(back.sheet->lines.at(0), english.lines.at(0));
+    // A text grouped with commas goes out ungrouped, the same number.
+    EXPECT_EQ(back.sheet->lines.at(1).typed, "1250");
+}
 
 }  // namespace
