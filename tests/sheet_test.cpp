@@ -740,8 +740,9 @@ INSTANTIATE_TEST_SUITE_P(
             "-3.000\t-7.550\t-1106.170\t-12.700\t-0.5\t\"e\tf\"\tModel inches\t1:87.1\n",
             kTabPeriod}));
 
-// Typed under a decimal comma, a length is written with the dialect's sign,
-// whatever the user's groups.
+// Typed under a decimal comma, a length is written with the dialect's sign:
+// as typed, groups and all, where the file takes a decimal comma and reads it
+// as the user does; without the groups elsewhere.
 TEST(WriteSheet, TypedTextsTakeTheDialectsDecimalSign) {
     const Sheet typed{{line({"", "", "1.016,5", "", "", ""}, Column::MM),
                        line({"", "", "", "0,0", "", ""}, Column::NScaleM)},
@@ -749,8 +750,8 @@ TEST(WriteSheet, TypedTextsTakeTheDialectsDecimalSign) {
                       kGerman};
     EXPECT_EQ(sheet::writeSheet(typed, kSemicolonComma),
               "Feet;Inches;Millimetres;Model millimetres;Model inches;Information;Source;Scale\n"
-              "3,000;4,020;1016,5;6,353;0,250;;Millimetres;1:160\n"
-              "0,000;0,000;0,000;0;0,000;;Model millimetres;1:160\n");
+              "3,000;4,020;1.016,5;6,353;0,250;;Millimetres;1:160\n"
+              "0,000;0,000;0,000;0,0;0,000;;Model millimetres;1:160\n");
     EXPECT_EQ(sheet::writeSheet(typed, sheet::kCommaDialect),
               std::string(kHeader) + "3.000,4.020,1016.5,6.353,0.250,,Millimetres,1:160\n" +
                   "0.000,0.000,0.000,0,0.000,,Model millimetres,1:160\n");
@@ -1223,7 +1224,15 @@ TEST_P(SpreadsheetNumberTest, ReadsAsTheSpreadsheetMeantOrSaysWhyNot) {
         sheet::convertFile(input.string(), std::nullopt, 160, converted, std::nullopt, comma);
     if (GetParam().fault.empty()) {
         ASSERT_EQ(result.status, 0) << message(result.fault);
-        EXPECT_EQ(converted.str(), sheet::writeSheet(*read.sheet, read.dialect));
+        // The output is the file Save writes, or else (a grouped "24.350,50"
+        // kept as the file writes it) reads back as the same sheet.
+        if (converted.str() != sheet::writeSheet(*read.sheet, read.dialect)) {
+            const sheet::ReadResult again =
+                sheet::readSheet(converted.str(), "out.csv", 160, comma ? kGerman : kPlain);
+            ASSERT_TRUE(again.sheet) << message(again.fault);
+            EXPECT_EQ(again.sheet->lines, read.sheet->lines);
+            EXPECT_EQ(again.dialect, read.dialect);
+        }
     } else {
         EXPECT_EQ(result.status, sheet::kConvertFailed);
         EXPECT_EQ(message(result.fault), input.string() + GetParam().fault.substr(10));

@@ -524,12 +524,21 @@ RowReader::Status RowReader::next(RowView& row) {
         row.numbers = numbers;
         // The numbers are read: a writer in this file's dialect may write
         // the typed texts as the file has them ("1.250,5" stays).
+        // Only texts that are no plain number ("1.250,5", "25,4"): a plain
+        // one ("25.4") takes the dialect's decimal sign as it is written.
         row.typedAsWritten = false;
-        if (keepFileText_ && decimalComma) {
-            row.text[indexOf(*row.source)] = fileText(*row.source);
-            if (isFeetOrInches(*row.source))
-                row.text[indexOf(partnerOf(*row.source))] = fileText(partnerOf(*row.source));
-            row.typedAsWritten = true;
+        if (keepFileText_ && sawComma_) {
+            const MeasureColumn source = *row.source;
+            const auto asWritten = [this](MeasureColumn column) {
+                const std::string_view text = fileText(column);
+                return !isFilled(text) || !measure::readNumber(text);
+            };
+            if (asWritten(source) && (!isFeetOrInches(source) || asWritten(partnerOf(source)))) {
+                row.text[indexOf(source)] = fileText(source);
+                if (isFeetOrInches(source))
+                    row.text[indexOf(partnerOf(source))] = fileText(partnerOf(source));
+                row.typedAsWritten = true;
+            }
         }
     }
     return Status::Line;

@@ -268,8 +268,8 @@ public:
     // rowUndecided() tells of its row: when no decimal comma has shown by
     // the end, its fileText reads with a period instead.
     void setUnsettledAsPeriod(bool asPeriod) noexcept { unsettledAsPeriod_ = asPeriod; }
-    // Gives the rows of a file separated by ';' or tabs with their typed
-    // texts as the file holds them ("1.250,5"), their numbers read
+    // Gives the rows of a file whose numbers take a decimal comma with their
+    // typed texts as the file holds them ("1.250,5"), their numbers read
     // (RowView::numbers) and RowView::typedAsWritten set, for a writer in
     // the same dialect; otherwise a row's length comes in the plain notation.
     void setKeepFileText(bool keep) noexcept { keepFileText_ = keep; }

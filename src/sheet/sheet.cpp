@@ -242,7 +242,7 @@ std::string writeSheet(const Sheet& sheet, const Dialect& dialect, const Heading
         // "12 500,5"), they are written as typed.
         detail::RowView row = detail::viewOf(line);
         if (line.source && dialect.decimalComma && dialect.separator != ',' &&
-            asTypedInFile(row, *line.source, sheet.notation)) {
+            sheet.notation.decimal == "," && asTypedInFile(row, *line.source, sheet.notation)) {
             rows.append(out, row);
             continue;
         }
