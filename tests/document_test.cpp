@@ -13,6 +13,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -20,6 +21,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QMessageBox>
 #include <QPrinter>
 #include <QProcess>
@@ -437,12 +439,13 @@ private slots:
         message->close();
     }
 
+    // In commas and points, which a German sheet is saved in when asked to.
     void a_decimal_comma_is_saved_as_a_point_and_read_back_as_a_comma() {
         open(QLocale(QLocale::German, QLocale::Germany));
         typeInto(Column::MM, 0, QStringLiteral("25,4"));
         typeInto(Column::Feet, 1, QStringLiteral("1.016"));  // a thousand and sixteen feet
         const QString file = path(QStringLiteral("comma.csv"));
-        QVERIFY(window->saveTo(file));
+        QVERIFY(!window->document().saveTo(file, sheet::kCommaDialect));
         QVERIFY(read(file).contains("0.000,1.000,25.4,0.159,0.006,,Millimetres,1:160\n"));
         QVERIFY(read(file).contains("\n1016,,309676.800,"));
 
@@ -633,6 +636,116 @@ private slots:
         QCOMPARE(read(existing).contains("1000"), replaced);
         QCOMPARE(window->filePath(), replaced ? existing : QString());
         QCOMPARE(QFileInfo::exists(path(QStringLiteral("layout"))), false);
+    }
+
+    // The kinds of .csv Save As offers, as the dialog lists them.
+    static QString semicolonKind() {
+        return QStringLiteral("CSV, semicolons and decimal commas (*.csv)");
+    }
+    static QString commaKind() { return QStringLiteral("CSV, commas and points (*.csv)"); }
+    static QString anyFile() { return QStringLiteral("All files (*)"); }
+
+    void save_as_writes_the_kind_chosen_data() {
+        // The sheet's file before Save As, none for a new sheet (25.4 typed
+        // in millimetres); the kind the dialog comes up with; the kind
+        // chosen; and the sheet's row as the file then holds it.
+        QTest::addColumn<QByteArray>("opened");
+        QTest::addColumn<QString>("selected");
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<QByteArray>("row");
+        const QByteArray points = "0.000,1.000,25.4,0.159,0.006,,Millimetres,1:160";
+        const QByteArray commas = "0,000;1,000;25,4;0,159;0,006;;Millimetres;1:160";
+        const QByteArray semicolonFile = "Millimetres;Information\n25,4;\n";
+        const QByteArray tabFile = "Millimetres\tInformation\n25,4\t\n";
+        const QByteArray pointsFile = "Millimetres;Information\n25.4;\n";
+        QTest::newRow("new sheet as it is") << QByteArray() << commaKind() << commaKind() << points;
+        QTest::newRow("new sheet for a German spreadsheet")
+            << QByteArray() << commaKind() << semicolonKind() << commas;
+        QTest::newRow("new sheet as any file")
+            << QByteArray() << commaKind() << anyFile() << points;
+        QTest::newRow("spreadsheet's file as it is")
+            << semicolonFile << semicolonKind() << semicolonKind() << commas;
+        QTest::newRow("spreadsheet's file for an English spreadsheet")
+            << semicolonFile << semicolonKind() << commaKind() << points;
+        QTest::newRow("tabs and decimal commas as semicolons")
+            << tabFile << semicolonKind() << semicolonKind() << commas;
+        QTest::newRow("tabs and decimal commas as any file")
+            << tabFile << semicolonKind() << anyFile() << QByteArray(commas).replace(';', '\t');
+        QTest::newRow("semicolons and points as commas")
+            << pointsFile << commaKind() << commaKind() << points;
+        QTest::newRow("semicolons and points as any file")
+            << pointsFile << commaKind() << anyFile() << QByteArray(points).replace(',', ';');
+    }
+
+    // Save As offers both kinds of .csv, the one the sheet is in selected;
+    // the kind chosen is what the file is written in, and what Save goes on
+    // writing it in.
+    void save_as_writes_the_kind_chosen() {
+        QFETCH(QByteArray, opened);
+        QFETCH(QString, selected);
+        QFETCH(QString, chosen);
+        QFETCH(QByteArray, row);
+        QString theirs;
+        if (opened.isEmpty()) {
+            typeInto(Column::MM, 0, QStringLiteral("25.4"));
+        } else {
+            theirs = write(QStringLiteral("theirs.csv"), opened);
+            QVERIFY(window->openFile(theirs));
+        }
+        QStringList offered;
+        QString cameSelected;
+        QTimer::singleShot(0, this, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            QVERIFY(dialog != nullptr);
+            offered = dialog->nameFilters();
+            cameSelected = dialog->selectedNameFilter();
+            auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            const int wanted = types != nullptr ? types->findText(chosen) : -1;
+            // The dialog comes up at the sheet's file, which it selects (and
+            // names again) once it has read the folder.
+            auto* files = dialog->findChild<QListView*>(QStringLiteral("listView"));
+            const auto ready = [&] {
+                return theirs.isEmpty() ||
+                       (files != nullptr && files->selectionModel() != nullptr &&
+                        files->selectionModel()->hasSelection());
+            };
+            dialog->activateWindow();
+            if (name == nullptr || wanted < 0 ||
+                !QTest::qWaitFor([&] { return QApplication::activeWindow() == dialog; }) ||
+                !QTest::qWaitFor(ready)) {
+                dialog->reject();
+                QFAIL("no file type or name to choose");
+            }
+            dialog->setDirectory(directory->path());
+            // The kind chosen from the list with the keys, as a user does.
+            types->setFocus(Qt::OtherFocusReason);
+            while (types->currentIndex() < wanted) QTest::keyClick(types, Qt::Key_Down);
+            while (types->currentIndex() > wanted) QTest::keyClick(types, Qt::Key_Up);
+            // Then the name, typed over the one the dialog came up with.
+            name->setFocus(Qt::OtherFocusReason);
+            name->setText(QStringLiteral("saved.csv"));
+            QTest::keyClick(name, Qt::Key_Return);
+        });
+        window->saveAsAction->trigger();
+        QCOMPARE(offered, (QStringList{semicolonKind(), commaKind(), anyFile()}));
+        QCOMPARE(cameSelected, selected);
+
+        const QString saved = path(QStringLiteral("saved.csv"));
+        QCOMPARE(window->filePath(), saved);
+        const char separator = row.at(5);
+        const QByteArray header = QByteArray(kHeader).replace(',', separator);
+        QCOMPARE(read(saved), header + row + '\n');
+        if (!theirs.isEmpty()) QCOMPARE(read(theirs), opened);
+
+        typeInto(Column::Feet, 1, QStringLiteral("1.5"));
+        QVERIFY(window->save());
+        // 1.5 feet, in the file's decimal sign and separator.
+        const char decimal = row.at(1);
+        QByteArray more;
+        for (const char c : QByteArrayView("1.5,,457.200,"))
+            more += c == '.' ? decimal : c == ',' ? separator : c;
+        QVERIFY2(read(saved).startsWith(header + row + '\n' + more), read(saved).constData());
     }
 
     void opening_with_unsaved_changes_asks_data() {

@@ -196,6 +196,41 @@ private slots:
         QVERIFY(window->document().model().isBlank());
     }
 
+    void a_new_sheet_comes_back_to_be_saved_as_it_was_data() {
+        QTest::addColumn<QLocale>("typedUnder");
+        QTest::addColumn<QLocale>("backUnder");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QByteArray>("saved");
+        const QLocale german(QLocale::German, QLocale::Germany);
+        QTest::newRow("German sheet back under C")
+            << german << QLocale::c() << QStringLiteral("25,4")
+            << QByteArray("0,000;1,000;25,4;0,159;0,006;;Millimetres;1:160\n");
+        QTest::newRow("C sheet back under German")
+            << QLocale::c() << german << QStringLiteral("25.4")
+            << QByteArray("0.000,1.000,25.4,0.159,0.006,,Millimetres,1:160\n");
+    }
+
+    // A new sheet is saved as the spreadsheet of the locale it was typed
+    // under reads it, and comes back after Quit to be saved so still,
+    // whatever the locale now.
+    void a_new_sheet_comes_back_to_be_saved_as_it_was() {
+        QFETCH(QLocale, typedUnder);
+        QFETCH(QLocale, backUnder);
+        QFETCH(QString, typed);
+        QFETCH(QByteArray, saved);
+        restart({}, typedUnder);
+        typeInto(MeasureColumn::MM, 0, typed);
+        window->quitAction->trigger();
+        QVERIFY(!journalIn(folder()).isEmpty());
+        restart({}, backUnder);
+        const QString path = directory->filePath(QStringLiteral("back.csv"));
+        QVERIFY(window->saveTo(path));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        QVERIFY2(bytes.endsWith(saved), bytes.constData());
+    }
+
     // A window that never closed (killed): the next start shows its sheet,
     // its file named and unsaved.
     void a_stopped_window_comes_back_with_its_file_unsaved() {

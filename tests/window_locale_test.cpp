@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -440,11 +441,11 @@ private slots:
         const QLocale::Language language = QLocale::system().language();
         const char* const expected =
             language == QLocale::German
-                ? "Fuß,Zoll,Millimeter,Modellmillimeter,Modellzoll,Bezeichnung,Quelle,Maßstab\n"
-                  "0.000,3.937,100,0.625,0.025,Brücke,Millimeter,1:160\n"
+                ? "Fuß;Zoll;Millimeter;Modellmillimeter;Modellzoll;Bezeichnung;Quelle;Maßstab\n"
+                  "0,000;3,937;100;0,625;0,025;Brücke;Millimeter;1:160\n"
             : language == QLocale::French
-                ? "Pieds,Pouces,Millimètres,Millimètres à l'échelle,Pouces à l'échelle,Libellé,"
-                  "Source,Échelle\n0.000,3.937,100,0.625,0.025,Brücke,Millimètres,1:160\n"
+                ? "Pieds;Pouces;Millimètres;Millimètres à l'échelle;Pouces à l'échelle;Libellé;"
+                  "Source;Échelle\n0,000;3,937;100;0,625;0,025;Brücke;Millimètres;1:160\n"
                 : "Feet,Inches,Millimetres,Model millimetres,Model inches,Information,Source,"
                   "Scale\n0.000,3.937,100,0.625,0.025,Brücke,Millimetres,1:160\n";
         QTemporaryDir folder;
@@ -460,6 +461,56 @@ private slots:
         Document reopened(numberFormatOf(QLocale::system()), sheet::kMaxLines);
         QVERIFY(!reopened.open(path));
         QCOMPARE(reopened.model().line(0), main.document().model().line(0));
+    }
+
+    // Save of a new sheet, typed as the user types, writes what the user's
+    // spreadsheet reads as numbers: semicolons and decimal commas where the
+    // decimal sign is a comma (German, French), commas and points elsewhere.
+    // The dialog comes up with that kind selected.
+    void save_of_a_new_sheet_writes_what_the_users_spreadsheet_reads() {
+        const QLocale::Language language = QLocale::system().language();
+        const bool decimalComma = language == QLocale::German || language == QLocale::French;
+        const QChar separator = decimalComma ? u';' : u',';
+        const QString point = decimalComma ? QStringLiteral(",") : QStringLiteral(".");
+        QTemporaryDir folder;
+        QSettings settings(folder.filePath(QStringLiteral("velmora.conf")), QSettings::IniFormat);
+        MainWindow main(settings);
+        main.show();
+        QVERIFY(QTest::qWaitForWindowActive(&main));
+        typeInto(main.measures()->box(MeasureColumn::MM, 0), "12500" + point + "5");
+        typeInto(main.measures()->box(MeasureColumn::Label, 0), QStringLiteral("Brücke"));
+
+        int selected = -1;
+        QTimer::singleShot(0, &main, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            QVERIFY(dialog != nullptr);
+            selected =
+                static_cast<int>(dialog->nameFilters().indexOf(dialog->selectedNameFilter()));
+            dialog->setDirectory(folder.path());
+            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            if (name == nullptr) {
+                dialog->reject();
+                QFAIL("no file name to type");
+            }
+            name->setText(QStringLiteral("new"));
+            QTest::keyClick(name, Qt::Key_Return);
+        });
+        main.saveAction->trigger();
+        // Semicolons and decimal commas first, then commas and points.
+        QCOMPARE(selected, decimalComma ? 0 : 1);
+        const QString path = folder.filePath(QStringLiteral("new.csv"));
+        QCOMPARE(main.filePath(), path);
+        QFile saved(path);
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        const QStringList rows = QString::fromUtf8(saved.readAll()).split(u'\n');
+        const sheet::Headings local = localHeadings();
+        QStringList header;
+        for (const std::string& name : local.names) header << QString::fromStdString(name);
+        QCOMPARE(rows.at(0), header.join(separator));
+        QCOMPARE(rows.at(1), (QStringList{"41" + point + "000", "0" + point + "146",
+                                          "12500" + point + "5", "78" + point + "128",
+                                          "3" + point + "076", "Brücke", header.at(2), "1:160"})
+                                 .join(separator));
     }
 
     // A spreadsheet's German list opens, and is saved back with its own

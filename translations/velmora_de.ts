@@ -635,6 +635,18 @@ endet mit Status 2.</translation>
         <source>Opening %1…</source>
         <translation>%1 wird geöffnet…</translation>
     </message>
+    <message>
+        <source>CSV, semicolons and decimal commas (*.csv)</source>
+        <translation>CSV, Semikolons und Dezimalkommas (*.csv)</translation>
+    </message>
+    <message>
+        <source>CSV, commas and points (*.csv)</source>
+        <translation>CSV, Kommas und Punkte (*.csv)</translation>
+    </message>
+    <message>
+        <source>All files (*)</source>
+        <translation>Alle Dateien (*)</translation>
+    </message>
 </context>
 <context>
     <name>ManageScalesDialog</name>

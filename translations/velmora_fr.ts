@@ -635,6 +635,18 @@ fichier de sortie et se termine avec le statut 2.</translation>
         <source>Opening %1…</source>
         <translation>Ouverture de %1…</translation>
     </message>
+    <message>
+        <source>CSV, semicolons and decimal commas (*.csv)</source>
+        <translation>CSV, points-virgules et virgules décimales (*.csv)</translation>
+    </message>
+    <message>
+        <source>CSV, commas and points (*.csv)</source>
+        <translation>CSV, virgules et points (*.csv)</translation>
+    </message>
+    <message>
+        <source>All files (*)</source>
+        <translation>Tous les fichiers (*)</translation>
+    </message>
 </context>
 <context>
     <name>ManageScalesDialog</name>

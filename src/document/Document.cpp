@@ -209,8 +209,9 @@ private:
     unsigned saves_ = 0;  // the document's saves when clean_ was taken
 };
 
-Document::Document(measure::NumberFormat notation, int maxLines, double ratio, QObject* parent)
-    : QObject(parent), model_(std::move(notation), maxLines) {
+Document::Document(measure::NumberFormat notation, int maxLines, double ratio,
+                   sheet::Dialect dialect, QObject* parent)
+    : QObject(parent), model_(std::move(notation), maxLines), dialect_(dialect) {
     model_.setRatio(ratio);
     chosenRatio_ = model_.ratio();
     undo_.setUndoLimit(kMaxSteps);
@@ -434,19 +435,23 @@ std::optional<sheet::Fault> Document::openRead(const QString& path, sheet::ReadR
 }
 
 std::optional<sheet::Fault> Document::saveTo(const QString& path) {
+    return saveTo(path, dialect_);
+}
+
+std::optional<sheet::Fault> Document::saveTo(const QString& path, const sheet::Dialect& dialect) {
     if (std::optional<sheet::Fault> unwritable = sheet::unwritableFault(model_.sheet()))
         return unwritable;
     sheet::FileStamp written;
     if (std::optional<sheet::Fault> failure = sheet::saveSheetFile(
-            QFile::encodeName(path).toStdString(), model_.sheet(), dialect_, headings_, &written))
+            QFile::encodeName(path).toStdString(), model_.sheet(), dialect, headings_, &written))
         return failure;
     endTyping();
     ++saves_;
     QString saved = path;
-    sheet::Dialect dialect = dialect_;
+    sheet::Dialect kept = dialect;
     sheet::Headings headings = headings_;
     std::optional<sheet::FileStamp> stamp = written;
-    swapFile(saved, dialect, headings, stamp);
+    swapFile(saved, kept, headings, stamp);
     undo_.setClean();
     return std::nullopt;
 }

@@ -51,9 +51,11 @@ class Document final : public QObject {
 
 public:
     // Typed numbers are read in `notation` (the user's locale); the sheet
-    // holds at most maxLines lines and starts blank at 1:ratio, unmodified.
+    // holds at most maxLines lines and starts blank at 1:ratio, unmodified,
+    // to be saved in `dialect`: the one the user's spreadsheet opens a .csv
+    // in, which the caller, knowing the locale, decides.
     Document(measure::NumberFormat notation, int maxLines, double ratio = 160,
-             QObject* parent = nullptr);
+             sheet::Dialect dialect = sheet::kCommaDialect, QObject* parent = nullptr);
     ~Document() override;
     Document(const Document&) = delete;
     Document& operator=(const Document&) = delete;
@@ -70,8 +72,8 @@ public:
     // The sheet's file; empty until it is opened or saved.
     const QString& filePath() const noexcept { return filePath_; }
     // How the file writes its cells and numbers: as the file opened did (a
-    // spreadsheet's semicolons and decimal commas stay theirs), or, for a
-    // new sheet, commas and periods.
+    // spreadsheet's semicolons and decimal commas stay theirs), as the last
+    // Save As chose, or, for a new sheet, as the constructor was told.
     const sheet::Dialect& dialect() const noexcept { return dialect_; }
     // The words the file heads its columns with and names its sources in:
     // the opened file's own, and the user's language's for a new sheet and
@@ -135,6 +137,9 @@ public:
     // that a failed save leaves the file as it was and gives why; the sheet
     // stays modified after a failure.
     std::optional<sheet::Fault> saveTo(const QString& path);
+    // The same in `dialect`, which the sheet keeps for the saves after this
+    // one once the file is written (a failure keeps the dialect it had).
+    std::optional<sheet::Fault> saveTo(const QString& path, const sheet::Dialect& dialect);
 
     // Makes the sheet what a journal kept of it: its lines (typed in
     // `notation`, which may be another locale's), its scale and its file,

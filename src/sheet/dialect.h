@@ -52,5 +52,8 @@ struct Headings {
 // The dialect of every file before this one: commas between cells, a period
 // in numbers.
 inline constexpr Dialect kCommaDialect{};
+// The dialect German and French spreadsheets write a .csv in, and read its
+// numbers only in: semicolons between cells, a decimal comma.
+inline constexpr Dialect kSemicolonDialect{';', true};
 
 }  // namespace sheet

@@ -115,7 +115,11 @@ bool FileActions::openFile(const QString& path) {
 }
 
 bool FileActions::saveTo(const QString& path) {
-    if (const std::optional<sheet::Fault> fault = document_.saveTo(path)) {
+    return saveTo(path, document_.dialect());
+}
+
+bool FileActions::saveTo(const QString& path, const sheet::Dialect& dialect) {
+    if (const std::optional<sheet::Fault> fault = document_.saveTo(path, dialect)) {
         showError(saveFaultText(QFileInfo(path).fileName(), *fault));
         return false;
     }
@@ -155,9 +159,20 @@ bool FileActions::save() {
 }
 
 void FileActions::saveAs() {
+    // Each spreadsheet reads the numbers of one of the two kinds of .csv, so
+    // the user says which; any other file goes as the sheet is now.
+    const QString semicolons =
+        QCoreApplication::translate("MainWindow", "CSV, semicolons and decimal commas (*.csv)");
+    const QString commas =
+        QCoreApplication::translate("MainWindow", "CSV, commas and points (*.csv)");
+    const QString anyFile = QCoreApplication::translate("MainWindow", "All files (*)");
     QFileDialog dialog(window_, QCoreApplication::translate("MainWindow", "Save Sheet"),
                        document_.filePath(),
-                       QCoreApplication::translate("MainWindow", "Sheets (*.csv);;All files (*)"));
+                       semicolons + QStringLiteral(";;") + commas + QStringLiteral(";;") + anyFile);
+    // The kind the sheet is in comes selected. A file with tabs, or with
+    // semicolons and points, is nearest the kind of its decimal sign: that is
+    // what a spreadsheet reads a number by.
+    dialog.selectNameFilter(document_.dialect().decimalComma ? semicolons : commas);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     // "layout" becomes layout.csv before the dialog asks whether to replace
     // a file of that name.
@@ -179,7 +194,10 @@ void FileActions::saveAs() {
             if (question.exec() != QMessageBox::Yes) return;
         }
     }
-    saveTo(path);
+    const QString chosen = dialog.selectedNameFilter();
+    saveTo(path, chosen == semicolons ? sheet::kSemicolonDialect
+                 : chosen == commas   ? sheet::kCommaDialect
+                                      : document_.dialect());
 }
 
 bool FileActions::maySetChangesAside() {

@@ -8,6 +8,8 @@
 // open, a change is noticed as it happens and told (fileNote).
 #pragma once
 
+#include "sheet/dialect.h"
+
 #include <QFileSystemWatcher>
 #include <QObject>
 #include <QString>
@@ -33,12 +35,16 @@ public:
     // returned; a cancelled reading changes nothing and gives false.
     bool openFile(const QString& path);
     // Writes the sheet to the file through a temporary one, so that a failed
-    // save (shown in a message box) leaves the file as it was.
+    // save (shown in a message box) leaves the file as it was; in the
+    // document's dialect, or in `dialect`, which the document then keeps.
     bool saveTo(const QString& path);
+    bool saveTo(const QString& path, const sheet::Dialect& dialect);
     // Save to the sheet's file, or Save As when it has none; asks first when
     // another program changed the file.
     bool save();
-    // Asks for a file name and saves there.
+    // Asks for a file name and the kind of .csv, semicolons and decimal
+    // commas or commas and points (the sheet's own selected), and saves
+    // there in that kind, which the saves after keep.
     void saveAs();
     // Asks Save, Discard or Cancel when the sheet has a file and unsaved
     // changes; true when the sheet may now be replaced or closed.

@@ -89,7 +89,7 @@ MainWindow::MainWindow(QSettings& settings, const QLocale& locale, int maxLines)
     : settings_(settings),
       locale_(locale),
       document_(std::make_unique<Document>(numberFormatOf(locale), maxLines,
-                                           rememberedScale(settings).ratio)),
+                                           rememberedScale(settings).ratio, dialectOf(locale))),
       measures_(new frmMeasure(*document_)),
       status_(new QLabel),
       kept_(loadUserScales(settings)) {

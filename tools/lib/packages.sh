@@ -35,3 +35,8 @@ BUILD_PACKAGES=(cmake ninja-build g++ libgtest-dev libbenchmark-dev qt6-base-dev
 # What tools/desktop-test needs: a virtual X server, a window manager, X input
 # and window tools, and the accessibility bus with its Python bindings.
 DESKTOP_TEST_PACKAGES=(xvfb openbox xdotool x11-utils dbus at-spi2-core python3-pyatspi)
+
+# What the spreadsheet test needs: LibreOffice Calc without its desktop parts,
+# which reads the sheets the window saves as a French or German user's Calc
+# does. Not a build dependency, and large: only tools/test installs it.
+SPREADSHEET_TEST_PACKAGES=(libreoffice-calc-nogui)
