@@ -531,9 +531,10 @@ TEST_F(DocumentTest, AGermanSheetGivesTheSameBytesThroughWriteSheetAndTheDocumen
     ASSERT_FALSE(calc.saveTo(qpath("calc.csv")));
     EXPECT_EQ(sheet::writeSheet(calc.model().sheet(), calc.dialect(), calc.headings()),
               slurp(path("calc.csv")));
-    // And so do its words for the columns it has and the sources.
+    // And so do its words for the columns it has and the sources; the
+    // columns it lacks take its language's.
     EXPECT_EQ(slurp(path("calc.csv")),
-              "Feet;Inches;Millimeter;Model millimetres;Model inches;Information;Source;Maßstab\n"
+              "Fuß;Zoll;Millimeter;Modellmillimeter;Modellzoll;Bezeichnung;Quelle;Maßstab\n"
               "0,000;1,000;25,4;0,292;0,011;;Millimeter;1:87,1\n"
               "4,000;1,213;1250;14,351;0,565;;Millimeter;1:87,1\n");
     const sheet::ReadResult again =

@@ -524,14 +524,16 @@ RowReader::Status RowReader::next(RowView& row) {
         row.numbers = numbers;
         // The numbers are read: a writer in this file's dialect may write
         // the typed texts as the file has them ("1.250,5" stays).
-        // Only texts that are no plain number ("1.250,5", "25,4"): a plain
-        // one ("25.4") takes the dialect's decimal sign as it is written.
+        // Only texts read with a decimal comma or groups ("1.250,5", "25,4",
+        // "575.952"): one read with a decimal point ("25.4") takes the
+        // dialect's decimal comma as it is written.
         row.typedAsWritten = false;
         if (keepFileText_ && sawComma_) {
             const MeasureColumn source = *row.source;
             const auto asWritten = [this](MeasureColumn column) {
                 const std::string_view text = fileText(column);
-                return !isFilled(text) || !measure::readNumber(text);
+                return text.find('.') == std::string_view::npos ||
+                       readSpreadsheetNumber(text, true).grouped;
             };
             if (asWritten(source) && (!isFeetOrInches(source) || asWritten(partnerOf(source)))) {
                 row.text[indexOf(source)] = fileText(source);
