@@ -132,13 +132,15 @@ private slots:
         QTest::newRow("a line end alone") << "\n" << QStringList{""};
         QTest::newRow("nothing") << "" << QStringList{};
         QTest::newRow("a quoted cell holds a tab, a line end and a quote")
-            << "\"a\tb\nc \"\"d\"\"\"\t2\n" << QStringList{"a\tb\nc \"d\",2"};
-        QTest::newRow("a quoted cell at the end, CRLF")
-            << "1\t\"x\"\r\n2\r\n" << QStringList{"1,x", "2"};
+            << "\"a\tb\nc \"\"d\"\"\"\t2\n"
+            << QStringList{"a\tb\nc \"d\",2"};
+        QTest::newRow("a quoted cell at the end, CRLF") << "1\t\"x\"\r\n2\r\n"
+                                                        << QStringList{"1,x", "2"};
         QTest::newRow("quotes that close before other text stay as they stand")
-            << "\"Big Boy\" loco\t3\n" << QStringList{"\"Big Boy\" loco,3"};
-        QTest::newRow("a quote never closed stays as it stands")
-            << "\"open\t3\n4\n" << QStringList{"\"open,3", "4"};
+            << "\"Big Boy\" loco\t3\n"
+            << QStringList{"\"Big Boy\" loco,3"};
+        QTest::newRow("a quote never closed stays as it stands") << "\"open\t3\n4\n"
+                                                                 << QStringList{"\"open,3", "4"};
         QTest::newRow("a tab at the end gives an empty cell") << "1\t" << QStringList{"1,"};
     }
 

@@ -81,7 +81,8 @@ private:
         QString text = digits;
         if (const std::size_t decimals = pick(5); decimals > 0) {
             text += locale_.decimalPoint();
-            for (std::size_t i = 0; i < decimals; ++i) text += QChar(static_cast<char16_t>(u'0' + pick(10)));
+            for (std::size_t i = 0; i < decimals; ++i)
+                text += QChar(static_cast<char16_t>(u'0' + pick(10)));
         }
         if (pick(8) == 0) text.prepend(u'-');
         return text;
@@ -89,11 +90,11 @@ private:
 
     QString note() {
         static const QString kPieces[] = {
-            QStringLiteral("shed"),      QStringLiteral("Brücke"),   QStringLiteral("façade"),
-            QStringLiteral("a, b"),      QStringLiteral("x; y"),     QStringLiteral("tab\there"),
-            QStringLiteral("\"quoted\""), QStringLiteral("it's"),    QStringLiteral("Maßstab"),
-            QStringLiteral("12,5"),      QStringLiteral("3.000"),    QStringLiteral("Œuvre"),
-            QStringLiteral("north end"), QStringLiteral("\"x"),      QStringLiteral("1:87")};
+            QStringLiteral("shed"),       QStringLiteral("Brücke"), QStringLiteral("façade"),
+            QStringLiteral("a, b"),       QStringLiteral("x; y"),   QStringLiteral("tab\there"),
+            QStringLiteral("\"quoted\""), QStringLiteral("it's"),   QStringLiteral("Maßstab"),
+            QStringLiteral("12,5"),       QStringLiteral("3.000"),  QStringLiteral("Œuvre"),
+            QStringLiteral("north end"),  QStringLiteral("\"x"),    QStringLiteral("1:87")};
         QStringList words;
         for (std::size_t i = 0, count = 1 + pick(3); i < count; ++i)
             words << kPieces[pick(std::size(kPieces))];
@@ -169,7 +170,8 @@ class RoundTripTest : public QObject, private MainWindowHarness {
         open(locale_);
         const std::optional<sheet::Fault> fault = window->document().open(file);
         if (fault)
-            return {QStringLiteral("error: ") + QString::fromStdString(sheet::englishMessage(*fault))};
+            return {QStringLiteral("error: ") +
+                    QString::fromStdString(sheet::englishMessage(*fault))};
         if (ratio != nullptr) *ratio = window->document().model().ratio();
         return linesOf(window->document().model());
     }

@@ -2428,9 +2428,10 @@ INSTANTIATE_TEST_SUITE_P(
                          "Pieds;Pouces;Millimètres;Millimètres à l'échelle;Pouces à l'échelle;"
                          "Libellé;Source;Échelle\n"
                          "41,000;0,146;12 500,5;78,128;3,076;quai;Millimètres;1:160\n"},
-        ConvertWordsCase{"velmora_english",
-                         std::string(kHeader) + "3.000,3.370,1000,6.250,0.246,,Millimetres,1:160\n",
-                         std::string(kHeader) + "3.000,3.370,1000,6.250,0.246,,Millimetres,1:160\n"},
+        ConvertWordsCase{
+            "velmora_english",
+            std::string(kHeader) + "3.000,3.370,1000,6.250,0.246,,Millimetres,1:160\n",
+            std::string(kHeader) + "3.000,3.370,1000,6.250,0.246,,Millimetres,1:160\n"},
         ConvertWordsCase{"german_grouped_as_written",
                          "Fuß;Zoll;Millimeter;Modellmillimeter;Modellzoll;Bezeichnung;Quelle;"
                          "Maßstab\n;;1.250,5;;;;Millimeter;1:87,1\n",
@@ -2444,12 +2445,12 @@ TEST(CopySheetText, OpensAsTheSameSheet) {
     copied.ratio = 87.1;
     copied.notation = kGerman;
     copied.lines = {line({"3", "7,5", "", "", "", "Tor \"Nord\""}, Column::Feet),
-                    line({"", "", "1.250,5", "", "", "a\tb"}, Column::MM),
-                    Line{},
+                    line({"", "", "1.250,5", "", "", "a\tb"}, Column::MM), Line{},
                     line({"", "", "", "12", "", ""}, Column::NScaleM)};
     sheet::Headings headings;
-    headings.names = {"Fuß", "Zoll", "Millimeter", "H0 1:87,1 Millimeter",
-                      "H0 1:87,1 Zoll", "Information", "Quelle", "Maßstab"};
+    headings.names = {
+        "Fuß",         "Zoll",   "Millimeter", "H0 1:87,1 Millimeter", "H0 1:87,1 Zoll",
+        "Information", "Quelle", "Maßstab"};
     const std::string text = sheet::writeSheetText(copied, headings);
     EXPECT_EQ(text.substr(0, text.find('\n')),
               "Fuß\tZoll\tMillimeter\tH0 1:87,1 Millimeter\tH0 1:87,1 Zoll\tInformation\tQuelle\t"
@@ -2464,9 +2465,8 @@ TEST(CopySheetText, OpensAsTheSameSheet) {
     english.notation = {".", ","};
     english.lines = {line({"3.000", "", "", "", "", ""}, Column::Feet),
                      line({"", "", "1,250", "", "", ""}, Column::MM)};
-    const sheet::ReadResult back =
-        sheet::readSheet(sheet::writeSheetText(english, headings), "copied.txt", 160,
-                         english.notation);
+    const sheet::ReadResult back = sheet::readSheet(sheet::writeSheetText(english, headings),
+                                                    "copied.txt", 160, english.notation);
     ASSERT_TRUE(back.sheet) << message(back.fault);
     EXPECT_EQ(back.sheet->lines.at(0), english.lines.at(0));
     // A text grouped with commas goes out ungrouped, the same number.

@@ -369,9 +369,8 @@ CommandLine readCommandLine() {
     if (outputPath && std::find(kStandardOutput.begin(), kStandardOutput.end(), *outputPath) !=
                           kStandardOutput.end())
         outputPath.reset();
-    const sheet::ConvertResult result =
-        sheet::convertFile(parser.value(convert).toStdString(), outputPath, ratio, toRatio,
-                           decimalComma);
+    const sheet::ConvertResult result = sheet::convertFile(
+        parser.value(convert).toStdString(), outputPath, ratio, toRatio, decimalComma);
     if (result.status != 0) {
         const QString words = faultText(*result.fault);
         std::fprintf(stderr, "%s\n", words.toUtf8().constData());

@@ -366,8 +366,7 @@ ConvertResult convertWith(const std::string& inputPath,
 
 ConvertResult convertFile(const std::string& inputPath,
                           const std::optional<std::string>& outputPath, double defaultRatio,
-                          std::ostream& out, std::optional<double> toRatio,
-                          bool userDecimalComma) {
+                          std::ostream& out, std::optional<double> toRatio, bool userDecimalComma) {
     if (toRatio) {
         return convertWith(inputPath, outputPath, defaultRatio, out, !userDecimalComma, false,
                            [to = *toRatio](double ratio, Dialect dialect, const Headings& words) {

@@ -633,8 +633,9 @@ void RowWriter::appendHeader(TextBuffer& out, char separator, const Headings& he
     for (std::size_t field = 0; field < Headings::kFields; ++field) {
         if (field > 0) out.append(separator);
         const std::string& said = headings.names[field];
-        out.append(said.empty() ? std::string(wordOf(static_cast<Field>(field), WordUse::File).english)
-                                : cellText(said, separator));
+        out.append(said.empty()
+                       ? std::string(wordOf(static_cast<Field>(field), WordUse::File).english)
+                       : cellText(said, separator));
     }
     out.append('\n');
 }
@@ -686,8 +687,7 @@ void RowWriter::append(TextBuffer& out, const RowView& row) {
         [ this, &out, &row ](MeasureColumn column, std::string_view text, bool typed)
             __attribute__((always_inline)) {
                 if (typed) {
-                    appendTyped(out, text,
-                                column != MeasureColumn::Label && !row.typedAsWritten);
+                    appendTyped(out, text, column != MeasureColumn::Label && !row.typedAsWritten);
                     return;
                 }
                 // A converted length holds at most one period, and never

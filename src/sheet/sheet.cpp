@@ -43,8 +43,8 @@ bool readAlike(std::optional<double> a, std::optional<double> b) noexcept {
 std::string typedText(const std::string& plain, std::string_view inFile,
                       const measure::NumberFormat& notation) {
     std::string local = notation == kPlain ? plain : localNumber(plain, notation);
-    if (inFile != local && readAlike(measure::readNumber(inFile, notation),
-                                     measure::readNumber(local, notation)))
+    if (inFile != local &&
+        readAlike(measure::readNumber(inFile, notation), measure::readNumber(local, notation)))
         return std::string(inFile);
     return local;
 }
@@ -77,11 +77,11 @@ ReadResult readRows(CsvReader& csv, std::string_view fileName, double defaultRat
         Line& line = sheet.lines.emplace_back(lineOf(row.text, row.source));
         if (line.source) {
             if (rows.rowUndecided())
-                undecided.push_back(
-                    {sheet.lines.size() - 1, std::string(rows.fileText(*line.source)),
-                     isFeetOrInches(*line.source)
-                         ? std::string(rows.fileText(partnerOf(*line.source)))
-                         : std::string()});
+                undecided.push_back({sheet.lines.size() - 1,
+                                     std::string(rows.fileText(*line.source)),
+                                     isFeetOrInches(*line.source)
+                                         ? std::string(rows.fileText(partnerOf(*line.source)))
+                                         : std::string()});
             line.typed = typedText(line.typed, rows.fileText(*line.source), notation);
             if (isFeetOrInches(*line.source))
                 line.partner =
@@ -211,8 +211,8 @@ bool asTypedInFile(detail::RowView& row, MeasureColumn source,
                    const measure::NumberFormat& notation) {
     if (!detail::holdsLength(row, source)) return false;
     std::array<double, 2> numbers{};
-    const std::array<MeasureColumn, 2> columns{
-        source, isFeetOrInches(source) ? partnerOf(source) : source};
+    const std::array<MeasureColumn, 2> columns{source,
+                                               isFeetOrInches(source) ? partnerOf(source) : source};
     for (std::size_t k = 0; k < (isFeetOrInches(source) ? 2u : 1u); ++k) {
         const std::string_view text = row.text[indexOf(columns[k])];
         if (k == 1 && text.find_first_not_of(" \t") == std::string_view::npos) continue;

@@ -184,17 +184,19 @@ ReadResult readSheetFile(const std::string& path, double defaultRatio,
 
 // The file's bytes for a sheet, its typed texts read in sheet.notation, in
 // the dialect given (as detail::RowWriter writes it: with a decimal comma,
-// every number takes it). Where the dialect and sheet.notation both take a
-// decimal comma, a typed text that the file reads as the notation does
-// ("1.250,5", "12 500,5", "0,0") is written as typed. Each line is written as showLine shows it once its
+// every number takes it). Each line is written as showLine shows it once its
 // typed texts (the source, and its partner for feet or inches) have gone
 // through portableNumber; so results always agree with the source, and for a
 // sheet with no unwritableFault, writeSheet(readSheet(writeSheet(s, d), n),
 // d) gives the same bytes as writeSheet(s, d) whatever the notation n read
 // into, and reading gives d back (unless no number in the file shows a
-// decimal sign). A line whose source box is empty (for feet or inches, with
-// its partner) is written as a line without a length. Lines after the last
-// one that holds anything (a length or a text) are not written.
+// decimal sign). Where the dialect and sheet.notation both take a decimal
+// comma, a typed text that the file reads as the notation does ("1.250,5",
+// "12 500,5", "0,0") is written as typed instead, and reading it back in that
+// notation gives the same text. A line whose source box is empty (for feet or
+// inches, with its partner) is written as a line without a length. Lines
+// after the last one that holds anything (a length or a text) are not
+// written.
 //
 // The header names the fields, and the Source cells the sources, in
 // `headings`' words (the writer's own English names where it has none), so

@@ -27,8 +27,7 @@ constexpr Word kEnglish[kFieldCount][kUses] = {
      {"frmMeasure", QT_TRANSLATE_NOOP("frmMeasure", "Feet")},
      {},
      {"SheetWords",
-      QT_TRANSLATE_NOOP3("SheetWords", "ft|foot",
-                         "other names of the Feet column, separated by |"),
+      QT_TRANSLATE_NOOP3("SheetWords", "ft|foot", "other names of the Feet column, separated by |"),
       "other names of the Feet column, separated by |"}},
     {{"SheetFile", QT_TRANSLATE_NOOP("SheetFile", "Inches")},
      {"frmMeasure", QT_TRANSLATE_NOOP("frmMeasure", "Inches")},
@@ -83,8 +82,7 @@ constexpr Word kEnglish[kFieldCount][kUses] = {
      {},
      {},
      {"SheetWords",
-      QT_TRANSLATE_NOOP3("SheetWords", "ratio",
-                         "other names of the Scale column, separated by |"),
+      QT_TRANSLATE_NOOP3("SheetWords", "ratio", "other names of the Scale column, separated by |"),
       "other names of the Scale column, separated by |"}},
 };
 
@@ -254,8 +252,9 @@ const std::vector<Language>& languages() {
 
 Headings fileHeadings(std::string_view language) {
     const std::vector<Language>& known = languages();
-    const auto found = std::find_if(known.begin(), known.end(),
-                                    [language](const Language& each) { return each.code == language; });
+    const auto found = std::find_if(known.begin(), known.end(), [language](const Language& each) {
+        return each.code == language;
+    });
     const Language& chosen = found != known.end() ? *found : known.front();
     Headings headings;
     headings.names = chosen.file;

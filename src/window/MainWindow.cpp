@@ -1,9 +1,9 @@
 #include "window/MainWindow.h"
 
 #include "document/Journal.h"
+#include "document/SheetWords.h"
 #include "measure/measure.h"
 #include "toolkit/LineBox.h"
-#include "document/SheetWords.h"
 #include "window/ColumnHeadings.h"
 #include "window/CompareScales.h"
 #include "window/CustomScaleDialog.h"

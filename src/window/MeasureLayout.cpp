@@ -58,12 +58,9 @@ const std::array<ColumnPlace, kColumnCount> kColumns{{
     {MeasureColumn::Feet, false, 480, 1215, kRight},
     {MeasureColumn::Inches, false, 1920, 1215, kRight},
     {MeasureColumn::MM, false, 3360, 1575, kRight},
-    {MeasureColumn::NScaleM, true, 5640, 1575,
-     kRight},
-    {MeasureColumn::NScaleI, true, 7560, 1215,
-     kRight},
-    {MeasureColumn::Label, false, 9120, 3735,
-     kLeft},
+    {MeasureColumn::NScaleM, true, 5640, 1575, kRight},
+    {MeasureColumn::NScaleI, true, 7560, 1215, kRight},
+    {MeasureColumn::Label, false, 9120, 3735, kLeft},
 }};
 
 QString nameOf(const ColumnPlace& place, const QString& scaleName) {
