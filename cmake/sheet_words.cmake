@@ -23,6 +23,7 @@ function(c_string text out)
     string(REPLACE "\\" "\\\\" text "${text}")
     string(REPLACE "\"" "\\\"" text "${text}")
     string(REPLACE "\n" "\\n" text "${text}")
+    string(REPLACE "\r" "\\r" text "${text}")
     set(${out} "\"${text}\"" PARENT_SCOPE)
 endfunction()
 
@@ -79,13 +80,16 @@ foreach(ts IN LISTS ts_list)
             if(NOT has_comment EQUAL -1)
                 between("${message}" 0 "<comment>" "</comment>" comment ignored)
             endif()
-            # <translation> or <translation type="...">; an unfinished one
-            # gives no word (the English stands in).
-            string(REGEX MATCH "<translation( type=\"[a-z]+\")?>([^<]*)</translation>" matched "${message}")
-            if(NOT matched OR CMAKE_MATCH_1)
+            # <translation> or <translation type="...">. An unfinished one
+            # with text is what lrelease builds into the program, so the
+            # reader takes it too; a vanished or obsolete one, or an empty
+            # one, gives no word (the English stands in).
+            string(REGEX MATCH "<translation( type=\"([a-z]+)\")?>([^<]*)</translation>" matched "${message}")
+            if(NOT matched OR (CMAKE_MATCH_2 AND NOT CMAKE_MATCH_2 STREQUAL "unfinished")
+                    OR CMAKE_MATCH_3 STREQUAL "")
                 continue()
             endif()
-            set(translation "${CMAKE_MATCH_2}")
+            set(translation "${CMAKE_MATCH_3}")
             foreach(part source comment translation)
                 string(REPLACE "\\;" ";" ${part} "${${part}}")
                 xml_text("${${part}}" ${part})

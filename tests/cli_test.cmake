@@ -168,15 +168,15 @@ string(CONCAT list_out "^${header}0\\.000,1\\.000,25\\.4,0\\.159,0\\.006,\"an in
     ",,,,,,,1:160\n3\\.000,3\\.370,1000,6\\.250,0\\.246,,Millimetres,1:160\n$")
 check(convert_to_standard_output ARGS --convert ${runtime_dir}/list.csv DISPLAY none STATUS 0
     STDOUT "${list_out}" STDERR empty)
-# The output keeps the file's own names for its columns and sources.
+# The output keeps the file's own names for its columns and each row's for its source.
 set(feet_header "feet,INCHES,Millimetres,Model millimetres,Model inches,Information,Source,Scale\n")
 check(convert_with_scale ARGS --convert ${runtime_dir}/feet.csv --scale 1:87.1 DISPLAY none
     STATUS 0 STDERR empty
-    STDOUT "^${feet_header}10,,3048\\.000,34\\.994,1\\.378,,feet,1:87\\.1\n2,30,1371\\.600,15\\.747,0\\.620,,INCHES,1:87\\.1\n$")
+    STDOUT "^${feet_header}10,,3048\\.000,34\\.994,1\\.378,,feet,1:87\\.1\n2,30,1371\\.600,15\\.747,0\\.620,,Inches,1:87\\.1\n$")
 # --scale as the user writes numbers: with a decimal comma under German.
 check(convert_with_scale_in_german ARGS --convert ${runtime_dir}/feet.csv --scale 1:87,1
     DISPLAY none ENV LC_ALL=de_DE.UTF-8 LANG=de_DE.UTF-8 STATUS 0 STDERR empty
-    STDOUT "^${feet_header}10,,3048\\.000,34\\.994,1\\.378,,feet,1:87\\.1\n2,30,1371\\.600,15\\.747,0\\.620,,INCHES,1:87\\.1\n$")
+    STDOUT "^${feet_header}10,,3048\\.000,34\\.994,1\\.378,,feet,1:87\\.1\n2,30,1371\\.600,15\\.747,0\\.620,,Inches,1:87\\.1\n$")
 # The file's own scale wins over --scale.
 check(file_scale_wins ARGS --convert ${runtime_dir}/o-scale.csv --scale 1:87.1 DISPLAY none
     STATUS 0 STDERR empty STDOUT "^${header}1\\.000,0\\.000,304\\.800,6\\.350,0\\.25,,Model inches,1:48\n$")

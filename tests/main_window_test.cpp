@@ -1030,6 +1030,8 @@ private slots:
         QTest::newRow("file, O, undo") << QString() << QStringList{file, o, undo} << 87.1 << 160.0;
         QTest::newRow("file, O, undo, redo")
             << QString() << QStringList{file, o, undo, redo} << 48.0 << 48.0;
+        // The file's own scale chosen from the menu is the user's choice too.
+        QTest::newRow("file, HO") << QString() << QStringList{file, ho} << 87.1 << 87.1;
         // Undone, the choices leave the scale the start had, not N.
         QTest::newRow("at TT: HO, undo")
             << QStringLiteral("TT 1:120") << QStringList{ho, undo} << 120.0 << 120.0;

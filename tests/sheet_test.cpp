@@ -2432,6 +2432,12 @@ INSTANTIATE_TEST_SUITE_P(
             "velmora_english",
             std::string(kHeader) + "3.000,3.370,1000,6.250,0.246,,Millimetres,1:160\n",
             std::string(kHeader) + "3.000,3.370,1000,6.250,0.246,,Millimetres,1:160\n"},
+        ConvertWordsCase{"each_rows_own_source_word",
+                         "Millimetres,Model inches,Source\n25.4,,mm\n,0.5,model in\n1000,,\n",
+                         std::string(kHeader) +
+                             "0.000,1.000,25.4,0.159,0.006,,mm,1:160\n"
+                             "6.000,8.000,2032.000,12.700,0.5,,model in,1:160\n"
+                             "3.000,3.370,1000,6.250,0.246,,Millimetres,1:160\n"},
         ConvertWordsCase{"german_grouped_as_written",
                          "Fuß;Zoll;Millimeter;Modellmillimeter;Modellzoll;Bezeichnung;Quelle;"
                          "Maßstab\n;;1.250,5;;;;Millimeter;1:87,1\n",
@@ -2471,6 +2477,25 @@ TEST(CopySheetText, OpensAsTheSameSheet) {
     EXPECT_EQ(back.sheet->lines.at(0), english.lines.at(0));
     // A text grouped with commas goes out ungrouped, the same number.
     EXPECT_EQ(back.sheet->lines.at(1).typed, "1250");
+
+    // Where points group, "0.250" is 250: it goes out as "250", since a
+    // file's group never starts with 0.
+    Sheet zero = copied;
+    zero.lines = {line({"", "", "0.250", "", "", ""}, Column::MM)};
+    const sheet::ReadResult zeroBack =
+        sheet::readSheet(sheet::writeSheetText(zero, headings), "copied.txt", 160, kGerman);
+    ASSERT_TRUE(zeroBack.sheet) << message(zeroBack.fault);
+    EXPECT_EQ(zeroBack.sheet->lines.at(0).typed, "250");
+}
+
+// A number that waited for a decimal comma that never showed reads with a
+// period, and only that one: its partner keeps what it read as.
+TEST(ReadSheet, OnlyTheNumberThatWaitedTakesAPeriod) {
+    const sheet::ReadResult read =
+        sheet::readSheet("Feet\tInches\n1.500\t12 000\n", "tab.txt", 160, {".", ","});
+    ASSERT_TRUE(read.sheet) << message(read.fault);
+    EXPECT_EQ(read.sheet->lines.at(0).typed, "1.500");
+    EXPECT_EQ(read.sheet->lines.at(0).partner, "12000");
 }
 
 }  // namespace

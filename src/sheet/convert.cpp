@@ -201,6 +201,7 @@ public:
         detail::RowView converted = row;
         converted.text[indexOf(MeasureColumn::MM)] = mm_;
         converted.source = MeasureColumn::MM;
+        converted.sourceCell = {};
         converted.numbers = detail::RowView::Numbers{measure::readMeasure(mm_), 0, std::nullopt, 0};
         rows_.append(out, converted);
     }

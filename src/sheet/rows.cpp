@@ -430,7 +430,7 @@ bool RowReader::readHeader() {
 
 RowReader::Status RowReader::next(RowView& row) {
     if (failed_) return Status::Error;
-    rowUndecided_ = false;
+    rowUndecided_ = {};
     std::size_t& count = rowCells_;
     count = 0;
     switch (csv_.next(cells_, count)) {
@@ -473,8 +473,10 @@ RowReader::Status RowReader::next(RowView& row) {
     }
 
     row.source.reset();
+    row.sourceCell = {};
     if (const std::string_view name = trimmed(cellOf(kSource)); !name.empty()) {
         row.source = sourceNamed(name);
+        row.sourceCell = cellOf(kSource);
         if (!row.source) {
             fail(line, Fault::Kind::UnknownSource, {quoted(cellOf(kSource))});
             return Status::Error;
@@ -567,6 +569,7 @@ bool RowReader::takePlainLength(RowView& row, std::size_t line) {
     const std::array<MeasureColumn, 2> columns{source,
                                                isFeetOrInches(source) ? partnerOf(source) : source};
     const std::size_t count = isFeetOrInches(source) ? 2 : 1;
+    undecidedColumns_ = columns;
     for (std::size_t k = 0; k < count; ++k) {
         std::string_view& text = row.text[indexOf(columns[k])];
         const SpreadsheetNumber number = readSpreadsheetNumber(text, sawComma_);
@@ -574,7 +577,7 @@ bool RowReader::takePlainLength(RowView& row, std::size_t line) {
             // The user's own numbers take a period: so do the file's, unless
             // a decimal comma shows in it.
             if (periodKnown_) continue;
-            rowUndecided_ = true;
+            rowUndecided_[k] = true;
         } else if (number.ambiguous) {
             Fault fault{Fault::Kind::AmbiguousNumber,
                         fileName_,
@@ -616,14 +619,15 @@ RowWriter::RowWriter(double ratio, Dialect dialect, const Headings& headings,
         if (column < kColumnCount - 1) {
             const std::string& said = !headings.sources[column].empty() ? headings.sources[column]
                                                                         : headings.names[column];
-            end = cellText(said.empty() ? columnName(static_cast<MeasureColumn>(column))
-                                        : std::string_view(said),
-                           separator_);
+            sources_[column] = said.empty() ? columnName(static_cast<MeasureColumn>(column))
+                                            : std::string_view(said);
+            end = cellText(sources_[column], separator_);
         }
         end += separator_;
         end += scale;
         end += '\n';
     }
+    scaleEnd_ = ends_[kColumnCount - 1];
     blank_.assign(kColumnCount, separator_);
     blank_ += ends_[kColumnCount - 1];
 }
@@ -700,6 +704,17 @@ void RowWriter::append(TextBuffer& out, const RowView& row) {
                     out.append(text.substr(point + 1), separator_);
                 }
             });
+    if (source && !row.sourceCell.empty() && row.source == source &&
+        row.sourceCell != sources_[indexOf(*source)]) {
+        // The file's own word for the source, where it is not the writer's.
+        const std::string_view cell = row.sourceCell;
+        if (needsQuotes(cell, *quote_))
+            appendQuoted(out, cell);
+        else
+            out.append(cell);
+        out.append(scaleEnd_);
+        return;
+    }
     out.append(ends_[source ? static_cast<std::size_t>(*source) : kColumnCount - 1]);
 }
 

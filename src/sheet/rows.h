@@ -42,6 +42,9 @@ struct RowView {
     // The typed texts are already as the file's dialect writes them (a
     // German "1.250,5" in a file of decimal commas): written as they stand.
     bool typedAsWritten = false;
+    // The row's Source cell as its file has it, when it names the source:
+    // a writer writes it as it stands rather than its own word.
+    std::string_view sourceCell = {};
 };
 
 RowView viewOf(const Line& line) noexcept;
@@ -220,12 +223,10 @@ public:
     // no header, it starts with a number, or it names a column that does
     // not exist or one twice.
     //
-    // A column is known by Velmora's name for it, in any case with blanks
-    // around, or by another common one: American spellings, short forms
-    // ("mm", "ft", "model in"), German and French names, and the headings
-    // the window's Copy Sheet writes ("milimeters", "NScale inches", and any
-    // name ending in " milimeters", " millimeters" or " inches" for the
-    // model's). A Source cell takes the same names.
+    // A column is known by any name the sheet's words give it
+    // (words.h fieldNamed): in any language and case, the window's captions
+    // and Copy Sheet's headings ("milimeters", "NScale inches", "Spur N
+    // Zoll") among them. A Source cell takes the same names.
     bool readHeader();
     bool hasScaleColumn() const noexcept { return fieldCell_[kScale] != kAbsent; }
 
@@ -265,15 +266,19 @@ public:
     // numbers take one, rather than calling it ambiguous. Until the file's
     // numbers are known to take a period (setDecimalComma, or the end of a
     // file without a decimal comma), such a number reads as thousands, and
-    // rowUndecided() tells of its row: when no decimal comma has shown by
-    // the end, its fileText reads with a period instead.
+    // rowUndecided(column) tells of the row's source or partner that read
+    // so: when no decimal comma has shown by the end, its fileText reads
+    // with a period instead.
     void setUnsettledAsPeriod(bool asPeriod) noexcept { unsettledAsPeriod_ = asPeriod; }
     // Gives the rows of a file whose numbers take a decimal comma with their
     // typed texts as the file holds them ("1.250,5"), their numbers read
     // (RowView::numbers) and RowView::typedAsWritten set, for a writer in
     // the same dialect; otherwise a row's length comes in the plain notation.
     void setKeepFileText(bool keep) noexcept { keepFileText_ = keep; }
-    bool rowUndecided() const noexcept { return rowUndecided_; }
+    bool rowUndecided(MeasureColumn column) const noexcept {
+        return (rowUndecided_[0] && undecidedColumns_[0] == column) ||
+               (rowUndecided_[1] && undecidedColumns_[1] == column);
+    }
     // The last row's cell of a column as the file holds it, before
     // next() put its number in the plain notation; valid until the next call.
     std::string_view fileText(MeasureColumn column) const noexcept;
@@ -341,7 +346,9 @@ private:
     std::optional<Fault> undecided_;
     bool unsettledAsPeriod_ = false;
     bool keepFileText_ = false;
-    bool rowUndecided_ = false;
+    // Which of the last row's source and partner (in that order) waited.
+    std::array<bool, 2> rowUndecided_{};
+    std::array<MeasureColumn, 2> undecidedColumns_{};
     // The row's length in the plain notation, where the file's text differs.
     std::array<std::string, 2> plain_;
     std::vector<std::pair<std::string, std::optional<MeasureColumn>>> sourceNames_;
@@ -453,6 +460,8 @@ private:
     // end, for each source (at its column's index) and for none (at
     // Information's).
     std::array<std::string, kColumnCount> ends_;
+    std::array<std::string, kColumnCount - 1> sources_;  // each Source word, unquoted
+    std::string scaleEnd_;  // the separator, the Scale cell and the line end
     std::string blank_;  // a blank line
     std::size_t blanksHeld_ = 0;
 };

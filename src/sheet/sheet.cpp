@@ -65,7 +65,9 @@ ReadResult readRows(CsvReader& csv, std::string_view fileName, double defaultRat
     // with their texts as the file holds them.
     struct Undecided {
         std::size_t index;
-        std::string typed, partner;
+        // The source's and the partner's texts as the file holds them, for
+        // those that waited.
+        std::optional<std::string> typed, partner;
     };
     std::vector<Undecided> undecided;
     std::size_t kept = 0;
@@ -76,12 +78,14 @@ ReadResult readRows(CsvReader& csv, std::string_view fileName, double defaultRat
         if (row.source && !rows.ratio()) unchecked.emplace_back(sheet.lines.size(), rows.line());
         Line& line = sheet.lines.emplace_back(lineOf(row.text, row.source));
         if (line.source) {
-            if (rows.rowUndecided())
-                undecided.push_back({sheet.lines.size() - 1,
-                                     std::string(rows.fileText(*line.source)),
-                                     isFeetOrInches(*line.source)
-                                         ? std::string(rows.fileText(partnerOf(*line.source)))
-                                         : std::string()});
+            const auto waited = [&rows](MeasureColumn column) -> std::optional<std::string> {
+                if (!rows.rowUndecided(column)) return std::nullopt;
+                return std::string(rows.fileText(column));
+            };
+            Undecided each{sheet.lines.size() - 1, waited(*line.source),
+                           isFeetOrInches(*line.source) ? waited(partnerOf(*line.source))
+                                                        : std::nullopt};
+            if (each.typed || each.partner) undecided.push_back(std::move(each));
             line.typed = typedText(line.typed, rows.fileText(*line.source), notation);
             if (isFeetOrInches(*line.source))
                 line.partner =
@@ -113,9 +117,8 @@ ReadResult readRows(CsvReader& csv, std::string_view fileName, double defaultRat
     if (!rows.dialect().decimalComma) {
         for (const Undecided& each : undecided) {
             Line& line = sheet.lines[each.index];
-            line.typed = typedText(each.typed, each.typed, notation);
-            if (isFeetOrInches(*line.source))
-                line.partner = typedText(each.partner, each.partner, notation);
+            if (each.typed) line.typed = typedText(*each.typed, *each.typed, notation);
+            if (each.partner) line.partner = typedText(*each.partner, *each.partner, notation);
         }
     }
     sheet.notation = notation;
@@ -261,24 +264,39 @@ std::string writeSheet(const Sheet& sheet, const Dialect& dialect, const Heading
 
 std::string writeSheetText(const Sheet& sheet, const Headings& headings) {
     const Dialect dialect{'\t', sheet.notation.decimal == ","};
+    // What a reader of this text makes of a typed number (readSheet, for a
+    // user of this notation): with a decimal comma and groups where the text
+    // takes one; otherwise with a period, a comma being read as a decimal
+    // one between tabs.
+    const auto readBack = [&dialect](std::string_view text) -> std::optional<double> {
+        if (dialect.decimalComma) {
+            const detail::SpreadsheetNumber number = detail::readSpreadsheetNumber(text, true);
+            if (!number.number) return std::nullopt;
+            return number.grouped ? measure::readNumber(detail::plainOfGrouped(text))
+                                  : measure::readNumber(text);
+        }
+        if (text.find(',') != std::string_view::npos) return std::nullopt;
+        return measure::readNumber(text);
+    };
     detail::TextBuffer out;
     detail::RowWriter::appendHeader(out, dialect.separator, headings);
     detail::RowWriter rows(sheet.ratio, dialect, headings, &sheet.notation);
-    const bool commaGroups = !dialect.decimalComma && sheet.notation.group == ",";
-    std::string typed, partner;
+    std::array<std::string, 2> kept;
     for (const Line& line : sheet.lines) {
         detail::RowView row = detail::viewOf(line);
-        if (commaGroups && line.source) {
-            const auto ungrouped = [&](MeasureColumn column, std::string& kept) {
-                const std::string_view text = row.text[indexOf(column)];
-                if (text.find(',') == std::string_view::npos ||
-                    !measure::readNumber(text, sheet.notation))
-                    return;
-                kept = portableNumber(text, sheet.notation);
-                row.text[indexOf(column)] = kept;
-            };
-            ungrouped(*line.source, typed);
-            if (isFeetOrInches(*line.source)) ungrouped(partnerOf(*line.source), partner);
+        if (line.source) {
+            const std::array<MeasureColumn, 2> columns{
+                *line.source, isFeetOrInches(*line.source) ? partnerOf(*line.source)
+                                                           : *line.source};
+            for (std::size_t k = 0; k < (isFeetOrInches(*line.source) ? 2u : 1u); ++k) {
+                const std::string_view text = row.text[indexOf(columns[k])];
+                const std::optional<double> typed = measure::readNumber(text, sheet.notation);
+                if (!typed || readAlike(readBack(text), typed)) continue;
+                // A text that would read back otherwise ("1,250" where commas
+                // group, "0.250" where points do) goes out ungrouped.
+                kept[k] = localNumber(portableNumber(text, sheet.notation), sheet.notation);
+                row.text[indexOf(columns[k])] = kept[k];
+            }
         }
         rows.append(out, row);
     }

@@ -155,7 +155,10 @@ struct ReadResult {
 // more cells than the header, a Source naming no numeric column or an empty
 // one, a source or partner that is not a number, a length beyond the range
 // of a double, a Scale out of range or unreadable, two rows giving different
-// scales, more than maxLines lines, a header of numbers.
+// scales, more than maxLines lines, a header of numbers, and a number that
+// reads both ways ("1.250") in a file separated by semicolons or tabs that
+// shows no decimal comma, where the notation's decimal sign is not a period
+// (with a period, it reads as one: detail::RowReader::setUnsettledAsPeriod).
 ReadResult readSheet(std::string_view bytes, std::string_view fileName, double defaultRatio,
                      const measure::NumberFormat& notation, std::size_t maxLines = kMaxLines);
 
@@ -208,9 +211,10 @@ std::string writeSheet(const Sheet& sheet, const Dialect& dialect, const Heading
 // sheet.notation (a decimal comma where it takes one), and each typed text
 // exactly as it was typed, so that a paste under a heading with Source
 // (SheetModel::pasted) or readSheet in the same notation gives the same
-// lines back, typed text for typed text. Only a text grouped with commas
-// where the decimal sign is a period ("1,250") is written in the plain
-// notation ("1250"): between tabs a comma reads as a decimal comma. The
+// lines back, typed text for typed text. Only a typed number that a reader
+// would read otherwise is written without its groups, with the notation's
+// decimal sign: "1,250" where commas group (between tabs a comma reads as a
+// decimal comma), "0.250" where points do (a group never starts with 0). The
 // header is `headings`' names (the window gives its captions), the Source
 // cells its sources (or names).
 std::string writeSheetText(const Sheet& sheet, const Headings& headings);

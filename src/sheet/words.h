@@ -82,7 +82,7 @@ std::string_view languageOf(const Headings& headings);
 // The field a name stands for, blanks around it ignored, in any case
 // (ASCII and the Latin-1 letters: "MILLIMÈTRES"), in any language of the
 // table: any of its words for the field, and for the model's columns any
-// name that ends in a space and a word of four or more letters for the
+// name that ends in a space and a word (of four bytes or more) for the
 // millimetres or the inches, prototype or model ("HO 1:87.1 milimeters",
 // "Spur N Zoll", the captions Copy Sheet writes after the scale). None for
 // any other name. With columnsOnly, Source and Scale are no such field.

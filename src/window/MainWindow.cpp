@@ -291,11 +291,11 @@ std::vector<ShortcutRow> MainWindow::shortcutRows() const {
 }
 
 void MainWindow::setScale(const ScaleChoice& scale) {
-    if (scale.ratio == document_->model().ratio()) {
-        showScale();  // the menu shows the scale still in force
-        return;
-    }
+    // The sheet's own scale chosen again is no step, but it is the user's
+    // choice: the next start opens at it.
+    const bool same = scale.ratio == document_->model().ratio();
     document_->setScale(scale.ratio);
+    if (same) showScale();  // the menu shows the scale still in force
 }
 
 void MainWindow::rememberScale() {
