@@ -150,9 +150,8 @@ struct Scan {
     Dialect dialect;
     Headings headings;  // the file's words as far as the rows read tell them
 };
-Scan scan(std::FILE* input, const std::string& name, double defaultRatio,
-          std::optional<double> known, bool asPeriod) {
-    CsvReader csv(input, kMaxRecord);
+Scan scan(CsvReader& csv, const std::string& name, double defaultRatio, std::optional<double> known,
+          bool asPeriod) {
     detail::RowReader rows(csv, name, kNoBound, defaultRatio);
     rows.setUnsettledAsPeriod(asPeriod);
     if (known) rows.setRatio(*known);
@@ -236,26 +235,27 @@ ConvertResult convertWith(const std::string& inputPath,
     // that tells both (the first row, in a file Velmora wrote); and when the
     // lines go to the stream, to its end as well, so that an error anywhere
     // keeps the stream from receiving anything.
+    // Each reading goes through the one reader, and its buffer.
+    CsvReader csv(input.get(), kMaxRecord);
     std::optional<double> ratio;
     Dialect dialect;
     Headings sources;
     if (rereadable) {
-        const Scan found = scan(input.get(), inputPath, defaultRatio, std::nullopt, asPeriod);
+        const Scan found = scan(csv, inputPath, defaultRatio, std::nullopt, asPeriod);
         if (found.error) return failed(*found.error);
         ratio = found.ratio;
         dialect = found.dialect;
         sources = found.headings;
         if (!outputPath) {
-            std::rewind(input.get());
-            const Scan checked = scan(input.get(), inputPath, defaultRatio, ratio, asPeriod);
+            csv.restart();
+            const Scan checked = scan(csv, inputPath, defaultRatio, ratio, asPeriod);
             if (checked.error) return failed(*checked.error);
         }
-        std::rewind(input.get());
+        csv.restart();
     }
 
     // A file read once keeps its bytes from the start in the spool until the
     // ratio is known; its rows up to then are read again from there.
-    CsvReader csv(input.get(), kMaxRecord);
     Spool spool;
     if (!rereadable) csv.copyBlocksTo([&spool](std::string_view bytes) { spool.append(bytes); });
     detail::RowReader rows(csv, inputPath, kNoBound, defaultRatio);

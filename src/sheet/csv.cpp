@@ -47,6 +47,39 @@ char* scan(const std::array<bool, 256>& plain, char* p, const char* end) noexcep
     return p;
 }
 
+// The fields that are plain bytes ended by the separator, from p on, put in
+// cells[taken, room), and a last such field ended by the record's line break
+// (LF, CRLF or a lone CR, its following byte read) with them: where the
+// first other field starts (or the next record, after the line break), how
+// many cells hold fields then, and whether the record ended. A separate
+// function, so that its loop keeps all it works with in registers.
+struct PlainFields {
+    char* next;
+    std::size_t taken;
+    bool ended;
+};
+[[gnu::noinline]] PlainFields takePlainFields(char* p, const char* end, char separator,
+                                              const std::array<bool, 256>& plain,
+                                              std::string_view* cells, std::size_t taken,
+                                              std::size_t room) noexcept {
+    while (taken < room && p < end && *p != '"') {
+        char* const stop = scan(plain, p, end);
+        if (stop == end) break;
+        if (*stop == separator) {
+            cells[taken++] = {p, static_cast<std::size_t>(stop - p)};
+            p = stop + 1;
+            continue;
+        }
+        std::size_t lineBreak = 0;
+        if (*stop == '\n') lineBreak = 1;
+        if (*stop == '\r' && stop + 1 < end) lineBreak = stop[1] == '\n' ? 2 : 1;
+        if (lineBreak == 0) break;
+        cells[taken++] = {p, static_cast<std::size_t>(stop - p)};
+        return {stop + lineBreak, taken, true};
+    }
+    return {p, taken, false};
+}
+
 // A quoted field as it stands, from its opening quote to the comma or line
 // end after it, made its value in place: the quotes dropped, doubled ones
 // made single, and what follows the closing quote kept.
@@ -105,6 +138,23 @@ CsvReader::CsvReader(std::string_view bytes)
 CsvReader::CsvReader(std::FILE* file, std::size_t maxRecord)
     : file_(file), maxRecord_(maxRecord), plain_(&kCommaPlain), buffer_(kBlock) {
     pos_ = end_ = buffer_.data();
+}
+
+void CsvReader::restart() {
+    std::rewind(file_);
+    pos_ = end_ = buffer_.data();
+    eof_ = false;
+    readError_ = false;
+    started_ = false;
+    took_ = false;
+    done_ = Status::Record;
+    line_ = 1;
+    recordLine_ = 1;
+    errorLine_ = 0;
+    error_.clear();
+    fault_ = {};
+    escaped_.clear();
+    setSeparator(',');
 }
 
 void CsvReader::setSeparator(char separator) noexcept {
@@ -185,70 +235,101 @@ CsvReader::Scan CsvReader::fail(std::size_t line, Fault::Kind kind, std::vector<
     return Scan::Error;
 }
 
+std::pair<CsvReader::Scan, std::size_t> CsvReader::utf8Sequence(const char* p, const char* end,
+                                                                bool eof, std::size_t line) {
+    const unsigned char lead = byteAt(p);
+    std::size_t length = 0;
+    unsigned char low = 0x80, high = 0xBF;  // the range of the second byte
+    if (lead >= 0xC2 && lead < 0xE0) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead < 0xF0) {
+        length = 3;
+        if (lead == 0xE0) low = 0xA0;   // overlong
+        if (lead == 0xED) high = 0x9F;  // surrogates
+    } else if (lead >= 0xF0 && lead < 0xF5) {
+        length = 4;
+        if (lead == 0xF0) low = 0x90;   // overlong
+        if (lead == 0xF4) high = 0x8F;  // above U+10FFFF
+    }
+    if (length == 0) return {fail(line, Fault::Kind::NotUtf8, {hexByte(lead)}), 0};
+    const auto available = static_cast<std::size_t>(end - p);
+    if (available < length && !eof) return {Scan::NeedMore, 0};
+    for (std::size_t i = 1; i < length; ++i) {
+        if (i >= available) return {fail(line, Fault::Kind::NotUtf8AtEnd, {hexByte(lead)}), 0};
+        const unsigned char byte = byteAt(p + i);
+        if (byte < (i == 1 ? low : 0x80) || byte > (i == 1 ? high : 0xBF))
+            return {fail(line, Fault::Kind::NotUtf8Before, {hexByte(lead), hexByte(byte)}), 0};
+    }
+    return {Scan::Complete, length};
+}
+
 // Finds the record that starts at pos_, its fields and its line breaks, and
 // checks its UTF-8, without changing a byte: NeedMore when it runs past the
 // bytes read so far, to be scanned again from its start once more are in.
 CsvReader::Scan CsvReader::scanRecord(std::vector<std::string_view>& cells, std::size_t& count,
                                       bool take) {
+    // The loop below works on locals: a cell stored through `cells` could
+    // alias the members as far as the compiler knows, and would make it load
+    // them again for every field.
     char* p = pos_;
+    const char* const end = end_;
+    const bool eof = eof_;
+    const char separator = separator_;
+    const std::array<bool, 256>& plain = *plain_;
     std::size_t line = line_;
+    std::string_view* cell = cells.data();
+    std::size_t room = cells.size();
+    std::size_t taken = 0;  // cells found so far
     count = 0;
     escaped_.clear();
 
     // Steps over one UTF-8 sequence at p.
     const auto utf8 = [&]() -> Scan {
-        const unsigned char lead = byteAt(p);
-        std::size_t length = 0;
-        unsigned char low = 0x80, high = 0xBF;  // the range of the second byte
-        if (lead >= 0xC2 && lead < 0xE0) {
-            length = 2;
-        } else if (lead >= 0xE0 && lead < 0xF0) {
-            length = 3;
-            if (lead == 0xE0) low = 0xA0;   // overlong
-            if (lead == 0xED) high = 0x9F;  // surrogates
-        } else if (lead >= 0xF0 && lead < 0xF5) {
-            length = 4;
-            if (lead == 0xF0) low = 0x90;   // overlong
-            if (lead == 0xF4) high = 0x8F;  // above U+10FFFF
-        }
-        if (length == 0) return fail(line, Fault::Kind::NotUtf8, {hexByte(lead)});
-        const auto available = static_cast<std::size_t>(end_ - p);
-        if (available < length && !eof_) return Scan::NeedMore;
-        for (std::size_t i = 1; i < length; ++i) {
-            if (i >= available) return fail(line, Fault::Kind::NotUtf8AtEnd, {hexByte(lead)});
-            const unsigned char byte = byteAt(p + i);
-            if (byte < (i == 1 ? low : 0x80) || byte > (i == 1 ? high : 0xBF))
-                return fail(line, Fault::Kind::NotUtf8Before, {hexByte(lead), hexByte(byte)});
-        }
+        const auto [scanned, length] = utf8Sequence(p, end, eof, line);
         p += length;
-        return Scan::Complete;
+        return scanned;
     };
 
     for (;;) {  // one field a turn
-        if (count == cells.size()) cells.emplace_back();
+        if (taken == room) {
+            cells.emplace_back();
+            cell = cells.data();
+            room = cells.size();
+        }
+        // Most fields are plain bytes up to the separator: those are taken
+        // first, with nothing else to track.
+        const PlainFields plainFields =
+            takePlainFields(p, end, separator, plain, cell, taken, room);
+        p = plainFields.next;
+        taken = plainFields.taken;
+        if (plainFields.ended) {
+            ++line;
+            break;
+        }
+        if (taken == room) continue;
         char* const start = p;
         char* closing = nullptr;  // the closing quote of a quoted field
         bool escaped = false;
-        if (p < end_ && *p == '"') {
+        if (p < end && *p == '"') {
             const std::size_t startLine = line;
             ++p;
             while (closing == nullptr) {
-                p = scan(kQuotedPlain, p, end_);
-                if (p == end_) {
-                    if (!eof_) return Scan::NeedMore;
+                p = scan(kQuotedPlain, p, end);
+                if (p == end) {
+                    if (!eof) return Scan::NeedMore;
                     return fail(startLine, Fault::Kind::UnclosedQuote);
                 }
                 if (*p == '"') {
-                    if (p + 1 == end_ && !eof_) return Scan::NeedMore;
-                    if (p + 1 < end_ && p[1] == '"') {
+                    if (p + 1 == end && !eof) return Scan::NeedMore;
+                    if (p + 1 < end && p[1] == '"') {
                         escaped = true;
                         p += 2;
                     } else {
                         closing = p++;
                     }
                 } else if (*p == '\n' || *p == '\r') {
-                    if (*p == '\r' && p + 1 == end_ && !eof_) return Scan::NeedMore;
-                    p += *p == '\r' && p + 1 < end_ && p[1] == '\n' ? 2 : 1;
+                    if (*p == '\r' && p + 1 == end && !eof) return Scan::NeedMore;
+                    p += *p == '\r' && p + 1 < end && p[1] == '\n' ? 2 : 1;
                     ++line;
                 } else if (const Scan step = utf8(); step != Scan::Complete) {
                     return step;
@@ -259,47 +340,48 @@ CsvReader::Scan CsvReader::scanRecord(std::vector<std::string_view>& cells, std:
         const char* const rest = p;
         bool endOfRecord = false;
         for (;;) {
-            p = scan(*plain_, p, end_);
-            if (p == end_) {
-                if (!eof_) return Scan::NeedMore;
+            p = scan(plain, p, end);
+            if (p == end) {
+                if (!eof) return Scan::NeedMore;
                 endOfRecord = true;
                 break;
             }
-            if (*p == separator_) break;
+            if (*p == separator) break;
             if (*p == '\n' || *p == '\r') {
-                if (*p == '\r' && p + 1 == end_ && !eof_) return Scan::NeedMore;
+                if (*p == '\r' && p + 1 == end && !eof) return Scan::NeedMore;
                 endOfRecord = true;
                 break;
             }
             if (const Scan step = utf8(); step != Scan::Complete) return step;
         }
         if (closing == nullptr) {
-            cells[count] = {start, static_cast<std::size_t>(p - start)};
+            cell[taken] = {start, static_cast<std::size_t>(p - start)};
         } else if (!escaped && p == rest) {
-            cells[count] = {start + 1, static_cast<std::size_t>(closing - start - 1)};
+            cell[taken] = {start + 1, static_cast<std::size_t>(closing - start - 1)};
         } else {
-            cells[count] = {start, static_cast<std::size_t>(p - start)};
-            escaped_.push_back(count);
+            cell[taken] = {start, static_cast<std::size_t>(p - start)};
+            escaped_.push_back(taken);
         }
-        ++count;
+        ++taken;
         if (!endOfRecord) {
             ++p;  // the separator
             continue;
         }
-        if (p < end_) {
-            p += *p == '\r' && p + 1 < end_ && p[1] == '\n' ? 2 : 1;
+        if (p < end) {
+            p += *p == '\r' && p + 1 < end && p[1] == '\n' ? 2 : 1;
             ++line;
         }
         break;
     }
 
     if (static_cast<std::size_t>(p - pos_) > maxRecord_) return tooLong();
+    count = taken;
     if (!take) return Scan::Complete;
 
     // The record is whole: unquote in place, and step over it.
-    for (const std::size_t cell : escaped_) {
-        char* const begin = pos_ + (cells[cell].data() - pos_);
-        cells[cell] = unquote(begin, begin + cells[cell].size());
+    for (const std::size_t index : escaped_) {
+        char* const begin = pos_ + (cell[index].data() - pos_);
+        cell[index] = unquote(begin, begin + cell[index].size());
     }
     pos_ = p;
     recordLine_ = line_;
@@ -315,6 +397,17 @@ CsvReader::Status CsvReader::next(std::vector<std::string_view>& cells, std::siz
         if (!readError_) return done_ = Status::End;
         fail(line_, Fault::Kind::CannotBeRead);
         return done_ = Status::Error;
+    }
+    // Most records are plain fields and a line break, all in the bytes read:
+    // those are taken here, without the set-up of a full scan.
+    const PlainFields plainRecord =
+        takePlainFields(pos_, end_, separator_, *plain_, cells.data(), 0, cells.size());
+    if (plainRecord.ended && static_cast<std::size_t>(plainRecord.next - pos_) <= maxRecord_) {
+        count = plainRecord.taken;
+        pos_ = plainRecord.next;
+        recordLine_ = line_++;
+        took_ = true;
+        return Status::Record;
     }
     for (;;) {
         switch (scanRecord(cells, count, true)) {

@@ -71,6 +71,12 @@ public:
     // formed, or a record was read already. Linear in the record's length.
     bool peekFirst(char separator, const std::function<void(std::string_view)>& cell);
 
+    // Reads a file again from its start, as a reader just made would (the
+    // separator ',' again), in the buffer it has: for a regular file read
+    // more than once, without a buffer made and filled for each reading.
+    // Only for a reader of a file.
+    void restart();
+
     // Hands each block read from the file from now on to `copy`, as read;
     // none stops it. The blocks, one after the other, are the file's bytes.
     void copyBlocksTo(std::function<void(std::string_view)> copy) { copy_ = std::move(copy); }
@@ -103,6 +109,10 @@ private:
     // With take, the record is read (unquoted in place and stepped over);
     // without, it is only found, and the buffer is left as it was.
     Scan scanRecord(std::vector<std::string_view>& cells, std::size_t& count, bool take);
+    // Checks the UTF-8 sequence at p (before end; eof when no byte follows
+    // end): Complete and its length when it is well formed.
+    std::pair<Scan, std::size_t> utf8Sequence(const char* p, const char* end, bool eof,
+                                              std::size_t line);
     void start();  // steps over a byte-order mark, once
     bool fill();   // keeps the unread bytes and reads more behind them; false at the end
     Scan fail(std::size_t line, Fault::Kind kind, std::vector<std::string> args = {});
