@@ -23,16 +23,6 @@ const measure::NumberFormat kGroupedDecimalComma{",", "."};
 // French spreadsheets group with a space (U+00A0, U+202F or a plain one).
 const measure::NumberFormat kSpacedDecimalComma{",", "\u00A0"};
 
-bool isBlank(char c) noexcept {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
-}
-
-std::string_view trimmed(std::string_view text) noexcept {
-    while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
-    while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
-    return text;
-}
-
 // The field a header's name stands for, or kFields for none.
 std::size_t fieldIndexNamed(std::string_view name) {
     const std::optional<Field> field = fieldNamed(name);

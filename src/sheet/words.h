@@ -88,4 +88,11 @@ std::string_view languageOf(const Headings& headings);
 // any other name. With columnsOnly, Source and Scale are no such field.
 std::optional<Field> fieldNamed(std::string_view name, bool columnsOnly = false);
 
+namespace detail {
+// The blanks around a name or a cell (space, tab, CR, LF, VT, FF), and the
+// text without them: what every reader of the sheet ignores.
+bool isBlank(char c) noexcept;
+std::string_view trimmed(std::string_view text) noexcept;
+}  // namespace detail
+
 }  // namespace sheet
