@@ -37,6 +37,16 @@ std::optional<double> readEither(std::string_view text) noexcept {
     return measure::readNumber(text);
 }
 
+// Whether two texts of a cell or so are the same: compared a byte at a time
+// inline, as each row compares its Source and Scale cells with those of the
+// rows before, where a call to memcmp costs more than the few bytes.
+bool sameText(std::string_view a, std::string_view b) noexcept {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i]) return false;
+    return true;
+}
+
 bool isFilled(std::string_view text) noexcept {
     for (const char c : text)
         if (!isBlank(c)) return true;
@@ -213,12 +223,17 @@ bool holdsLength(const RowView& row, MeasureColumn source) noexcept {
     return isFeetOrInches(source) && isFilled(row.text[indexOf(partnerOf(source))]);
 }
 
-std::optional<LengthProblem> checkLength(const RowView& row, MeasureColumn source,
-                                         std::optional<double> ratio,
-                                         const measure::NumberFormat& format,
-                                         RowView::Numbers* numbers, bool orPlain) {
+namespace {
+
+// checkLength, for the reader's every row: the ratio as a pointer (null for
+// none), and the problem, if any, put in *problem, with false. Small
+// optionals passed and returned by value are put together byte by byte in
+// memory and read back whole, which stalls the loads that read them.
+bool lengthChecks(const RowView& row, MeasureColumn source, const double* ratio,
+                  const measure::NumberFormat& format, RowView::Numbers* numbers, bool orPlain,
+                  LengthProblem* problem) noexcept {
     using Kind = LengthProblem::Kind;
-    std::optional<LengthProblem> problem;
+    bool found = false;  // a problem
     const auto read = [&](MeasureColumn column) -> double {
         const std::string_view text = row.text[indexOf(column)];
         // An empty partner counts as 0, as an empty box does.
@@ -226,10 +241,14 @@ std::optional<LengthProblem> checkLength(const RowView& row, MeasureColumn sourc
         std::optional<double> number = measure::readNumber(text, format);
         if (!number && orPlain) number = measure::readNumber(text);
         if (!number) {
-            if (!problem) problem = LengthProblem{Kind::NotANumber, column};
+            if (!found) *problem = LengthProblem{Kind::NotANumber, column};
+            found = true;
             return 0;
         }
-        if (!std::isfinite(*number) && !problem) problem = LengthProblem{Kind::TooLarge, column};
+        if (!std::isfinite(*number) && !found) {
+            *problem = LengthProblem{Kind::TooLarge, column};
+            found = true;
+        }
         return *number;
     };
     // An emptied source box (its partner filled) counts as 0 too.
@@ -237,36 +256,52 @@ std::optional<LengthProblem> checkLength(const RowView& row, MeasureColumn sourc
     const double typed = sourceFilled ? read(source) : 0;
     if (!isFeetOrInches(source)) {
         if (numbers != nullptr) *numbers = {typed, 0, std::nullopt, 0};
-        if (problem || !ratio) return problem;
+        if (found || ratio == nullptr) return !found;
         const measure::LineValues values =
             source == MeasureColumn::MM        ? measure::lineFromMM(typed, *ratio)
             : source == MeasureColumn::NScaleM ? measure::lineFromNScaleM(typed, *ratio)
                                                : measure::lineFromNScaleI(typed, *ratio);
         if (!std::isfinite(values.feet) || !std::isfinite(values.inches) ||
             !std::isfinite(values.mm) || !std::isfinite(values.nScaleM) ||
-            !std::isfinite(values.nScaleI))
-            return LengthProblem{Kind::TooLarge, source};
+            !std::isfinite(values.nScaleI)) {
+            *problem = LengthProblem{Kind::TooLarge, source};
+            return false;
+        }
         if (numbers != nullptr) {
             numbers->converted = values;
             numbers->ratio = *ratio;
         }
-        return std::nullopt;
+        return true;
     }
     const MeasureColumn partner = partnerOf(source);
     const double other = read(partner);
     if (numbers != nullptr) *numbers = {typed, other, std::nullopt, 0};
-    if (problem || !ratio) return problem;
+    if (found || ratio == nullptr) return !found;
     const double feet = source == MeasureColumn::Feet ? typed : other;
     const double inches = source == MeasureColumn::Feet ? other : typed;
     const measure::LineValues values = measure::lineFromFeetInches(feet, inches, *ratio);
     if (!std::isfinite(values.mm) || !std::isfinite(values.nScaleM) ||
-        !std::isfinite(values.nScaleI))
-        return LengthProblem{Kind::TooLarge, sourceFilled ? source : partner};
+        !std::isfinite(values.nScaleI)) {
+        *problem = LengthProblem{Kind::TooLarge, sourceFilled ? source : partner};
+        return false;
+    }
     if (numbers != nullptr) {
         numbers->converted = values;
         numbers->ratio = *ratio;
     }
-    return std::nullopt;
+    return true;
+}
+
+}  // namespace
+
+std::optional<LengthProblem> checkLength(const RowView& row, MeasureColumn source,
+                                         std::optional<double> ratio,
+                                         const measure::NumberFormat& format,
+                                         RowView::Numbers* numbers, bool orPlain) {
+    LengthProblem problem{};
+    if (lengthChecks(row, source, ratio ? &*ratio : nullptr, format, numbers, orPlain, &problem))
+        return std::nullopt;
+    return problem;
 }
 
 std::string describe(const LengthProblem& problem, const RowView& row) {
@@ -312,9 +347,7 @@ RowReader::RowReader(CsvReader& csv, std::string_view fileName, std::size_t maxL
 }
 
 std::optional<double> RowReader::ratio() const noexcept {
-    if (known_) return known_;
-    if (scale_) return scale_;
-    if (!hasScaleColumn()) return defaultRatio_;
+    if (const double* const held = ratioHeld()) return *held;
     return std::nullopt;
 }
 
@@ -464,14 +497,15 @@ RowReader::Status RowReader::next(RowView& row) {
 
     row.source.reset();
     row.sourceCell = {};
-    if (const std::string_view name = trimmed(cellOf(kSource)); !name.empty()) {
-        row.source = sourceNamed(name);
-        row.sourceCell = cellOf(kSource);
-        if (!row.source) {
-            fail(line, Fault::Kind::UnknownSource, {quoted(cellOf(kSource))});
+    const std::string_view sourceCell = cellOf(kSource);
+    if (const SourceSaid said = sourceCell.empty() ? SourceSaid{} : sourceNamed(sourceCell);
+        !said.blank) {
+        row.sourceCell = sourceCell;
+        if (!said.known) {
+            fail(line, Fault::Kind::UnknownSource, {quoted(sourceCell)});
             return Status::Error;
         }
-        if (std::string& said = headings_.sources[indexOf(*row.source)]; said.empty()) said = name;
+        row.source = said.column;
         if (!holdsLength(row, *row.source)) {
             fail(line,
                  isFeetOrInches(*row.source) ? Fault::Kind::FeetAndInchesEmpty
@@ -487,7 +521,7 @@ RowReader::Status RowReader::next(RowView& row) {
     if (decimalComma && row.source && !takePlainLength(row, line)) return Status::Error;
 
     const std::string_view scaleText = cellOf(kScale);
-    if (scaleText != scaleText_ && !trimmed(scaleText).empty()) {
+    if (!sameText(scaleText, scaleText_) && !trimmed(scaleText).empty()) {
         const std::optional<double> ratio = parseScale(scaleText, decimalComma);
         if (!ratio) {
             fail(line, Fault::Kind::BadScale, {quoted(scaleText)});
@@ -506,14 +540,16 @@ RowReader::Status RowReader::next(RowView& row) {
 
     row.numbers.reset();
     if (row.source) {
-        RowView::Numbers numbers{};
-        if (const std::optional<LengthProblem> problem =
-                checkLength(row, *row.source, ratio(), kPlain, &numbers)) {
-            fault_ = faultOf(*problem, row, fileName_, line);
+        // The numbers go straight into the row: a copy would read them back
+        // whole right after they were stored a piece at a time.
+        LengthProblem problem{};
+        if (!lengthChecks(row, *row.source, ratioHeld(), kPlain, &row.numbers.emplace(), false,
+                          &problem)) {
+            row.numbers.reset();
+            fault_ = faultOf(problem, row, fileName_, line);
             failed_ = true;
             return Status::Error;
         }
-        row.numbers = numbers;
         // The numbers are read: a writer in this file's dialect may write
         // the typed texts as the file has them ("1.250,5" stays).
         // Only texts read with a decimal comma or groups ("1.250,5", "25,4",
@@ -543,15 +579,22 @@ std::string_view RowReader::fileText(MeasureColumn column) const noexcept {
     return cell < rowCells_ ? cells_[cell] : std::string_view();
 }
 
-std::optional<MeasureColumn> RowReader::sourceNamed(std::string_view name) {
-    for (const auto& [said, source] : sourceNames_)
-        if (said == name) return source;
-    std::optional<MeasureColumn> source;
-    if (const std::optional<Field> field = fieldNamed(name, true);
-        field && *field != Field::Information)
-        source = static_cast<MeasureColumn>(indexOf(*field));
-    if (sourceNames_.size() < kSourceNamesKept) sourceNames_.emplace_back(name, source);
-    return source;
+RowReader::SourceSaid RowReader::sourceNamed(std::string_view cell) {
+    for (const auto& [text, said] : sourceNames_)
+        if (sameText(text, cell)) return said;
+    SourceSaid said;
+    if (const std::string_view name = trimmed(cell); !name.empty()) {
+        said.blank = false;
+        if (const std::optional<Field> field = fieldNamed(name, true);
+            field && *field != Field::Information) {
+            said.known = true;
+            said.column = static_cast<MeasureColumn>(indexOf(*field));
+            if (std::string& first = headings_.sources[indexOf(*field)]; first.empty())
+                first = name;
+        }
+    }
+    if (sourceNames_.size() < kSourceNamesKept) sourceNames_.emplace_back(cell, said);
+    return said;
 }
 
 bool RowReader::takePlainLength(RowView& row, std::size_t line) {
@@ -598,6 +641,8 @@ RowWriter::RowWriter(double ratio, Dialect dialect, const Headings& headings,
       typedIn_(typedIn),
       separator_(dialect.separator == ';' || dialect.separator == '\t' ? dialect.separator : ','),
       decimalComma_(dialect.decimalComma && separator_ != ','),
+      // Typed in the user's notation, a text is written exactly as typed.
+      respell_(typedIn == nullptr && separator_ != ','),
       quote_(separator_ == ';'    ? &kSemicolonQuotes
              : separator_ == '\t' ? &kTabQuotes
                                   : &kCommaQuotes) {
@@ -634,27 +679,33 @@ void RowWriter::appendHeader(TextBuffer& out, char separator, const Headings& he
     out.append('\n');
 }
 
-void RowWriter::appendTyped(TextBuffer& out, std::string_view text, bool number) {
+std::string_view RowWriter::respelled(std::string_view text) {
     // Where numbers take a period, a spreadsheet's separator would leave
     // "1.250" ambiguous: a fourth decimal ("1.2500") groups nothing, and
     // reads back as the same double.
-    if (typedIn_ != nullptr) number = false;  // as typed, in the user's notation
-    if (number && !decimalComma_ && separator_ != ',' &&
-        readSpreadsheetNumber(text, false).ambiguous) {
+    if (!decimalComma_ && readSpreadsheetNumber(text, false).ambiguous) {
         typed_.assign(text);
         std::size_t end = typed_.find('.') + 1;
         while (end < typed_.size() && typed_[end] >= '0' && typed_[end] <= '9') ++end;
         typed_.insert(end, 1, '0');
-        text = typed_;
+        return typed_;
     }
-    if (number && decimalComma_) {
+    if (decimalComma_) {
         if (const std::size_t point = text.find('.');
             point != std::string_view::npos && measure::readNumber(text)) {
             typed_.assign(text);
             typed_[point] = ',';
-            text = typed_;
+            return typed_;
         }
     }
+    return text;
+}
+
+// Inlined where RowWriter::append calls it, for each typed text of a row.
+__attribute__((always_inline)) inline void RowWriter::appendTyped(TextBuffer& out,
+                                                                  std::string_view text,
+                                                                  bool number) {
+    if (number && respell_) text = respelled(text);
     if (needsQuotes(text, *quote_)) {
         appendQuoted(out, text);
         out.append(separator_);

@@ -306,6 +306,14 @@ private:
     static constexpr std::size_t kFields = kColumnCount + 2;
     static constexpr std::size_t kAbsent = static_cast<std::size_t>(-1);
 
+    // ratio(), as the member that holds it, or null: what each row reads,
+    // without an optional put together in memory and read back.
+    const double* ratioHeld() const noexcept {
+        if (known_) return &*known_;
+        if (scale_) return &*scale_;
+        if (!hasScaleColumn()) return &defaultRatio_;
+        return nullptr;
+    }
     bool fail(std::size_t line, Fault::Kind kind, std::vector<std::string> args = {});
     bool failFromCsv();
     void chooseSeparator();
@@ -316,9 +324,17 @@ private:
     // ambiguous number is an error when the file's numbers are known to take
     // a period, and otherwise waits: a later decimal comma settles it.
     bool takePlainLength(RowView& row, std::size_t line);
-    // The numeric column a Source cell names, or none. A file's Source cells
-    // repeat a few names: those are looked up in the words once each.
-    std::optional<MeasureColumn> sourceNamed(std::string_view name);
+    // What a Source cell says: nothing (it is blank), or a name, which is
+    // that of a numeric column or of none.
+    struct SourceSaid {
+        bool blank = true;
+        bool known = false;  // the name is a numeric column's: column
+        MeasureColumn column = MeasureColumn::Feet;
+    };
+    // What a Source cell says, the first name it gives a column noted in
+    // headings_. A file's Source cells repeat a few texts: those are looked
+    // up in the words once each, as they stand, blanks and all.
+    SourceSaid sourceNamed(std::string_view cell);
     static constexpr std::size_t kSourceNamesKept = 16;
 
     CsvReader& csv_;
@@ -351,29 +367,31 @@ private:
     std::array<MeasureColumn, 2> undecidedColumns_{};
     // The row's length in the plain notation, where the file's text differs.
     std::array<std::string, 2> plain_;
-    std::vector<std::pair<std::string, std::optional<MeasureColumn>>> sourceNames_;
+    std::vector<std::pair<std::string, SourceSaid>> sourceNames_;
 };
 
 // Bytes appended one text at a time, for a writer that produces many short
-// texts: an append is inline, and a text of up to 16 bytes is copied without
-// a call. Holds what was appended until clear() or take(); grows as needed.
+// texts: an append is inline (forced: a writer that appends a dozen texts a
+// row would otherwise get calls, each costing about as much as its copy),
+// and a text of up to 16 bytes is copied without a call. Holds what was
+// appended until clear() or take(); grows as needed.
 class TextBuffer {
 public:
     explicit TextBuffer(std::size_t capacity = 256) : bytes_(capacity, '\0') {}
     TextBuffer(const TextBuffer&) = delete;
     TextBuffer& operator=(const TextBuffer&) = delete;
 
-    void append(std::string_view text) {
+    [[gnu::always_inline]] void append(std::string_view text) {
         if (text.size() > bytes_.size() - size_) grow(text.size());
         copy(bytes_.data() + size_, text.data(), text.size());
         size_ += text.size();
     }
-    void append(char c) {
+    [[gnu::always_inline]] void append(char c) {
         if (size_ == bytes_.size()) grow(1);
         bytes_[size_++] = c;
     }
     // The text, then the character.
-    void append(std::string_view text, char then) {
+    [[gnu::always_inline]] void append(std::string_view text, char then) {
         if (text.size() >= bytes_.size() - size_) grow(text.size() + 1);
         char* const to = bytes_.data() + size_;
         copy(to, text.data(), text.size());
@@ -394,7 +412,7 @@ public:
 private:
     // Two loads and two stores of 4 or 8 bytes that overlap in the middle, or
     // up to three of single bytes, for a short text; memcpy for a long one.
-    static void copy(char* to, const char* from, std::size_t size) noexcept {
+    [[gnu::always_inline]] static void copy(char* to, const char* from, std::size_t size) noexcept {
         if (size > 16) {
             std::memcpy(to, from, size);
         } else if (size >= 8) {
@@ -448,12 +466,20 @@ public:
     void append(TextBuffer& out, const RowView& row);
 
 private:
+    // Appends a typed text and the separator: a number typed in the plain
+    // notation respelled for the dialect, quoted where it needs to be.
     void appendTyped(TextBuffer& out, std::string_view text, bool number);
+    // A typed number as the dialect writes it (respell_): given a fourth
+    // decimal or a decimal comma where it needs one, in typed_; otherwise
+    // the text itself.
+    std::string_view respelled(std::string_view text);
 
     double ratio_;
     const measure::NumberFormat* typedIn_;
     char separator_;
     bool decimalComma_;
+    // Whether a typed number may need respelling: not in a comma file.
+    bool respell_;
     const std::array<bool, 256>* quote_;  // the bytes that make a cell quoted
     std::string typed_;                   // a typed number given a decimal comma
     // What follows the six boxes: the Source cell, the Scale cell and the line
