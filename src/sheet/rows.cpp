@@ -37,12 +37,21 @@ std::optional<double> readEither(std::string_view text) noexcept {
     return measure::readNumber(text);
 }
 
-// Whether two texts of a cell or so are the same: compared a byte at a time
-// inline, as each row compares its Source and Scale cells with those of the
-// rows before, where a call to memcmp costs more than the few bytes.
-bool sameText(std::string_view a, std::string_view b) noexcept {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
+// Whether two texts of a cell or so are the same: compared inline, eight
+// bytes at a time, then four, then a byte at a time, as each row compares
+// its Source and Scale cells with those of the rows before, where a call to
+// memcmp costs more than the few bytes.
+[[gnu::always_inline]] inline bool sameText(std::string_view a, std::string_view b) noexcept {
+    const std::size_t size = a.size();
+    if (b.size() != size) return false;
+    std::size_t i = 0;
+    for (; size - i >= 8; i += 8)
+        if (std::memcmp(a.data() + i, b.data() + i, 8) != 0) return false;
+    if (size - i >= 4) {
+        if (std::memcmp(a.data() + i, b.data() + i, 4) != 0) return false;
+        i += 4;
+    }
+    for (; i < size; ++i)
         if (a[i] != b[i]) return false;
     return true;
 }
@@ -217,10 +226,19 @@ std::string printable(std::string_view text) {
     return result;
 }
 
-bool holdsLength(const RowView& row, MeasureColumn source) noexcept {
+namespace {
+
+// holdsLength, inlined where the reader and the writer ask it of every row.
+[[gnu::always_inline]] inline bool lengthHeld(const RowView& row, MeasureColumn source) noexcept {
     if (source == MeasureColumn::Label) return false;
     if (isFilled(row.text[indexOf(source)])) return true;
     return isFeetOrInches(source) && isFilled(row.text[indexOf(partnerOf(source))]);
+}
+
+}  // namespace
+
+bool holdsLength(const RowView& row, MeasureColumn source) noexcept {
+    return lengthHeld(row, source);
 }
 
 namespace {
@@ -506,7 +524,7 @@ RowReader::Status RowReader::next(RowView& row) {
             return Status::Error;
         }
         row.source = said.column;
-        if (!holdsLength(row, *row.source)) {
+        if (!lengthHeld(row, *row.source)) {
             fail(line,
                  isFeetOrInches(*row.source) ? Fault::Kind::FeetAndInchesEmpty
                                              : Fault::Kind::SourceEmpty,
@@ -719,7 +737,7 @@ void RowWriter::append(TextBuffer& out, const RowView& row) {
     // A line whose source box was emptied (with its partner, for feet or
     // inches) holds no length, and is written as a line without one: a file
     // names a source only where it holds the length.
-    if (source && !holdsLength(row, *source)) source.reset();
+    if (source && !lengthHeld(row, *source)) source.reset();
     if (!source && row.text[indexOf(MeasureColumn::Label)].empty()) {
         ++blanksHeld_;
         return;
