@@ -598,8 +598,19 @@ std::string_view RowReader::fileText(MeasureColumn column) const noexcept {
 }
 
 RowReader::SourceSaid RowReader::sourceNamed(std::string_view cell) {
-    for (const auto& [text, said] : sourceNames_)
+    // First the text last found of this length (the names of the columns
+    // mostly differ in length), then the others.
+    const std::size_t slot = cell.size() % bySize_.size();
+    if (const std::size_t kept = bySize_[slot]; kept != 0) {
+        const auto& [text, said] = sourceNames_[kept - 1];
         if (sameText(text, cell)) return said;
+    }
+    for (std::size_t i = 0; i < sourceNames_.size(); ++i) {
+        if (sameText(sourceNames_[i].first, cell)) {
+            bySize_[slot] = static_cast<unsigned char>(i + 1);
+            return sourceNames_[i].second;
+        }
+    }
     SourceSaid said;
     if (const std::string_view name = trimmed(cell); !name.empty()) {
         said.blank = false;
@@ -611,7 +622,10 @@ RowReader::SourceSaid RowReader::sourceNamed(std::string_view cell) {
                 first = name;
         }
     }
-    if (sourceNames_.size() < kSourceNamesKept) sourceNames_.emplace_back(cell, said);
+    if (sourceNames_.size() < kSourceNamesKept) {
+        sourceNames_.emplace_back(cell, said);
+        bySize_[cell.size() % bySize_.size()] = static_cast<unsigned char>(sourceNames_.size());
+    }
     return said;
 }
 

@@ -368,6 +368,10 @@ private:
     // The row's length in the plain notation, where the file's text differs.
     std::array<std::string, 2> plain_;
     std::vector<std::pair<std::string, SourceSaid>> sourceNames_;
+    // For each length modulo 16, the text of sourceNames_ of that length
+    // found last: 1 + its index, or 0 for none. A row's Source cell is then
+    // most often compared with one text only.
+    std::array<unsigned char, 16> bySize_{};
 };
 
 // Bytes appended one text at a time, for a writer that produces many short
