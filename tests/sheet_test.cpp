@@ -1199,8 +1199,8 @@ INSTANTIATE_TEST_SUITE_P(
 struct SpreadsheetNumberCase {
     const char* name;
     std::string bytes;
-    std::string typed;  // the first line's typed text in the plain notation, or
-    std::string fault;  // the whole message
+    std::string typed;       // the first line's typed text in the plain notation, or
+    std::string fault;       // the whole message
     bool commaUser = false;  // the user's numbers take a decimal comma
 };
 
@@ -1656,7 +1656,15 @@ TEST(CsvReader, RecordsReadTheSameWhereverTheirBytesFall) {
                 {"a,b,c,d,e,f", {"a", "b", "c", "d", "e", "f"}},
                 {"\"q,\"\"\",w", {"q,\"", "w"}},
                 {"caf\xC3\xA9,", {"caf\xC3\xA9", ""}},
-                {"p,q", {"p", "q"}}};
+                {"p,q", {"p", "q"}},
+                // A quoted field, a multi-byte letter or a quoted line break
+                // after plain fields, where the rows before leave them.
+                {second + ",a,\"b,c\",d", {second, "a", "b,c", "d"}},
+                {second + ",x,y,caf\xC3\xA9,z", {second, "x", "y", "caf\xC3\xA9", "z"}},
+                {"1,22,333,4444,\"5\n5\",6", {"1", "22", "333", "4444", "5\n5", "6"}},
+                {"a,b,c,d,e,f,g,h,i,j,k,l,m,n,o,p,q,r,s,t",
+                 {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j",
+                  "k", "l", "m", "n", "o", "p", "q", "r", "s", "t"}}};
             // Enough after them that every one of them is read as plain if it is.
             for (int i = 0; i < 30; ++i) records.push_back({"pad,pad", {"pad", "pad"}});
             records.push_back({"last", {"last"}});
@@ -1669,12 +1677,15 @@ TEST(CsvReader, RecordsReadTheSameWhereverTheirBytesFall) {
             sheet::CsvReader csv(bytes);
             Cells cells;
             std::size_t count = 0;
-            for (std::size_t line = 1; line <= records.size(); ++line) {
+            std::size_t line = 1;
+            for (const auto& [record, expected] : records) {
                 ASSERT_EQ(csv.next(cells, count), Status::Record) << end.name << " " << length;
                 EXPECT_EQ(Cells(cells.begin(), cells.begin() + static_cast<std::ptrdiff_t>(count)),
-                          records[line - 1].second)
+                          expected)
                     << end.name << " " << length << " line " << line;
                 EXPECT_EQ(csv.recordLine(), line) << end.name << " " << length;
+                line +=
+                    1 + static_cast<std::size_t>(std::count(record.begin(), record.end(), '\n'));
             }
             EXPECT_EQ(csv.next(cells, count), Status::End) << end.name << " " << length;
         }

@@ -1,5 +1,6 @@
 #include "measure/measure.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <charconv>
 #include <cmath>
@@ -308,28 +309,32 @@ double readLeadingNumber(std::string_view text) noexcept {
     return fromPlain(spelled).value_or(0);
 }
 
-std::string Round3Dec(double value) {
+Round3Text::Round3Text(double value) noexcept {
+    const auto put = [this](std::string_view text) {
+        std::copy(text.begin(), text.end(), text_.begin());
+        size_ = text.size();
+    };
     const double product = value * kThousandths;
-    if (std::isnan(product)) return "nan";
-    if (std::isinf(product)) return product > 0 ? "inf" : "-inf";
+    if (std::isnan(product) || std::isinf(product)) {
+        put(std::isnan(product) ? "nan" : product > 0 ? "inf" : "-inf");
+        return;
+    }
 
     // Ties to even under the default rounding mode, which nothing here changes.
     const double rounded = std::nearbyint(product);
     const bool negative = rounded < 0;
     const double magnitude = std::fabs(rounded);
+    char* last = text_.data();
+    if (negative) *last++ = '-';
 
     if (magnitude < 0x1p64) {
-        // The text is put together here and copied out once: the sign, the
-        // whole part (none when a negative value is above -1, "0" for a
-        // positive one below 1), the period and three digits.
+        // The sign, the whole part (none when a negative value is above -1,
+        // "0" for a positive one below 1), the period and three digits.
         const auto thousandths = static_cast<std::uint64_t>(magnitude);
         const std::uint64_t whole = thousandths / 1000;
         const auto fraction = static_cast<unsigned>(thousandths % 1000);
-        char buffer[1 + 20 + 4];
-        char* last = buffer;
-        if (negative) *last++ = '-';
         if (whole != 0) {
-            last = std::to_chars(last, buffer + sizeof buffer, whole).ptr;
+            last = std::to_chars(last, text_.data() + text_.size(), whole).ptr;
         } else if (!negative) {
             *last++ = '0';
         }
@@ -337,21 +342,23 @@ std::string Round3Dec(double value) {
         *last++ = static_cast<char>('0' + fraction / 100);
         *last++ = static_cast<char>('0' + fraction / 10 % 10);
         *last++ = static_cast<char>('0' + fraction % 10);
-        return std::string(buffer, last);
+        size_ = static_cast<std::size_t>(last - text_.data());
+        return;
     }
 
     // At least 20 digits, so no padding: the exact digits of the whole
     // number, the period before the last three. The largest finite double
     // has 309 integer digits.
-    char buffer[DBL_MAX_10_EXP + 1];
-    const char* const last =
-        std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::fixed, 0).ptr;
-    std::string text;
-    text.reserve(static_cast<std::size_t>(negative) + static_cast<std::size_t>(last - buffer) + 1);
-    if (negative) text += '-';
-    text.append(buffer, static_cast<std::size_t>(last - buffer));
-    text.insert(text.size() - 3, 1, '.');
-    return text;
+    last =
+        std::to_chars(last, text_.data() + text_.size() - 1, magnitude, std::chars_format::fixed, 0)
+            .ptr;
+    std::copy_backward(last - 3, last, last + 1);
+    *(last - 3) = '.';
+    size_ = static_cast<std::size_t>(last + 1 - text_.data());
+}
+
+std::string Round3Dec(double value) {
+    return std::string(Round3Text(value).view());
 }
 
 std::string writeRatio(double ratio) {
@@ -410,14 +417,23 @@ LineValues lineFromFeetInches(double feet, double inches, double ratio) noexcept
     return line;
 }
 
-FeetInchesText writeFeetInches(double feet, double inches) {
+FeetInchesDigits feetInchesDigits(double feet, double inches) noexcept {
     using namespace std::string_view_literals;
-    std::string inchesText = Round3Dec(inches);
+    FeetInchesDigits digits{Round3Text(feet), Round3Text(inches)};
     // Compared as views: a length check first, then a few bytes.
-    const std::string_view shown = inchesText;
-    if (shown == "12.000"sv) return {Round3Dec(feet + 1), "0.000"};
-    if (shown == "-12.000"sv) return {Round3Dec(feet - 1), "0.000"};
-    return {Round3Dec(feet), std::move(inchesText)};
+    if (digits.inches.view() == "12.000"sv) {
+        digits.feet = Round3Text(feet + 1);
+        digits.inches = Round3Text(0);
+    } else if (digits.inches.view() == "-12.000"sv) {
+        digits.feet = Round3Text(feet - 1);
+        digits.inches = Round3Text(0);
+    }
+    return digits;
+}
+
+FeetInchesText writeFeetInches(double feet, double inches) {
+    const FeetInchesDigits digits = feetInchesDigits(feet, inches);
+    return {std::string(digits.feet.view()), std::string(digits.inches.view())};
 }
 
 std::string writeInches64(double inches, bool withFeet) {

@@ -10,6 +10,9 @@
 // to the last bit on every compiler setting and CPU with SSE2-style doubles.
 #pragma once
 
+#include <array>
+#include <cfloat>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -101,6 +104,20 @@ double readLeadingNumber(std::string_view text) noexcept;
 // Allocates the returned text, so it may throw std::bad_alloc.
 std::string Round3Dec(double value);
 
+// Round3Dec's text held in place, for a writer of many lengths that copies
+// each text once into its own buffer: the same text, without an allocation.
+class Round3Text {
+public:
+    explicit Round3Text(double value) noexcept;
+    std::string_view view() const noexcept { return {text_.data(), size_}; }
+    operator std::string_view() const noexcept { return view(); }
+
+private:
+    // A sign, the 309 digits of the largest double and the period.
+    std::array<char, 1 + DBL_MAX_10_EXP + 1 + 1> text_;
+    std::size_t size_ = 0;
+};
+
 // A preset scale: its name as the user sees it, its ratio, the prototype
 // length that one unit of model length stands for (160 for N, "1:160"), and
 // a note: its track gauge and where it is used.
@@ -186,6 +203,12 @@ struct FeetInchesText {
 // a foot.) Infinities and NaN are written as Round3Dec writes them.
 // Allocates the returned texts, so it may throw std::bad_alloc.
 FeetInchesText writeFeetInches(double feet, double inches);
+
+// writeFeetInches's texts held in place, as Round3Text holds Round3Dec's.
+struct FeetInchesDigits {
+    Round3Text feet, inches;
+};
+FeetInchesDigits feetInchesDigits(double feet, double inches) noexcept;
 
 // Writes a length in inches as a ruler shows it, to the nearest 64th of an
 // inch.

@@ -6,10 +6,14 @@
 #include <string>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace sheet {
 namespace {
 
-constexpr std::size_t kBlock = std::size_t{1} << 20;
+constexpr std::size_t kBlock = std::size_t{1} << 18;
 
 unsigned char byteAt(const char* p) noexcept {
     return static_cast<unsigned char>(*p);
@@ -62,6 +66,41 @@ struct PlainFields {
                                               const std::array<bool, 256>& plain,
                                               std::string_view* cells, std::size_t taken,
                                               std::size_t room) noexcept {
+#if defined(__SSE2__)
+    // Sixteen bytes at a time while sixteen remain: one mask of the bytes
+    // that stop a field (the separator, CR, LF, and from 0x80 up, whose high
+    // bit the mask takes as it stands) gives every field that ends in them.
+    const __m128i separators = _mm_set1_epi8(separator);
+    const __m128i lineFeeds = _mm_set1_epi8('\n');
+    const __m128i returns = _mm_set1_epi8('\r');
+    const __m128i quotes = _mm_set1_epi8('"');
+    while (taken < room && end - p >= 16 && *p != '"') {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        auto stops = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(
+            _mm_or_si128(_mm_cmpeq_epi8(bytes, separators), _mm_cmpeq_epi8(bytes, lineFeeds)),
+            _mm_or_si128(_mm_cmpeq_epi8(bytes, returns), bytes))));
+        if (stops == 0) break;  // a field this long is left to the loop below
+        const auto quoted = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, quotes)));
+        unsigned start = 0;  // where the field being read starts in the sixteen
+        for (; stops != 0; stops &= stops - 1) {
+            const auto at = static_cast<unsigned>(__builtin_ctz(stops));
+            char* const stop = p + at;
+            if (*stop == separator) {
+                cells[taken++] = {p + start, at - start};
+                start = at + 1;
+                if (taken == room || (quoted >> start & 1) != 0) return {p + start, taken, false};
+                continue;
+            }
+            std::size_t lineBreak = 0;
+            if (*stop == '\n') lineBreak = 1;
+            if (*stop == '\r' && stop + 1 < end) lineBreak = stop[1] == '\n' ? 2 : 1;
+            if (lineBreak == 0) return {p + start, taken, false};
+            cells[taken++] = {p + start, at - start};
+            return {stop + lineBreak, taken, true};
+        }
+        p += start;
+    }
+#endif
     while (taken < room && p < end && *p != '"') {
         char* const stop = scan(plain, p, end);
         if (stop == end) break;

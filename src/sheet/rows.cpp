@@ -39,8 +39,9 @@ std::optional<double> readEither(std::string_view text) noexcept {
 
 // Whether two texts of a cell or so are the same: compared inline, eight
 // bytes at a time, then four, then a byte at a time, as each row compares
-// its Source and Scale cells with those of the rows before, where a call to
-// memcmp costs more than the few bytes.
+// its Source and Scale cells with those of the rows before (and the writer
+// its Source cell with its own word), where a call to memcmp costs more than
+// the few bytes.
 [[gnu::always_inline]] inline bool sameText(std::string_view a, std::string_view b) noexcept {
     const std::size_t size = a.size();
     if (b.size() != size) return false;
@@ -778,7 +779,7 @@ void RowWriter::append(TextBuffer& out, const RowView& row) {
                 }
             });
     if (source && !row.sourceCell.empty() && row.source == source &&
-        row.sourceCell != sources_[indexOf(*source)]) {
+        !sameText(row.sourceCell, sources_[indexOf(*source)])) {
         // The file's own word for the source, where it is not the writer's.
         const std::string_view cell = row.sourceCell;
         if (needsQuotes(cell, *quote_))

@@ -87,9 +87,9 @@ std::optional<measure::LineValues> convertRow(const RowView& row,
                                                                read(MeasureColumn::Inches), ratio);
         // All written before any goes out: a text read back right after it was
         // written waits for the stores that wrote it.
-        const std::string mm = measure::Round3Dec(values.mm);
-        const std::string modelMM = measure::Round3Dec(values.nScaleM);
-        const std::string modelInches = measure::Round3Dec(values.nScaleI);
+        const measure::Round3Text mm(values.mm);
+        const measure::Round3Text modelMM(values.nScaleM);
+        const measure::Round3Text modelInches(values.nScaleI);
         emit(MeasureColumn::Feet, text(MeasureColumn::Feet), true);
         emit(MeasureColumn::Inches, text(MeasureColumn::Inches), true);
         emit(MeasureColumn::MM, mm, false);
@@ -103,14 +103,13 @@ std::optional<measure::LineValues> convertRow(const RowView& row,
             : *source == MeasureColumn::MM      ? measure::lineFromMM(typed, ratio)
             : *source == MeasureColumn::NScaleM ? measure::lineFromNScaleM(typed, ratio)
                                                 : measure::lineFromNScaleI(typed, ratio);
-        const measure::FeetInchesText feetInches =
-            measure::writeFeetInches(values.feet, values.inches);
+        const measure::FeetInchesDigits feetInches =
+            measure::feetInchesDigits(values.feet, values.inches);
         // The two lengths other than the source, left to right, likewise
         // written before any text goes out.
-        const std::string first =
-            measure::Round3Dec(*source == MeasureColumn::MM ? values.nScaleM : values.mm);
-        const std::string second =
-            measure::Round3Dec(*source == MeasureColumn::NScaleI ? values.nScaleM : values.nScaleI);
+        const measure::Round3Text first(*source == MeasureColumn::MM ? values.nScaleM : values.mm);
+        const measure::Round3Text second(*source == MeasureColumn::NScaleI ? values.nScaleM
+                                                                           : values.nScaleI);
         emit(MeasureColumn::Feet, feetInches.feet, false);
         emit(MeasureColumn::Inches, feetInches.inches, false);
         const std::string_view written[] = {first, second};
@@ -414,11 +413,18 @@ public:
     }
 
 private:
-    // Two loads and two stores of 4 or 8 bytes that overlap in the middle, or
-    // up to three of single bytes, for a short text; memcpy for a long one.
+    // Two loads and two stores of 4, 8 or 16 bytes that overlap in the
+    // middle, or up to three of single bytes, for a short text; memcpy for a
+    // long one.
     [[gnu::always_inline]] static void copy(char* to, const char* from, std::size_t size) noexcept {
-        if (size > 16) {
+        if (size > 32) {
             std::memcpy(to, from, size);
+        } else if (size > 16) {
+            std::array<char, 16> head, tail;
+            std::memcpy(head.data(), from, 16);
+            std::memcpy(tail.data(), from + size - 16, 16);
+            std::memcpy(to, head.data(), 16);
+            std::memcpy(to + size - 16, tail.data(), 16);
         } else if (size >= 8) {
             std::uint64_t head, tail;
             std::memcpy(&head, from, 8);
@@ -492,7 +498,7 @@ private:
     std::array<std::string, kColumnCount> ends_;
     std::array<std::string, kColumnCount - 1> sources_;  // each Source word, unquoted
     std::string scaleEnd_;  // the separator, the Scale cell and the line end
-    std::string blank_;  // a blank line
+    std::string blank_;     // a blank line
     std::size_t blanksHeld_ = 0;
 };
 

@@ -91,7 +91,9 @@ std::optional<Field> fieldNamed(std::string_view name, bool columnsOnly = false)
 namespace detail {
 // The blanks around a name or a cell (space, tab, CR, LF, VT, FF), and the
 // text without them: what every reader of the sheet ignores.
-bool isBlank(char c) noexcept;
+constexpr bool isBlank(char c) noexcept {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+}
 std::string_view trimmed(std::string_view text) noexcept;
 }  // namespace detail
 
