@@ -106,7 +106,7 @@ struct ShownLine {
     std::optional<measure::LineValues> values;
     // The typed numeric boxes whose text holds more than blanks yet is no
     // number (readNumber): "3' 6 1/2\"", "25.4 mm", "1,5" under a decimal
-    // point. They count as 0, as every such text always has.
+    // point. They count as 0, as a box that reads as no number does everywhere.
     std::array<bool, kColumnCount> unreadable{};
 
     const std::string& operator[](MeasureColumn column) const { return text[indexOf(column)]; }

@@ -1,7 +1,7 @@
-// What a line of the sheet becomes at another scale. The window's Scale menu,
-// its Compare Scales panel and the batch conversion's --to-scale all ask
-// here, so that a line means one thing wherever it is shown at another
-// scale.
+// What a line of the sheet becomes at another scale. The document's Convert
+// Scale (the Scale menu's choice to convert), the Compare Scales panel and
+// the batch conversion's --to-scale all ask here, so that a line means one
+// thing wherever it is shown at another scale.
 #pragma once
 
 #include "sheet/line.h"

@@ -34,8 +34,9 @@ private:
 // Whether the file at path holds anything else than it did when `known` was
 // taken: when its size, time or identity differ, its bytes are read to
 // compare their digest (a file only touched is unchanged). A file that is
-// gone, or cannot be read, counts as unchanged: a save overwrites nothing of
-// another's there.
+// gone counts as unchanged: a save overwrites nothing of another's there.
+// One that cannot be read counts as changed, since nothing shows that it
+// is not.
 bool changedSince(const std::string& path, const FileStamp& known);
 
 }  // namespace sheet
