@@ -55,17 +55,15 @@ RATIOS = [
     Ratio("readMeasure", "measure_bench", "BM_ReadMeasure", "BM_FromCharsBaseline", 2),
     Ratio("readLeadingNumber", "measure_bench", "BM_ReadLeadingNumber", "BM_FromCharsBaseline", 2),
     # velmora --convert of 1,000,000 lines, file to file, against the same
-    # reads, conversions and Round3Dec calls on texts in memory. The CSV
-    # reader scans a byte at a time rather than with SIMD code of its own,
-    # which is simpler to keep right; the target allows for the time that
-    # costs. The conversion's CPU time includes the kernel's copies of the
-    # bytes read and written (about a tenth of it here), and the check that
-    # every source is a number that converts within range. The fsync that
-    # has the output on disk before it replaces the old file adds wall time
-    # (about 60 ms here) but next to no CPU time of the process, as the
-    # kernel's own threads write the pages back.
+    # reads, conversions and Round3Dec calls on texts in memory. The
+    # conversion's CPU time includes the kernel's copies of the bytes read
+    # and written and the replacing of the old output (about a seventh of it
+    # here), and the check that every source is a number that converts within
+    # range. The fsync that has the output on disk before it replaces the old
+    # file adds wall time (about 60 ms here) but little CPU time of the
+    # process, as the kernel's own threads write most pages back.
     Ratio("--convert of 1,000,000 lines", "sheet_bench", "BM_ConvertFile",
-          "BM_ConvertFileBaseline", 2.5),
+          "BM_ConvertFileBaseline", 2),
     # One keystroke in a numeric box: its change event converts and writes
     # the line and the status bar, against setting the five texts of a line
     # on plain QLineEdits.
