@@ -58,7 +58,6 @@ constexpr int kJournalMessageMs = 30000;
 
 namespace {
 
-// Whether another program changed the file since `stamp` was taken of it.
 // A start that has nothing to read: the window is ready at once.
 QFuture<bool> started() {
     QPromise<bool> promise;
@@ -68,6 +67,7 @@ QFuture<bool> started() {
     return promise.future();
 }
 
+// Whether another program changed the file since `stamp` was taken of it.
 bool changedSince(const QString& path, const std::optional<sheet::FileStamp>& stamp) {
     return !stamp || sheet::changedSince(QFile::encodeName(path).toStdString(), *stamp);
 }
