@@ -144,7 +144,7 @@ private slots:
         for (int row = 1; row <= 9; ++row)
             list += QStringLiteral("wagon %1,%2\r\n").arg(row).arg(row * 100);
         const QString file = write(QStringLiteral("layout.csv"), "\xEF\xBB\xBF" + list.toUtf8());
-        QVERIFY(window->openFile(file));
+        QVERIFY(finished(window->openFile(file)));
 
         QCOMPARE(measures()->lineCount(), 9);
         QCOMPARE(texts(0), (QStringList{"0.000", "3.937", "100", "0.625", "0.025", "wagon 1"}));
@@ -165,7 +165,7 @@ private slots:
         typeInto(Column::MM, 9, QStringLiteral("5"));
         const QString file =
             write(QStringLiteral("ho.csv"), QByteArray(kHeader) + ",,,,1,,Model inches,1:87.1\n");
-        QVERIFY(window->openFile(file));
+        QVERIFY(finished(window->openFile(file)));
         QCOMPARE(measures()->lineCount(), 10);  // lines are never removed
         for (int line = 1; line < 10; ++line) QVERIFY(measures()->lineIsBlank(line));
         QCOMPARE(measures()->lblNScaleT->text(), "HO 1:87.1");
@@ -195,10 +195,10 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(QString, message);
         fillThreeLines();
-        QVERIFY(window->saveTo(path(QStringLiteral("mine.csv"))));
+        QVERIFY(finished(window->saveTo(path(QStringLiteral("mine.csv")))));
         const QStringList before = texts(0) + texts(2) + texts(3);
         const int steps = window->undoStack()->count();
-        QVERIFY(!window->openFile(write(QStringLiteral("layout.csv"), bytes)));
+        QVERIFY(!finished(window->openFile(write(QStringLiteral("layout.csv"), bytes))));
         const QString shown = takeMessage();
         QVERIFY2(shown.endsWith(message) || shown.contains(message), qPrintable(shown));
         QCOMPARE(texts(0) + texts(2) + texts(3), before);
@@ -208,7 +208,7 @@ private slots:
     }
 
     void a_missing_file_says_so() {
-        QVERIFY(!window->openFile(path(QStringLiteral("nowhere.csv"))));
+        QVERIFY(!finished(window->openFile(path(QStringLiteral("nowhere.csv")))));
         QVERIFY(takeMessage().contains(QLatin1String("nowhere.csv")));
         QCOMPARE(window->windowTitle(), "Velmora");
     }
@@ -219,7 +219,7 @@ private slots:
         QByteArray bytes = "Millimetres,Information\n";
         for (int line = 1; line <= sheet::kMaxLines; ++line)
             bytes += QByteArray::number(line * 10) + ",wagon " + QByteArray::number(line) + '\n';
-        QVERIFY(window->openFile(write(QStringLiteral("long.csv"), bytes)));
+        QVERIFY(finished(window->openFile(write(QStringLiteral("long.csv"), bytes))));
         QCOMPARE(measures()->lineCount(), sheet::kMaxLines);
         QVERIFY(!measures()->cmdAdd->isEnabled());
         // Boxes stand only for the lines in view.
@@ -281,7 +281,7 @@ private slots:
         fillThreeLines();
         QCOMPARE(window->windowTitle(), "Velmora");
         const QString file = path(QStringLiteral("sheet.csv"));
-        QVERIFY(window->saveTo(file));
+        QVERIFY(finished(window->saveTo(file)));
         QCOMPARE(read(file), QByteArray(kHeader) +
                                  "3.000,3.370,1000,6.250,0.246,,Millimetres,1:160\n"
                                  ",,,,,,,1:160\n"
@@ -293,7 +293,7 @@ private slots:
         QVERIFY(window->isWindowModified());
         // Ctrl+S saves to the same file.
         QTest::keyClick(box(Column::Label, 0), Qt::Key_S, Qt::ControlModifier);
-        QVERIFY(!window->isWindowModified());
+        QTRY_VERIFY(!window->isWindowModified());
         QVERIFY(read(file).contains(",x,Millimetres,1:160\n"));
     }
 
@@ -320,7 +320,7 @@ private slots:
             file = QString::fromStdString((disk->folder() / "kept.csv").string());
         }
         fillThreeLines();
-        QVERIFY(window->saveTo(file));
+        QVERIFY(finished(window->saveTo(file)));
         const QByteArray saved = read(file);
         for (int line = 4; line < 40; ++line) {
             if (line >= measures()->lineCount()) measures()->addLine();
@@ -339,6 +339,7 @@ private slots:
             setrlimit(RLIMIT_FSIZE, &small);
         }
         QTest::keyClick(box(Column::Label, 39), Qt::Key_S, Qt::ControlModifier);
+        QTRY_VERIFY(!window->files().saving());
         if (!disk) {
             setrlimit(RLIMIT_FSIZE, &before);
             std::signal(SIGXFSZ, SIG_DFL);
@@ -382,16 +383,16 @@ private slots:
         QFETCH(QString, message);
         const QString file = path(QStringLiteral("kept.csv"));
         typeInto(Column::MM, 0, QStringLiteral("1000"));
-        QVERIFY(window->saveTo(file));
+        QVERIFY(finished(window->saveTo(file)));
         const QByteArray saved = read(file);
         typeInto(static_cast<Column>(column), 1, typed);
-        QVERIFY(!window->save());
+        QVERIFY(!finished(window->save()));
         QCOMPARE(takeMessage(), message);
         QCOMPARE(read(file), saved);
         QVERIFY(window->isWindowModified());
         // Cleared, the line is no obstacle.
         QTest::keyClick(box(static_cast<Column>(column), 1), Qt::Key_Escape);
-        QVERIFY(window->save());
+        QVERIFY(finished(window->save()));
         QVERIFY(!window->isWindowModified());
     }
 
@@ -413,13 +414,13 @@ private slots:
             QVERIFY(cancel != nullptr);
             cancel->click();
         });
-        QVERIFY(!window->openFile(file));
+        QVERIFY(!finished(window->openFile(file)));
         QVERIFY(handled);
         QCOMPARE(QApplication::activeModalWidget(), nullptr);
         QCOMPARE(texts(0).at(2), QStringLiteral("1000"));
         QVERIFY(window->document().filePath().isEmpty());
         // Left alone, the same reading opens the whole file.
-        QVERIFY(window->openFile(file));
+        QVERIFY(finished(window->openFile(file)));
         QCOMPARE(window->document().model().lineCount() >= 32767, true);
         QCOMPARE(window->document().model().line(32766).typed, std::string("32767"));
     }
@@ -429,7 +430,7 @@ private slots:
     void an_open_error_quotes_the_file_safely() {
         const QString file = write(QStringLiteral("odd.csv"),
                                    "Millimetres,<h1>big</h1>" + QByteArray(1000000, 'x') + "\n");
-        QVERIFY(!window->openFile(file));
+        QVERIFY(!finished(window->openFile(file)));
         auto* message = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         QVERIFY(message != nullptr);
         QCOMPARE(message->textFormat(), Qt::PlainText);
@@ -450,11 +451,11 @@ private slots:
         QVERIFY(read(file).contains("\n1016,,309676.800,"));
 
         open(QLocale(QLocale::German, QLocale::Germany));
-        QVERIFY(window->openFile(file));
+        QVERIFY(finished(window->openFile(file)));
         QCOMPARE(box(Column::MM, 0)->text(), "25,4");
         QCOMPARE(box(Column::Feet, 1)->text(), "1016");
         open(QLocale::c());
-        QVERIFY(window->openFile(file));
+        QVERIFY(finished(window->openFile(file)));
         QCOMPARE(box(Column::MM, 0)->text(), "25.4");
         QCOMPARE(box(Column::Inches, 0)->text(), "1.000");
     }
@@ -470,7 +471,7 @@ private slots:
         QCOMPARE(sheet::convertFile(file.toStdString(), std::nullopt, 160, converted).status, 0);
         const sheet::ReadResult result = sheet::readSheet(converted.str(), "out", 160, {});
         QVERIFY(result.sheet);
-        QVERIFY(window->openFile(file));
+        QVERIFY(finished(window->openFile(file)));
         for (std::size_t line = 0; line < std::size(rows); ++line) {
             QStringList written;
             for (const std::string& text :
@@ -508,16 +509,18 @@ private slots:
         QFETCH(bool, closed);
         QFETCH(bool, saved);
         const QString file = path(QStringLiteral("asked.csv"));
-        QVERIFY(window->saveTo(file));
+        QVERIFY(finished(window->saveTo(file)));
         bool asked = false;
         answerWith(QMessageBox::Cancel, &asked);
         QVERIFY(window->close());  // nothing changed since the save
         QVERIFY(!asked);
         open();
-        QVERIFY(window->openFile(file));
+        QVERIFY(finished(window->openFile(file)));
         typeInto(Column::MM, 0, QStringLiteral("1000"));
         answerWith(static_cast<QMessageBox::StandardButton>(answer), &asked);
-        QCOMPARE(window->close(), closed);
+        // A save the answer starts closes the window once it is done.
+        QCOMPARE(window->close(), closed && answer != QMessageBox::Save);
+        QTRY_COMPARE(window->isHidden(), closed);
         QVERIFY(asked);
         QCOMPARE(read(file).contains("1000"), saved);
     }
@@ -540,7 +543,7 @@ private slots:
         QFETCH(bool, theirsInFile);
         QFETCH(bool, oursInFile);
         const QString file = write(QStringLiteral("shared.csv"), "Millimetres\n1000\n");
-        QVERIFY(window->openFile(file));
+        QVERIFY(finished(window->openFile(file)));
         typeInto(Column::MM, 1, QStringLiteral("2000"));
         {
             QFile other(file);
@@ -550,15 +553,19 @@ private slots:
         QTRY_VERIFY(window->statusBar()->currentMessage().contains(
             QStringLiteral("shared.csv was changed by another program")));
 
+        // The question comes once the look at the file has answered.
         bool asked = false;
-        QTimer::singleShot(0, this, [&] {
+        QTimer look;
+        connect(&look, &QTimer::timeout, this, [&] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (box == nullptr) return;
+            if (box == nullptr || asked) return;
             asked = true;
             for (QAbstractButton* button : box->buttons())
                 if (button->text().remove(u'&') == answer) button->click();
         });
-        QCOMPARE(window->save(), answer == QStringLiteral("Overwrite"));
+        look.start(10);
+        QCOMPARE(finished(window->save()), answer == QStringLiteral("Overwrite"));
+        look.stop();
         QVERIFY(asked);
         QCOMPARE(read(file).contains("3000"), theirsInFile);
         QCOMPARE(read(file).contains("2000"), oursInFile);
@@ -573,7 +580,7 @@ private slots:
     // read from: Save does not ask.
     void a_file_touched_but_unchanged_saves_without_asking() {
         const QString file = write(QStringLiteral("touched.csv"), "Millimetres\n1000\n");
-        QVERIFY(window->openFile(file));
+        QVERIFY(finished(window->openFile(file)));
         typeInto(Column::MM, 1, QStringLiteral("2000"));
         {
             QFile same(file);
@@ -583,10 +590,10 @@ private slots:
         }
         bool asked = false;
         answerWith(QMessageBox::Cancel, &asked);
-        QVERIFY(window->save());
+        QVERIFY(finished(window->save()));
         QVERIFY(!asked);
         typeInto(Column::MM, 2, QStringLiteral("3000"));
-        QVERIFY(window->save());
+        QVERIFY(finished(window->save()));
         QVERIFY(!asked);
         QVERIFY(read(file).contains("3000"));
     }
@@ -631,6 +638,7 @@ private slots:
             QTest::keyClick(name, Qt::Key_Return);
         });
         window->saveAsAction->trigger();
+        QTRY_VERIFY(!window->files().saving());
         QVERIFY2(question.contains(QLatin1String("layout.csv")), qPrintable(question));
         QCOMPARE(dialogStayed, !replaced);
         QCOMPARE(read(existing).contains("1000"), replaced);
@@ -690,7 +698,7 @@ private slots:
             typeInto(Column::MM, 0, QStringLiteral("25.4"));
         } else {
             theirs = write(QStringLiteral("theirs.csv"), opened);
-            QVERIFY(window->openFile(theirs));
+            QVERIFY(finished(window->openFile(theirs)));
         }
         QStringList offered;
         QString cameSelected;
@@ -728,6 +736,7 @@ private slots:
             QTest::keyClick(name, Qt::Key_Return);
         });
         window->saveAsAction->trigger();
+        QTRY_VERIFY(!window->files().saving());
         QCOMPARE(offered, (QStringList{semicolonKind(), commaKind(), anyFile()}));
         QCOMPARE(cameSelected, selected);
 
@@ -739,7 +748,7 @@ private slots:
         if (!theirs.isEmpty()) QCOMPARE(read(theirs), opened);
 
         typeInto(Column::Feet, 1, QStringLiteral("1.5"));
-        QVERIFY(window->save());
+        QVERIFY(finished(window->save()));
         // 1.5 feet, in the file's decimal sign and separator.
         const char decimal = row.at(1);
         QByteArray more;
@@ -764,17 +773,19 @@ private slots:
         QFETCH(bool, opens);
         QFETCH(bool, saved);
         const QString file = path(QStringLiteral("asked.csv"));
-        QVERIFY(window->saveTo(file));
+        QVERIFY(finished(window->saveTo(file)));
         bool asked = false;
         bool fileDialog = false;
-        const auto catchFileDialog = [&] {
-            QTimer::singleShot(0, this, [&] {
-                if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
-                    fileDialog = true;
-                    dialog->reject();
-                }
-            });
-        };
+        // The dialog comes at once, or once the save the answer started is done.
+        QTimer look;
+        connect(&look, &QTimer::timeout, this, [&] {
+            if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+                fileDialog = true;
+                look.stop();
+                dialog->reject();
+            }
+        });
+        const auto catchFileDialog = [&] { look.start(10); };
         // Nothing changed since the save: no question, straight to the dialog.
         catchFileDialog();
         window->openAction->trigger();
@@ -791,7 +802,8 @@ private slots:
         });
         window->openAction->trigger();
         QVERIFY(asked);
-        QCOMPARE(fileDialog, opens);
+        QTRY_COMPARE(fileDialog, opens);
+        QTRY_VERIFY(!window->files().saving());
         QCOMPARE(read(file).contains("1000"), saved);
         QCOMPARE(box(Column::MM, 0)->text(), "1000");
     }
@@ -824,7 +836,7 @@ private slots:
             box(Column::MM, line)->setText(QString::number(line * 10 + 1));
         }
         box(Column::Label, 117)->setText(QStringLiteral("last wagon"));
-        QVERIFY(window->saveTo(path(QStringLiteral("printed.csv"))));
+        QVERIFY(finished(window->saveTo(path(QStringLiteral("printed.csv")))));
 
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
@@ -992,12 +1004,12 @@ private slots:
 
     void undo_brings_back_the_sheet_an_open_replaced() {
         fillThreeLines();
-        QVERIFY(window->saveTo(path(QStringLiteral("mine.csv"))));
+        QVERIFY(finished(window->saveTo(path(QStringLiteral("mine.csv")))));
         typeInto(Column::MM, 1, QStringLiteral("5"));
         const QStringList before = texts(0) + texts(1) + texts(2) + texts(3);
         const QString other = write(QStringLiteral("other.csv"),
                                     QByteArray(kHeader) + ",,,,1,,Model inches,1:87.1\n");
-        QVERIFY(window->openFile(other));
+        QVERIFY(finished(window->openFile(other)));
         QCOMPARE(window->undoAction->text(), "Undo Open");
         window->undoAction->trigger();
         QCOMPARE(texts(0) + texts(1) + texts(2) + texts(3), before);
@@ -1024,7 +1036,7 @@ private slots:
     }
 
     void clearing_what_is_blank_is_nothing_to_undo() {
-        QVERIFY(window->saveTo(path(QStringLiteral("blank.csv"))));
+        QVERIFY(finished(window->saveTo(path(QStringLiteral("blank.csv")))));
         QTest::keyClick(box(Column::MM, 2), Qt::Key_Escape);
         QTest::mouseClick(measures()->cmdClearAll, Qt::LeftButton);
         QCOMPARE(window->undoStack()->count(), 0);
@@ -1047,7 +1059,7 @@ private slots:
         QTest::keyClick(box(Column::MM, 0), Qt::Key_Escape);
         QCOMPARE(window->undoAction->text(), "Undo Clear Line");
         const QString file = write(QStringLiteral("named.csv"), "Millimetres\n25.4\n");
-        QVERIFY(window->openFile(file));
+        QVERIFY(finished(window->openFile(file)));
         QCOMPARE(window->undoAction->text(), "Undo Open");
         window->undoAction->trigger();
         QCOMPARE(window->undoAction->text(), "Undo Clear Line");

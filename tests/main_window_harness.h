@@ -3,7 +3,10 @@
 // user's.
 #pragma once
 
+#include "window/FileActions.h"
 #include "window/MainWindow.h"
+
+#include "file_jobs.h"
 
 #include <QApplication>
 #include <QSettings>

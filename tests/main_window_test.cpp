@@ -706,7 +706,7 @@ private slots:
                 "Feet,Inches,Millimetres,Model millimetres,Model inches,Information,Source,"
                 "Scale\n10,,,,,,Feet,1:26\n");
         }
-        QVERIFY(window->openFile(file));
+        QVERIFY(finished(window->openFile(file)));
         QCOMPARE(measures()->lblNScaleT->text(), "My garden line 1:26");
         QVERIFY(actionNamed(*window, QStringLiteral("My garden line 1:26"))->isChecked());
     }
@@ -986,7 +986,7 @@ private slots:
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("Millimetres,Scale\n1000,1:87.1\n");
         file.close();
-        QVERIFY(window->openFile(file.fileName()));
+        QVERIFY(finished(window->openFile(file.fileName())));
         QCOMPARE(window->scale().ratio, 87.1);
         open();
         QCOMPARE(window->scale().ratio, 48.0);
@@ -1070,7 +1070,7 @@ private slots:
                 QVERIFY(out.open(QIODevice::WriteOnly));
                 out.write("Millimetres,Scale\n1000,1:" + ratio.toLatin1() + "\n");
                 out.close();
-                QVERIFY(window->openFile(path));
+                QVERIFY(finished(window->openFile(path)));
             } else {
                 choose(step);
             }

@@ -316,7 +316,7 @@ private slots:
         QFETCH(QString, named);
         for (int line = 0; line < 150; ++line)
             setLine(line, Column::MM, QString::number(line * 10 + 1));
-        if (!file.isEmpty()) QVERIFY(window->saveTo(path(file)));
+        if (!file.isEmpty()) QVERIFY(finished(window->saveTo(path(file))));
         print();
         const QStringList pages = pagesText();
         QVERIFY2(pages.size() >= 3, qPrintable(QString::number(pages.size())));
@@ -365,7 +365,7 @@ private slots:
         QFETCH(PrinterSetup, setup);
         QFETCH(double, margin);
         // Long numbers and notes reach for the right edge.
-        QVERIFY(window->saveTo(path(QStringLiteral("a file with a long name.csv"))));
+        QVERIFY(finished(window->saveTo(path(QStringLiteral("a file with a long name.csv")))));
         for (int line = 0; line < 60; ++line) {
             setLine(line, line % 2 ? Column::MM : Column::NScaleI,
                     QStringLiteral("12345678901234567890.%1").arg(line));

@@ -71,7 +71,7 @@ class RecoveryTest : public QObject, private MainWindowHarness {
     // A window as the program starts one: its journal in the test's folder.
     void restart(const QString& file = {}, const QLocale& locale = QLocale::c()) {
         open(locale);
-        window->start(file, folder());
+        finished(window->start(file, folder()));
     }
 
     // Types over what the box holds.
@@ -179,7 +179,7 @@ private slots:
         typeLines();
         window->quitAction->trigger();
         QVERIFY(window->isHidden());
-        QVERIFY(!journalIn(folder()).isEmpty());
+        QTRY_VERIFY(!journalIn(folder()).isEmpty());
 
         restart();
         verifyTypedLines();
@@ -191,7 +191,7 @@ private slots:
         // Emptied, it is not kept.
         window->clearAllAction->trigger();
         QVERIFY(window->close());
-        QVERIFY(journalIn(folder()).isEmpty());
+        QTRY_VERIFY(journalIn(folder()).isEmpty());
         restart();
         QVERIFY(window->document().model().isBlank());
     }
@@ -221,10 +221,10 @@ private slots:
         restart({}, typedUnder);
         typeInto(MeasureColumn::MM, 0, typed);
         window->quitAction->trigger();
-        QVERIFY(!journalIn(folder()).isEmpty());
+        QTRY_VERIFY(!journalIn(folder()).isEmpty());
         restart({}, backUnder);
         const QString path = directory->filePath(QStringLiteral("back.csv"));
-        QVERIFY(window->saveTo(path));
+        QVERIFY(finished(window->saveTo(path)));
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray bytes = file.readAll();
@@ -253,7 +253,7 @@ private slots:
         QVERIFY(window->isWindowModified());
         QVERIFY(window->statusBar()->currentMessage().contains(QStringLiteral("stopped")));
         // Saved, nothing is left to recover.
-        QVERIFY(window->save());
+        QVERIFY(finished(window->save()));
         QTRY_VERIFY(journalIn(folder()).isEmpty());
     }
 
@@ -293,7 +293,8 @@ private slots:
         QVERIFY(button != nullptr);
         QTest::mouseClick(button, Qt::LeftButton);
         QTRY_VERIFY(openMessageBox() == nullptr);
-        QCOMPARE(measures()->box(MeasureColumn::Feet, 0)->text(), feet);
+        // The saved file opens once it is read.
+        QTRY_COMPARE(measures()->box(MeasureColumn::Feet, 0)->text(), feet);
         QCOMPARE(window->filePath(), path);
         QCOMPARE(window->document().isModified(), answer == QStringLiteral("Recover Changes"));
         window->journal()->flush();

@@ -199,7 +199,7 @@ private slots:
 
         // Save, then Open.
         const QString saved = path(QStringLiteral("saved.csv"));
-        QVERIFY(window->saveTo(saved));
+        QVERIFY(finished(window->saveTo(saved)));
         QCOMPARE(opened(saved, &ratio), expected);
         QCOMPARE(ratio, made.ratio);
 

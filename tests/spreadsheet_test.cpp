@@ -6,6 +6,7 @@
 // there: without it the test fails rather than pass unseen.
 #include "app/application.h"
 #include "document/Document.h"
+#include "file_jobs.h"
 #include "window/MainWindow.h"
 #include "window/frmMeasure.h"
 
@@ -131,7 +132,7 @@ private slots:
         typeInto(MeasureColumn::Label, 0, note);
         typeInto(MeasureColumn::Feet, 1, "3" + point + "5");
         const QString csv = folder.filePath(QStringLiteral("sheet.csv"));
-        QVERIFY(main.saveTo(csv));
+        QVERIFY(finished(main.saveTo(csv)));
         QFile saved(csv);
         QVERIFY(saved.open(QIODevice::ReadOnly));
         const QStringList lines = QString::fromUtf8(saved.readAll()).split(u'\n');

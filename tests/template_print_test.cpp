@@ -381,7 +381,7 @@ private slots:
         setLine(3, Column::Inches, QStringLiteral("6"));
         for (int line = 4; line < 16; ++line)
             setLine(line, Column::NScaleI, QString::number(line * 0.75));
-        QVERIFY(window->saveTo(path(QStringLiteral("yard.csv"))));
+        QVERIFY(finished(window->saveTo(path(QStringLiteral("yard.csv")))));
         const QString fromWindow = printWindow(QStringLiteral("window.pdf"));
         const QString fromCommand = path(QStringLiteral("command.pdf"));
         QCOMPARE(runProgram({QStringLiteral("--templates"), path(QStringLiteral("yard.csv")),

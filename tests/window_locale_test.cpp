@@ -5,6 +5,7 @@
 #include "toolkit/LineBox.h"
 #include "window/ColumnHeadings.h"
 #include "window/FaultText.h"
+#include "window/FileActions.h"
 #include "window/MainWindow.h"
 #include "window/NumberFormat.h"
 #include "window/TypingHint.h"
@@ -496,6 +497,7 @@ private slots:
             QTest::keyClick(name, Qt::Key_Return);
         });
         main.saveAction->trigger();
+        QTRY_VERIFY(!main.files().saving());
         // Semicolons and decimal commas first, then commas and points.
         QCOMPARE(selected, decimalComma ? 0 : 1);
         const QString path = folder.filePath(QStringLiteral("new.csv"));

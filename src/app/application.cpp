@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QFutureWatcher>
 #include <QGuiApplication>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -68,8 +69,13 @@ int run(int argc, char* argv[], const ShownHook& shown) {
     QSettings settings;
     MainWindow window(settings);
     window.show();
-    const bool opened = window.start(command.sheetFile, recovery::defaultFolder());
-    if (shown) shown(window, opened);
+    const QFuture<bool> opened = window.start(command.sheetFile, recovery::defaultFolder());
+    QFutureWatcher<bool> starting;
+    if (shown) {
+        QObject::connect(&starting, &QFutureWatcherBase::finished, &window,
+                         [&] { shown(window, opened.result()); });
+        starting.setFuture(opened);
+    }
     return QApplication::exec();
 }
 

@@ -15,15 +15,15 @@ class QWidget;
 namespace app {
 
 // Called once the window is shown and the sheet file of the command line, if
-// any, has been opened or refused (opened is false then), before the event
-// loop starts: nothing has been painted yet.
+// any, has been opened or refused (opened is false then), from the event
+// loop: the file is read while the window goes on.
 using ShownHook = std::function<void(QWidget& window, bool opened)>;
 
 // The whole program: --help, --version, --convert and --templates without a
 // window, and
 // otherwise the main window with the sheet file named, until it is closed.
-// Gives the exit status. `shown`, when set, sees the window before its first
-// paint; main() passes none.
+// Gives the exit status. `shown`, when set, sees the window once it has
+// started; main() passes none.
 int run(int argc, char* argv[], const ShownHook& shown = {});
 
 // True when the command line asks for --help, --help-all or --version (or

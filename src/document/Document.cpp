@@ -216,6 +216,7 @@ Document::Document(measure::NumberFormat notation, int maxLines, double ratio,
     chosenRatio_ = model_.ratio();
     undo_.setUndoLimit(kMaxSteps);
     connect(&undo_, &QUndoStack::indexChanged, this, [this] {
+        ++moves_;
         if (const std::optional<bool> clean = std::exchange(cleanAfterStep_, std::nullopt))
             *clean ? undo_.setClean() : undo_.resetClean();
     });
@@ -439,20 +440,35 @@ std::optional<sheet::Fault> Document::saveTo(const QString& path) {
 }
 
 std::optional<sheet::Fault> Document::saveTo(const QString& path, const sheet::Dialect& dialect) {
-    if (std::optional<sheet::Fault> unwritable = sheet::unwritableFault(model_.sheet()))
-        return unwritable;
-    sheet::FileStamp written;
-    if (std::optional<sheet::Fault> failure = sheet::saveSheetFile(
-            QFile::encodeName(path).toStdString(), model_.sheet(), dialect, headings_, &written))
-        return failure;
+    return wrote(path, dialect, writer(path, dialect)());
+}
+
+std::function<Document::Written()> Document::writer(const QString& path,
+                                                    const sheet::Dialect& dialect) {
+    // Typing after this is a step of its own, which leaves the sheet unsaved.
     endTyping();
+    return [file = QFile::encodeName(path).toStdString(), sheet = model_.sheet(), dialect,
+            headings = headings_, moves = moves_] {
+        Written written{{}, {}, headings, moves};
+        written.fault = sheet::unwritableFault(sheet);
+        if (!written.fault)
+            written.fault = sheet::saveSheetFile(file, sheet, dialect, headings, &written.stamp);
+        return written;
+    };
+}
+
+std::optional<sheet::Fault> Document::wrote(const QString& path, const sheet::Dialect& dialect,
+                                            Written written) {
+    if (written.fault) return written.fault;
     ++saves_;
     QString saved = path;
     sheet::Dialect kept = dialect;
-    sheet::Headings headings = headings_;
-    std::optional<sheet::FileStamp> stamp = written;
-    swapFile(saved, kept, headings, stamp);
-    undo_.setClean();
+    std::optional<sheet::FileStamp> stamp = written.stamp;
+    swapFile(saved, kept, written.headings, stamp);
+    if (written.moves == moves_)
+        undo_.setClean();
+    else
+        undo_.resetClean();
     return std::nullopt;
 }
 

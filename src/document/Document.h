@@ -140,6 +140,22 @@ public:
     // The same in `dialect`, which the sheet keeps for the saves after this
     // one once the file is written (a failure keeps the dialect it had).
     std::optional<sheet::Fault> saveTo(const QString& path, const sheet::Dialect& dialect);
+    // The same in two halves, so that the writing may run on another thread
+    // while the window goes on: writer() ends the typing step and takes the
+    // sheet as it is now, and gives the writing, which touches nothing of the
+    // document; wrote() then makes the file the sheet's (in `dialect`) or
+    // gives the fault. The sheet is saved only when no step was done or
+    // undone between the two halves; otherwise it stays unsaved, and no
+    // undo brings it back to saved until the next save.
+    struct Written {
+        std::optional<sheet::Fault> fault;
+        sheet::FileStamp stamp;
+        sheet::Headings headings;
+        unsigned moves = 0;  // the stack's moves when the writing was taken
+    };
+    std::function<Written()> writer(const QString& path, const sheet::Dialect& dialect);
+    std::optional<sheet::Fault> wrote(const QString& path, const sheet::Dialect& dialect,
+                                      Written written);
 
     // Makes the sheet what a journal kept of it: its lines (typed in
     // `notation`, which may be another locale's), its scale and its file,
@@ -214,4 +230,6 @@ private:
     // Files saved so far: an Open's undo knows from it whether the sheet it
     // brings back may still be as its file holds it.
     unsigned saves_ = 0;
+    // Times the undo stack moved (a step done, undone or redone).
+    unsigned moves_ = 0;
 };

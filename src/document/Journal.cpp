@@ -318,9 +318,9 @@ void Journal::flush() {
 void Journal::close() {
     timer_.stop();
     disconnect(&document_, nullptr, this, nullptr);
+    // The writer finishes the last write while the window goes; the lock is
+    // let go once it has (~Journal).
     post({toKeep(true)});
-    flush();
-    lock_.reset();
 }
 
 bool Journal::lock() {

@@ -96,7 +96,8 @@ public:
     void adopt(Orphan orphan);
     // The window closes: the journal is written one last time and kept when
     // the sheet has something to come back to (a sheet without a file that is
-    // not blank), and removed otherwise; then it is let go.
+    // not blank), and removed otherwise. Returns at once; the destructor
+    // waits for that write and then lets the journal go.
     void close();
     // Waits until everything changed so far is on the disk (or has failed).
     void flush();

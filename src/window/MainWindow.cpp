@@ -30,6 +30,7 @@
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QPromise>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -56,6 +57,15 @@ constexpr int kJournalMessageMs = 30000;
 }  // namespace
 
 namespace {
+
+// A start that has nothing to read: the window is ready at once.
+QFuture<bool> started() {
+    QPromise<bool> promise;
+    promise.start();
+    promise.addResult(true);
+    promise.finish();
+    return promise.future();
+}
 
 // Whether another program changed the file since `stamp` was taken of it.
 bool changedSince(const QString& path, const std::optional<sheet::FileStamp>& stamp) {
@@ -489,15 +499,15 @@ void MainWindow::updateTitle() {
     setWindowModified(document_->isModified());
 }
 
-bool MainWindow::openFile(const QString& path) {
+QFuture<bool> MainWindow::openFile(const QString& path) {
     return files_->openFile(path);
 }
 
-bool MainWindow::saveTo(const QString& path) {
+QFuture<bool> MainWindow::saveTo(const QString& path) {
     return files_->saveTo(path);
 }
 
-bool MainWindow::save() {
+QFuture<bool> MainWindow::save() {
     return files_->save();
 }
 
@@ -566,7 +576,7 @@ int MainWindow::printTemplatesTo(QPrinter& printer) const {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    if (!files_->maySetChangesAside()) {
+    if (!files_->mayClose()) {
         event->ignore();
         return;
     }
@@ -581,7 +591,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 
 // ------------------------------------------------------------------ recovery
 
-bool MainWindow::start(const QString& file, const QString& recoveryFolder) {
+QFuture<bool> MainWindow::start(const QString& file, const QString& recoveryFolder) {
     journal_ = new recovery::Journal(*document_, recoveryFolder, recovery::writeWhole, this);
     connect(journal_, &recovery::Journal::failed, this, [this](int error) {
         statusBar()->showMessage(
@@ -615,7 +625,7 @@ bool MainWindow::start(const QString& file, const QString& recoveryFolder) {
 
     if (file.isEmpty()) {
         if (!readable.empty()) recover(std::move(readable.front()));
-        return true;
+        return started();
     }
     const QString wanted = QFileInfo(file).canonicalFilePath();
     for (recovery::Orphan& orphan : readable) {
@@ -623,7 +633,7 @@ bool MainWindow::start(const QString& file, const QString& recoveryFolder) {
         if (kept.isEmpty() || wanted.isEmpty() || QFileInfo(kept).canonicalFilePath() != wanted)
             continue;
         askAboutRecovery(std::make_shared<recovery::Orphan>(std::move(orphan)), file);
-        return true;
+        return started();
     }
     return openFile(file);
 }

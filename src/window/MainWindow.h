@@ -25,6 +25,7 @@
 
 #include <QCoreApplication>
 #include <QDate>
+#include <QFuture>
 #include <QLocale>
 #include <QMainWindow>
 
@@ -75,20 +76,18 @@ public:
     // or stopped. Without `file`, the newest such sheet comes back; with one,
     // the file opens, after the question whether to recover the unsaved
     // changes a journal kept of it (asked in a dialog of its own, which opens
-    // the file or recovers once answered). Gives false when the file could
-    // not be opened.
-    bool start(const QString& file, const QString& recoveryFolder);
+    // the file or recovers once answered). The file is read while the window
+    // goes on; the future gives false once a file in error is told in a
+    // message box, and true once the sheet is ready otherwise.
+    QFuture<bool> start(const QString& file, const QString& recoveryFolder);
     recovery::Journal* journal() const noexcept { return journal_; }
 
-    // Replaces the sheet with the file's lines and scale; lines are added as
-    // needed and never removed. A file in error changes nothing: the error
-    // is shown in a message box and false returned.
-    bool openFile(const QString& path);
-    // Writes the sheet to the file through a temporary one, so that a failed
-    // save (shown in a message box) leaves the file as it was.
-    bool saveTo(const QString& path);
-    // Save to the sheet's file, or Save As when it has none.
-    bool save();
+    // Open, Save and Save As as FileActions runs them, while the window goes
+    // on: each future gives whether it succeeded.
+    QFuture<bool> openFile(const QString& path);
+    QFuture<bool> saveTo(const QString& path);
+    QFuture<bool> save();
+    FileActions& files() noexcept { return *files_; }
     // The sheet's file; empty until it is opened or saved.
     const QString& filePath() const noexcept { return document_->filePath(); }
     // The lines that hold anything, as tab-separated text under a header
