@@ -107,7 +107,7 @@ private:
 
     // The line of the focused box, if a line box has the focus.
     std::optional<int> focusedLine() const {
-        auto* box = dynamic_cast<toolkit::LineBox*>(QApplication::focusWidget());
+        auto* box = qobject_cast<toolkit::LineBox*>(QApplication::focusWidget());
         if (box == nullptr || box == window->txtNumerator || box == window->txtDenominator ||
             box == window->txtDecimal)
             return std::nullopt;
