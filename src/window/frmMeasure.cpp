@@ -42,20 +42,11 @@ constexpr QLabel* frmMeasure::*kColumnLabels[] = {&frmMeasure::lblFeet,    &frmM
 
 }  // namespace
 
-frmMeasure::frmMeasure(QWidget* parent) : frmMeasure(QLocale::system(), sheet::kMaxLines, parent) {}
-
-frmMeasure::frmMeasure(const QLocale& locale, int maxLines, QWidget* parent)
-    : frmMeasure(std::make_unique<Document>(numberFormatOf(locale), maxLines), nullptr, parent) {}
-
-frmMeasure::frmMeasure(Document& document, QWidget* parent)
-    : frmMeasure(nullptr, &document, parent) {}
-
-frmMeasure::frmMeasure(std::unique_ptr<Document> own, Document* shown, QWidget* parent)
+frmMeasure::frmMeasure(Document& document, UndoKeys undoKeys, QWidget* parent)
     : toolkit::ClientArea(parent),
       sheetArea(new toolkit::SheetArea(this)),
       sheet(new QWidget),
-      ownDocument_(std::move(own)),
-      document_(shown != nullptr ? *shown : *ownDocument_),
+      document_(document),
       undoAction_(document_.createUndoAction(this)),
       redoAction_(document_.createRedoAction(this)),
       columns_{&txtFeet, &txtInches, &txtMM, &txtNScaleM, &txtNScaleI, &txtLabel},
@@ -145,9 +136,7 @@ frmMeasure::frmMeasure(std::unique_ptr<Document> own, Document* shown, QWidget* 
     sheetArea->viewportResized = [this] { layoutRows(); };
     connect(&document_, &Document::linesChanged, this, &frmMeasure::linesChanged);
     connect(&document_, &Document::linesAdded, this, &frmMeasure::linesAdded);
-    if (ownDocument_) {
-        // Alone, the measure area takes the Undo and Redo keys itself; in
-        // the main window its Edit menu does.
+    if (undoKeys == UndoKeys::Own) {
         undoAction_->setShortcut(QKeySequence::Undo);
         redoAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
         for (QAction* action : {undoAction_, redoAction_}) {
