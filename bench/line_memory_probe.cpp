@@ -10,6 +10,7 @@
 // and its first-use caches are filled before the first reading. Each reading
 // follows malloc_trim, so that memory freed by then is not counted.
 #include "plain_sheet.h"
+#include "window/NumberFormat.h"
 #include "window/frmMeasure.h"
 
 #include <QApplication>
@@ -68,7 +69,8 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     double bytes = 0;
     if (window) {
-        frmMeasure measure(QLocale::c());
+        Document document(numberFormatOf(QLocale::c()), sheet::kMaxLines);
+        frmMeasure measure(document, frmMeasure::UndoKeys::Own);
         bytes = bytesPerLine(measure, [&] { measure.addLine(); });
     } else {
         bench::PlainSheet sheet(sheet::kStartLines + kWarmLines + kMeasuredLines,

@@ -241,7 +241,7 @@ void keystrokes(benchmark::State& state, bool comparing, bool timeRepaint,
                 bool journaling = false) {
     const auto lines = static_cast<int>(state.range(0));
     const auto line = static_cast<int>(state.range(1));
-    const std::string key = (comparing     ? "comparing:"
+    const std::string key = (comparing    ? "comparing:"
                              : journaling ? "journaling:"
                                           : "lines:") +
                             std::to_string(lines);
@@ -422,7 +422,7 @@ constexpr int kClearLines = 10000;
 void fill(frmMeasure& window, int every) {
     // Each round's steps go, so that the rounds do not pile up a history of
     // sheets; the measure is of Clear All, not of the memory behind it.
-    window.document().undoStack().clear();
+    window.document().restore(window.document().kept());
     if (every != 0) {
         const std::string typed = kTyped[0].toStdString();
         for (int line = 0; line < window.lineCount(); line += every) {

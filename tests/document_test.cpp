@@ -35,7 +35,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-#include <QUndoStack>
 
 #include <csignal>
 #include <memory>
@@ -197,14 +196,14 @@ private slots:
         fillThreeLines();
         QVERIFY(finished(window->saveTo(path(QStringLiteral("mine.csv")))));
         const QStringList before = texts(0) + texts(2) + texts(3);
-        const int steps = window->undoStack()->count();
+        const int steps = window->history().count();
         QVERIFY(!finished(window->openFile(write(QStringLiteral("layout.csv"), bytes))));
         const QString shown = takeMessage();
         QVERIFY2(shown.endsWith(message) || shown.contains(message), qPrintable(shown));
         QCOMPARE(texts(0) + texts(2) + texts(3), before);
         QCOMPARE(measures()->sourceOf(0), Column::MM);
         QCOMPARE(window->windowTitle(), "mine.csv[*] — Velmora");
-        QCOMPARE(window->undoStack()->count(), steps);
+        QCOMPARE(window->history().count(), steps);
     }
 
     void a_missing_file_says_so() {
@@ -571,7 +570,7 @@ private slots:
         QCOMPARE(read(file).contains("2000"), oursInFile);
         if (answer == QStringLiteral("Reload")) {
             QCOMPARE(texts(1).at(2), QStringLiteral("3000"));
-            window->undoStack()->undo();
+            window->document().undo();
             QCOMPARE(texts(1).at(2), QStringLiteral("2000"));
         }
     }
@@ -920,11 +919,11 @@ private slots:
     // it ends the step, and typing back to what was there is no step.
     void typing_in_a_box_is_one_step_until_it_loses_the_focus() {
         typeInto(Column::MM, 0, QStringLiteral("1000"));
-        QCOMPARE(window->undoStack()->count(), 1);
+        QCOMPARE(window->history().count(), 1);
         QCOMPARE(window->undoAction->text(), "Undo Typing");
         typeInto(Column::MM, 1, QStringLiteral("7"));
         QTest::keyClick(box(Column::MM, 1), Qt::Key_Escape);
-        QCOMPARE(window->undoStack()->count(), 3);
+        QCOMPARE(window->history().count(), 3);
         // Back in line 1: the clear of line 2 goes first, then its 7, and
         // line 1 keeps its 1000 until its own typing is undone.
         QLineEdit* first = box(Column::MM, 0);
@@ -941,11 +940,11 @@ private slots:
         QVERIFY(!window->undoAction->isEnabled());
         // Typed over with what it held: no step.
         window->redoAction->trigger();
-        const int steps = window->undoStack()->index();
+        const int steps = window->history().index();
         QTest::mouseClick(box(Column::MM, 1), Qt::LeftButton);
         typeInto(Column::MM, 0, QStringLiteral("1000"));
-        QCOMPARE(window->undoStack()->index(), steps);
-        QCOMPARE(window->undoStack()->count(), steps);
+        QCOMPARE(window->history().index(), steps);
+        QCOMPARE(window->history().count(), steps);
     }
 
     // Leaving the box in any way ends its typing step: here the focus goes
@@ -958,7 +957,7 @@ private slots:
         QTest::keyClick(feet, Qt::Key_End);
         QTest::keyClicks(feet, QStringLiteral("3"));
         QCOMPARE(feet->text(), "123");
-        QCOMPARE(window->undoStack()->count(), 2);
+        QCOMPARE(window->history().count(), 2);
         QTest::keyClick(feet, Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(feet->text(), "12");
     }
@@ -973,7 +972,7 @@ private slots:
         QTest::keyClick(numerator, Qt::Key_Z, Qt::ControlModifier);
         QVERIFY(numerator->text() != "35");
         QCOMPARE(box(Column::MM, 0)->text(), "1000");
-        QCOMPARE(window->undoStack()->index(), 1);
+        QCOMPARE(window->history().index(), 1);
     }
 
     // A box shows one line after another as the sheet scrolls, and never
@@ -1039,11 +1038,11 @@ private slots:
         QVERIFY(finished(window->saveTo(path(QStringLiteral("blank.csv")))));
         QTest::keyClick(box(Column::MM, 2), Qt::Key_Escape);
         QTest::mouseClick(measures()->cmdClearAll, Qt::LeftButton);
-        QCOMPARE(window->undoStack()->count(), 0);
+        QCOMPARE(window->history().count(), 0);
         QVERIFY(!window->isWindowModified());
         typeInto(Column::Label, 1, QStringLiteral("a"));
         QTest::keyClick(box(Column::Label, 1), Qt::Key_Escape);
-        QCOMPARE(window->undoStack()->count(), 2);
+        QCOMPARE(window->history().count(), 2);
         QVERIFY(window->isWindowModified());
     }
 

@@ -212,7 +212,7 @@ private slots:
         QTest::qWait(300);
         QCOMPARE(box(Column::MM, 0)->text(), QStringLiteral("222"));
         QCOMPARE(window->filePath(), newer);
-        QCOMPARE(window->undoStack()->count(), 1);
+        QCOMPARE(window->history().count(), 1);
     }
 
     // A read that never returns (a hung network file): Quit, after Cancel

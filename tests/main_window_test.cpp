@@ -937,11 +937,11 @@ private slots:
 
     void choosing_the_sheets_own_scale_in_the_panel_is_no_step() {
         typeInto(Column::MM, 0, QStringLiteral("1000"));
-        const int steps = window->undoStack()->count();
+        const int steps = window->history().count();
         QTableView* view = focusComparisonAt(160);
         QVERIFY(view != nullptr);
         QTest::keyClick(view, Qt::Key_Return);
-        QCOMPARE(window->undoStack()->count(), steps);
+        QCOMPARE(window->history().count(), steps);
         QCOMPARE(window->undoAction->text(), "Undo Typing");
     }
 

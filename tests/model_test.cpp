@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -186,7 +187,7 @@ TEST(Document, TellsItsViewsWhichLinesChanged) {
     document.setScale(87.1);
     document.setScale(87.1);
     document.clearAll();
-    document.undoStack().undo();  // the scale
+    document.undo();  // the scale
     EXPECT_EQ(seen, (std::vector<std::string>{"changed 3-4", "changed 3-4", "added 6", "scale",
                                               "changed 0-8", "scale", "changed 0-8"}));
 }
@@ -242,8 +243,8 @@ INSTANTIATE_TEST_SUITE_P(
                                   document.endTyping();
                                   document.clearLine(0);
                                   document.setScale(87.1);
-                                  document.undoStack().undo();
-                                  document.undoStack().undo();
+                                  document.undo();
+                                  document.undo();
                                   EXPECT_EQ(model.shown(0)[Column::NScaleM], "6.250")
                                       << "the scale is undone first, then the clear";
                                   document.setScale(87.1);
@@ -258,9 +259,9 @@ INSTANTIATE_TEST_SUITE_P(
                                   EXPECT_FALSE(document.isModified());
                                   document.clearLine(1);
                                   EXPECT_TRUE(document.isModified());
-                                  document.undoStack().undo();
+                                  document.undo();
                                   EXPECT_FALSE(document.isModified());
-                                  document.undoStack().redo();
+                                  document.redo();
                                   EXPECT_TRUE(document.isModified());
                               }}));
 
@@ -272,15 +273,15 @@ TEST_F(DocumentTest, UndoAndRedoOfClearAllSwapExactlyWhatWasThere) {
     const std::vector<sheet::Line> before = model.sheet().lines;
     document.clearAll();
     EXPECT_TRUE(model.isBlank());
-    EXPECT_EQ(document.undoStack().undoText(), "Clear All");
+    EXPECT_EQ(document.history().undoText(), "Clear All");
     // A line typed after the clear is undone first, and comes back last.
     document.type(5, Column::MM, "12");
-    document.undoStack().undo();
+    document.undo();
     EXPECT_TRUE(model.isBlank());
-    document.undoStack().undo();
+    document.undo();
     EXPECT_EQ(model.sheet().lines, before);
-    document.undoStack().redo();
-    document.undoStack().redo();
+    document.redo();
+    document.redo();
     EXPECT_EQ(model.shown(5)[Column::MM], "12");
     EXPECT_TRUE(model.line(0).isBlank());
 }
@@ -290,16 +291,16 @@ TEST_F(DocumentTest, TheUnsavedMarkIsTheUndoStacksCleanState) {
     document.type(0, Column::MM, "1");
     EXPECT_TRUE(document.isModified());
     document.clearLine(0);
-    document.undoStack().undo();
+    document.undo();
     EXPECT_TRUE(document.isModified()) << "the typing is still there";
-    document.undoStack().undo();
+    document.undo();
     EXPECT_FALSE(document.isModified()) << "the typing undone is the sheet as saved";
-    document.undoStack().redo();
+    document.redo();
     ASSERT_FALSE(document.saveTo(qpath("sheet.csv")));
     EXPECT_FALSE(document.isModified());
     document.setScale(48);
     EXPECT_TRUE(document.isModified()) << "the file keeps the scale";
-    document.undoStack().undo();
+    document.undo();
     EXPECT_FALSE(document.isModified());
     document.setScale(48);
     document.addLines(3);
@@ -317,9 +318,9 @@ TEST_F(DocumentTest, UndoingAnOpenBringsBackTheSheetItsScaleItsFileAndItsState) 
     EXPECT_EQ(model.ratio(), 87.1);
     EXPECT_EQ(document.filePath(), qpath("other.csv"));
     EXPECT_FALSE(document.isModified());
-    EXPECT_EQ(document.undoStack().undoText(), "Open");
+    EXPECT_EQ(document.history().undoText(), "Open");
 
-    document.undoStack().undo();
+    document.undo();
     EXPECT_EQ(model.lineCount(), 8) << "lines are never removed";
     EXPECT_EQ(model.ratio(), 160);
     EXPECT_EQ(model.shown(0)[Column::MM], "4064.000");
@@ -327,7 +328,7 @@ TEST_F(DocumentTest, UndoingAnOpenBringsBackTheSheetItsScaleItsFileAndItsState) 
     EXPECT_EQ(document.filePath(), qpath("mine.csv"));
     EXPECT_FALSE(document.isModified()) << "the sheet is as mine.csv holds it";
 
-    document.undoStack().redo();
+    document.redo();
     EXPECT_EQ(model.shown(7)[Column::MM], "8");
     EXPECT_EQ(document.filePath(), qpath("other.csv"));
     EXPECT_FALSE(document.isModified());
@@ -362,11 +363,11 @@ TEST_F(DocumentTest, UndoingAnOpenAfterASaveOfItsFileIsUnsaved) {
     document.type(1, Column::MM, "5");
     ASSERT_FALSE(document.saveTo(qpath("a.csv")));
     EXPECT_FALSE(document.isModified());
-    document.undoStack().undo();  // the 5
+    document.undo();  // the 5
     EXPECT_TRUE(document.isModified());
-    document.undoStack().undo();  // back to b.csv, as b.csv holds it
+    document.undo();  // back to b.csv, as b.csv holds it
     EXPECT_EQ(document.filePath(), qpath("b.csv"));
-    document.undoStack().undo();  // back to a.csv, without the 5 its file holds
+    document.undo();  // back to a.csv, without the 5 its file holds
     EXPECT_EQ(document.filePath(), qpath("a.csv"));
     EXPECT_TRUE(model.line(1).isBlank());
     EXPECT_TRUE(document.isModified());
@@ -381,12 +382,12 @@ void changeScales(Document& document, int from, int to) {
 
 // Undoes every step the history holds.
 void undoAll(Document& document) {
-    while (document.undoStack().canUndo()) document.undoStack().undo();
+    while (document.history().canUndo()) document.undo();
 }
 
 TEST_F(DocumentTest, TheHistoryKeepsTheNewestHundredSteps) {
     changeScales(document, 1, 150);
-    EXPECT_EQ(document.undoStack().count(), Document::kMaxSteps);
+    EXPECT_EQ(document.history().count(), Document::kMaxSteps);
     undoAll(document);
     EXPECT_EQ(model.ratio(), 250);  // as step 50 left it
 }
@@ -398,7 +399,7 @@ TEST_F(DocumentTest, AChoiceBeyondTheHistoryStaysChosen) {
     EXPECT_EQ(document.chosenRatio(), 350);
     undoAll(document);
     EXPECT_EQ(document.chosenRatio(), 250);  // as step 50 left it
-    document.undoStack().redo();
+    document.redo();
     EXPECT_EQ(document.chosenRatio(), 251);
 }
 
@@ -406,7 +407,7 @@ TEST_F(DocumentTest, ASaveAmongTheKeptStepsStaysTheCleanState) {
     changeScales(document, 1, 120);
     ASSERT_FALSE(document.saveTo(qpath("kept.csv")));
     changeScales(document, 121, 150);
-    for (int k = 0; k < 30; ++k) document.undoStack().undo();
+    for (int k = 0; k < 30; ++k) document.undo();
     EXPECT_FALSE(document.isModified());
     EXPECT_EQ(model.ratio(), 320);
 }
@@ -417,8 +418,8 @@ TEST_F(DocumentTest, ASaveThatLeftTheHistoryLeavesTheSheetUnsaved) {
     changeScales(document, 11, 150);
     undoAll(document);
     EXPECT_TRUE(document.isModified());
-    while (document.undoStack().canRedo()) {
-        document.undoStack().redo();
+    while (document.history().canRedo()) {
+        document.redo();
         EXPECT_TRUE(document.isModified());
     }
 }
@@ -443,14 +444,14 @@ TEST_F(DocumentTest, TheHistoryStaysUnderItsBoundAfter200LargePastes) {
     EXPECT_LE(document.historyBytes(), Document::kMaxHistoryBytes);
     EXPECT_LT(mallinfo2().uordblks, before + Document::kMaxHistoryBytes + (std::size_t{16} << 20));
 
-    const int kept = document.undoStack().count();
+    const int kept = document.history().count();
     EXPECT_GT(kept, 40);
     EXPECT_LT(kept, Document::kMaxSteps);
     undoAll(document);
     const std::string oldest = "paste " + std::to_string(kPastes - kept) + " ";
     EXPECT_EQ(model.line(0).note.substr(0, oldest.size()), oldest);
     EXPECT_TRUE(document.isModified());
-    while (document.undoStack().canRedo()) document.undoStack().redo();
+    while (document.history().canRedo()) document.redo();
     EXPECT_EQ(model.line(kLines - 1).note.substr(0, 10), "paste 200 ");
 }
 
@@ -459,14 +460,137 @@ TEST_F(DocumentTest, TypingMergesAfterTheHistoryDroppedItsOldestSteps) {
     changeScales(document, 1, 100);
     document.type(0, Column::MM, "1");
     document.type(0, Column::MM, "12");
-    EXPECT_EQ(document.undoStack().count(), Document::kMaxSteps);
-    document.undoStack().undo();
+    EXPECT_EQ(document.history().count(), Document::kMaxSteps);
+    document.undo();
     EXPECT_TRUE(model.line(0).isBlank());
 }
 
+// Only the document changes its history: a view holds a const one, which
+// takes no step, while the history itself would take one.
+template <class H>
+concept TakesSteps = requires(H& history, std::unique_ptr<HistoryStep> step) {
+    history.push(std::move(step));
+};
+template <class H>
+concept RunsSteps = requires(H& history) {
+    history.undo();
+    history.clear();
+};
+template <class D>
+concept HistoryFromOutside = requires(D& document) {
+    { document.history() } -> TakesSteps;
+};
+template <class D>
+concept RunsHistoryFromOutside = requires(D& document) {
+    { document.history() } -> RunsSteps;
+};
+static_assert(TakesSteps<History> && RunsSteps<History>);
+static_assert(!TakesSteps<const History> && !RunsSteps<const History>);
+static_assert(!HistoryFromOutside<Document> && !RunsHistoryFromOutside<Document>);
+
+// Large pastes, each a step of about two megabytes, until the next one would
+// trip the bound.
+void pasteNearTheBound(Document& document) {
+    for (int k = 0; document.historyBytes() + (std::size_t{5} << 20) < Document::kMaxHistoryBytes;
+         ++k) {
+        std::vector<sheet::Line> lines(2000);
+        for (sheet::Line& line : lines) {
+            line.note = "paste " + std::to_string(k) + " ";
+            line.note.resize(1024, 'x');
+        }
+        document.paste(0, std::move(lines));
+    }
+}
+
+// The keystroke whose step trips the bound drops the oldest steps, not the
+// beginning of what is being typed: one Undo takes back all of the typing.
+TEST_F(DocumentTest, TheBoundTrippedInTheMiddleOfTypingKeepsOneTypingStep) {
+    pasteNearTheBound(document);
+    const sheet::Line before = model.line(1999);
+    const int steps = document.history().count();
+    document.type(1999, Column::Label, "a");
+    document.type(1999, Column::Label, std::string(std::size_t{8} << 20, 'b'));
+    document.type(1999, Column::Label, std::string(std::size_t{8} << 20, 'b') + "c");
+    EXPECT_LE(document.historyBytes(), Document::kMaxHistoryBytes);
+    EXPECT_LT(document.history().count(), steps + 1);
+    EXPECT_EQ(document.history().undoText(), "Typing");
+    document.undo();
+    EXPECT_EQ(model.line(1999), before);
+    EXPECT_EQ(document.history().undoText(), "Paste");
+    document.redo();
+    EXPECT_EQ(model.line(1999).note, std::string(std::size_t{8} << 20, 'b') + "c");
+}
+
+// What modifiedChanged() told, in order, while a row's steps ran.
+struct CleanCase {
+    const char* name;
+    void (*run)(Document& document, const QString& file);
+    std::vector<bool> told;
+};
+
+void PrintTo(const CleanCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class CleanStateTest : public DocumentTest, public testing::WithParamInterface<CleanCase> {};
+
+TEST_P(CleanStateTest, IsToldOncePerChange) {
+    std::vector<bool> told;
+    QObject::connect(&document, &Document::modifiedChanged,
+                     [&told](bool modified) { told.push_back(modified); });
+    GetParam().run(document, qpath("sheet.csv"));
+    EXPECT_EQ(told, GetParam().told);
+}
+
+INSTANTIATE_TEST_SUITE_P(History, CleanStateTest,
+                         testing::Values(CleanCase{"TypingThenTheBoundTripped",
+                                                   [](Document& document, const QString&) {
+                                                       document.type(0, Column::MM, "1");
+                                                       pasteNearTheBound(document);
+                                                       pasteNearTheBound(document);
+                                                       document.paste(0,
+                                                                      std::vector<sheet::Line>(1));
+                                                   },
+                                                   {true}},
+                                         CleanCase{"TheCountBoundTrippedAfterASave",
+                                                   [](Document& document, const QString& file) {
+                                                       changeScales(document, 1, 3);
+                                                       ASSERT_FALSE(document.saveTo(file));
+                                                       changeScales(document, 4, 150);
+                                                   },
+                                                   {true, false, true}},
+                                         CleanCase{"AnOpenOfAModifiedSheet",
+                                                   [](Document& document, const QString& file) {
+                                                       ASSERT_FALSE(document.saveTo(file));
+                                                       document.type(0, Column::MM, "1");
+                                                       ASSERT_FALSE(document.open(file));
+                                                       document.undo();
+                                                       document.redo();
+                                                   },
+                                                   {true, false, true, false}},
+                                         CleanCase{"AnOpenOfACleanSheet",
+                                                   [](Document& document, const QString& file) {
+                                                       ASSERT_FALSE(document.saveTo(file));
+                                                       ASSERT_FALSE(document.open(file));
+                                                       document.undo();
+                                                       document.redo();
+                                                   },
+                                                   {}},
+                                         CleanCase{"TypedBackToTheSavedText",
+                                                   [](Document& document, const QString& file) {
+                                                       document.type(0, Column::MM, "1");
+                                                       ASSERT_FALSE(document.saveTo(file));
+                                                       document.type(0, Column::MM, "12");
+                                                       document.type(0, Column::MM, "1");
+                                                   },
+                                                   {true, false, true, false}}),
+                         [](const testing::TestParamInfo<CleanCase>& row) {
+                             return std::string(row.param.name);
+                         });
+
 TEST_F(DocumentTest, AFileInErrorChangesNothing) {
     document.type(0, Column::MM, "1");
-    const int steps = document.undoStack().count();
+    const int steps = document.history().count();
     spit(path("bad.csv"), "Millimetres,Source\n1,Metres\n");
     const std::optional<sheet::Fault> fault = document.open(qpath("bad.csv"));
     ASSERT_TRUE(fault);
@@ -475,7 +599,7 @@ TEST_F(DocumentTest, AFileInErrorChangesNothing) {
                   ":2: 'Source' is 'Metres'; expected one of Feet, Inches, Millimetres, Model "
                   "millimetres, Model inches");
     EXPECT_EQ(model.shown(0)[Column::MM], "1");
-    EXPECT_EQ(document.undoStack().count(), steps);
+    EXPECT_EQ(document.history().count(), steps);
     EXPECT_TRUE(document.filePath().isEmpty());
 }
 

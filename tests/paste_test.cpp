@@ -19,7 +19,6 @@
 #include <QSettings>
 #include <QStatusBar>
 #include <QTest>
-#include <QUndoStack>
 
 #include <memory>
 #include <optional>
@@ -228,7 +227,7 @@ private slots:
         expectHighlight(7);
         QVERIFY(!measures()->cmdAdd->isEnabled());
         QVERIFY(!window->addLineAction->isEnabled());
-        QCOMPARE(window->undoStack()->count(), 1);
+        QCOMPARE(window->history().count(), 1);
     }
 
     // ------------------------------------------------------------ rows
@@ -421,7 +420,7 @@ private slots:
         QCOMPARE(measures()->lineState(1).texts[indexOf(Column::MM)], pasted);
         QCOMPARE(measures()->sourceOf(1), Column::MM);
         QVERIFY(measures()->lineIsBlank(2));
-        QCOMPARE(window->undoStack()->count(), 2);
+        QCOMPARE(window->history().count(), 2);
         // A step of its own, after the typing before it.
         QCOMPARE(window->undoAction->text(), "Undo Typing");
         QTest::keyClick(target, Qt::Key_Z, Qt::ControlModifier);

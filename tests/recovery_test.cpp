@@ -18,7 +18,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-#include <QUndoStack>
 
 #include <condition_variable>
 #include <cstdio>
@@ -186,7 +185,7 @@ private slots:
         QCOMPARE(window->windowTitle(), QStringLiteral("Velmora"));
         QVERIFY(window->statusBar()->currentMessage().contains(QStringLiteral("Clear All")));
         // Nothing before the sheet that came back can be undone.
-        QVERIFY(!window->undoStack()->canUndo());
+        QVERIFY(!window->history().canUndo());
 
         // Emptied, it is not kept.
         window->clearAllAction->trigger();

@@ -42,6 +42,8 @@ class WindowLocaleTest : public QObject {
     Q_OBJECT
 
 private:
+    // The measure area alone, on a sheet of its own that outlives it.
+    std::unique_ptr<Document> standalone;
     std::unique_ptr<frmMeasure> window;
 
     void typeInto(QLineEdit* box, const QString& text) {
@@ -67,7 +69,9 @@ private slots:
     void initTestCase() { app::installTranslations(); }
 
     void init() {
-        window = std::make_unique<frmMeasure>();
+        standalone =
+            std::make_unique<Document>(numberFormatOf(QLocale::system()), sheet::kMaxLines);
+        window = std::make_unique<frmMeasure>(*standalone, frmMeasure::UndoKeys::Own);
         window->show();
         QVERIFY(QTest::qWaitForWindowActive(window.get()));
     }

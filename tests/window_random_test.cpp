@@ -7,6 +7,7 @@
 #include "measure/measure.h"
 #include "toolkit/LineBox.h"
 #include "toolkit/controls.h"
+#include "window/NumberFormat.h"
 #include "window/frmMeasure.h"
 
 #include <QApplication>
@@ -55,6 +56,8 @@ class WindowRandomTest : public QObject {
     Q_OBJECT
 
 private:
+    // The measure area alone, on a sheet of its own that outlives it.
+    std::unique_ptr<Document> document;
     std::unique_ptr<frmMeasure> window;
     measure::NumberFormat format;
     QRandomGenerator random;
@@ -107,7 +110,7 @@ private:
 
     // The line of the focused box, if a line box has the focus.
     std::optional<int> focusedLine() const {
-        auto* box = dynamic_cast<toolkit::LineBox*>(QApplication::focusWidget());
+        auto* box = qobject_cast<toolkit::LineBox*>(QApplication::focusWidget());
         if (box == nullptr || box == window->txtNumerator || box == window->txtDenominator ||
             box == window->txtDecimal)
             return std::nullopt;
@@ -273,7 +276,9 @@ private:
         seed = runSeed;
         random.seed(seed);
         qInfo("seed %u", seed);
-        window = std::make_unique<frmMeasure>(QLocale::system(), kLineLimit);
+        window.reset();
+        document = std::make_unique<Document>(numberFormatOf(QLocale::system()), kLineLimit);
+        window = std::make_unique<frmMeasure>(*document, frmMeasure::UndoKeys::Own);
         const QLocale locale = QLocale::system();
         format = {locale.decimalPoint().toStdString(), locale.groupSeparator().toStdString()};
         window->show();

@@ -2,6 +2,7 @@
 // platform, checked by what the boxes show.
 #include "measure/measure.h"
 #include "toolkit/controls.h"
+#include "window/NumberFormat.h"
 #include "window/frmMeasure.h"
 
 #include <QApplication>
@@ -57,10 +58,14 @@ class WindowTest : public QObject {
     Q_OBJECT
 
 private:
+    // The measure area alone, on a sheet of its own that outlives it.
+    std::unique_ptr<Document> document;
     std::unique_ptr<frmMeasure> window;
 
     void open(const QLocale& locale = QLocale::c(), int maxLines = sheet::kMaxLines) {
-        window = std::make_unique<frmMeasure>(locale, maxLines);
+        window.reset();
+        document = std::make_unique<Document>(numberFormatOf(locale), maxLines);
+        window = std::make_unique<frmMeasure>(*document, frmMeasure::UndoKeys::Own);
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
         window->activateWindow();

@@ -4,11 +4,11 @@
 #include "sheet/rescale.h"
 #include "sheet/sheet.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
-#include <QUndoCommand>
 
 #include <algorithm>
 #include <functional>
@@ -19,6 +19,38 @@
 namespace {
 
 constexpr int kTypingId = 1;
+
+// The texts QUndoStack gives its actions, looked up in its own context, so
+// that Qt's translations (qtbase) name them; they are Qt's, not ours to list
+// for translation.
+constexpr char kUndoStack[] = "QUndoStack";
+constexpr char kUndoText[] = "Undo %1";
+constexpr char kUndo[] = "Undo";
+constexpr char kRedoText[] = "Redo %1";
+constexpr char kRedo[] = "Redo";
+
+QString undoPrefix() {
+    return QCoreApplication::translate(kUndoStack, kUndoText);
+}
+QString undoDefault() {
+    return QCoreApplication::translate(kUndoStack, kUndo, "Default text for undo action");
+}
+QString redoPrefix() {
+    return QCoreApplication::translate(kUndoStack, kRedoText);
+}
+QString redoDefault() {
+    return QCoreApplication::translate(kUndoStack, kRedo, "Default text for redo action");
+}
+
+// As QUndoStack names its actions: without a default text, the caller's
+// prefix goes before the step's text; with one, Qt's own takes it as %1.
+void setPrefixedText(QAction* action, const QString& prefix, const QString& defaultText,
+                     const QString& text) {
+    if (defaultText.isEmpty())
+        action->setText(text.isEmpty() ? prefix : prefix + u' ' + text);
+    else
+        action->setText(text.isEmpty() ? defaultText : prefix.arg(text));
+}
 
 std::size_t bytesOf(const sheet::Line& line) noexcept {
     return sizeof line + line.typed.size() + line.partner.size() + line.note.size();
@@ -44,52 +76,10 @@ sheet::Headings localHeadings() {
     return headings;
 }
 
-// A step of the sheet's history, and the memory it keeps: a step keeps one
-// side of its change, whichever it swapped out last, so it counts the larger.
-class HistoryStep : public QUndoCommand {
-public:
-    using QUndoCommand::QUndoCommand;
-    virtual std::size_t keptBytes() const noexcept = 0;
-};
-
-// What the stack holds of a step: the step itself is shared, so that the
-// history can be taken down and put up again without its oldest steps, the
-// others neither undone nor redone (QUndoStack only drops its oldest steps
-// by count).
-class KeptStep final : public QUndoCommand {
-public:
-    // `applied`: the step is in the sheet already, so the push's redo is
-    // skipped; such a step takes no keystrokes into it.
-    KeptStep(std::shared_ptr<HistoryStep> step, bool applied)
-        : QUndoCommand(step->text()), step_(std::move(step)), applied_(applied) {}
-
-    int id() const override { return applied_ || rebuilt_ ? -1 : step_->id(); }
-    bool mergeWith(const QUndoCommand* other) override {
-        if (!step_->mergeWith(static_cast<const KeptStep*>(other)->step_.get())) return false;
-        setObsolete(step_->isObsolete());
-        return true;
-    }
-    void undo() override { step_->undo(); }
-    void redo() override {
-        if (std::exchange(applied_, false)) {
-            rebuilt_ = true;
-            return;
-        }
-        step_->redo();
-    }
-
-    const std::shared_ptr<HistoryStep>& step() const noexcept { return step_; }
-
-private:
-    std::shared_ptr<HistoryStep> step_;
-    bool applied_;
-    bool rebuilt_ = false;
-};
-
 // A step whose undo and redo are one swap of what it keeps with what the
 // sheet holds, so that neither loses what was typed in between. Undoing or
 // redoing any step ends the typing in progress.
-class Step : public HistoryStep {
+class Document::Step final : public HistoryStep {
 public:
     Step(const QString& text, Document& document, std::size_t keptBytes,
          std::function<void(Document&)> swap)
@@ -111,7 +101,7 @@ private:
 
 // Keystrokes in one box while it keeps the focus: one step from the line as
 // it was before the first to the line after the last.
-class TypingStep final : public HistoryStep {
+class Document::TypingStep final : public HistoryStep {
 public:
     TypingStep(Document& document, int line, MeasureColumn column, sheet::Line before,
                sheet::Line after)
@@ -123,13 +113,14 @@ public:
           before_(std::move(before)),
           after_(std::move(after)) {}
 
-    int id() const override { return kTypingId; }
+    int id() const noexcept override { return kTypingId; }
 
-    bool mergeWith(const QUndoCommand* other) override {
-        const auto* next = static_cast<const TypingStep*>(other);
-        if (next->line_ != line_ || next->column_ != column_ || next->session_ != session_)
+    bool mergeWith(const HistoryStep& other) override {
+        // Only typing steps have this id.
+        const auto& next = static_cast<const TypingStep&>(other);
+        if (next.line_ != line_ || next.column_ != column_ || next.session_ != session_)
             return false;
-        after_ = next->after_;
+        after_ = next.after_;
         // Typed back to what it was: no step at all.
         setObsolete(after_ == before_);
         return true;
@@ -166,7 +157,7 @@ private:
 // Opening swaps the lines, the scale and the file with its dialect, and also
 // whether the sheet is as its file holds it: undoing an open of a sheet that
 // was saved comes back to a sheet that is, and saves as that file did.
-class OpenStep final : public HistoryStep {
+class Document::OpenStep final : public HistoryStep {
 public:
     OpenStep(Document& document, sheet::Sheet opened, QString path, sheet::Dialect dialect,
              sheet::Headings headings, sheet::FileStamp stamp)
@@ -183,16 +174,17 @@ public:
     void undo() override { swap(); }
     void redo() override { swap(); }
     std::size_t keptBytes() const noexcept override { return keptBytes_; }
+    std::optional<bool> takeCleanAfterRun() override { return std::exchange(cleanAfter_, {}); }
 
 private:
     void swap() {
         document_.endTyping();
-        const bool cleanBefore = document_.undo_.isClean();
+        const bool cleanBefore = document_.history_.isClean();
         document_.swapSheet(lines_, ratio_);
         document_.swapFile(path_, dialect_, headings_, stamp_);
         // A save since the other side was left may have changed its file:
         // then it no longer holds what the file does.
-        document_.cleanAfterStep_ = clean_ && saves_ == document_.saves_;
+        cleanAfter_ = clean_ && saves_ == document_.saves_;
         clean_ = cleanBefore;
         saves_ = document_.saves_;
     }
@@ -207,26 +199,59 @@ private:
     std::optional<sheet::FileStamp> stamp_;
     bool clean_ = true;   // a file just opened is as its file holds it
     unsigned saves_ = 0;  // the document's saves when clean_ was taken
+    std::optional<bool> cleanAfter_;
 };
 
 Document::Document(measure::NumberFormat notation, int maxLines, double ratio,
                    sheet::Dialect dialect, QObject* parent)
-    : QObject(parent), model_(std::move(notation), maxLines), dialect_(dialect) {
+    : QObject(parent),
+      model_(std::move(notation), maxLines),
+      history_(kMaxSteps, kMaxHistoryBytes),
+      dialect_(dialect) {
     model_.setRatio(ratio);
     chosenRatio_ = model_.ratio();
-    undo_.setUndoLimit(kMaxSteps);
-    connect(&undo_, &QUndoStack::indexChanged, this, [this] {
-        ++moves_;
-        if (const std::optional<bool> clean = std::exchange(cleanAfterStep_, std::nullopt))
-            *clean ? undo_.setClean() : undo_.resetClean();
-    });
-    connect(&undo_, &QUndoStack::cleanChanged, this,
+    connect(&history_, &History::cleanChanged, this,
             [this](bool clean) { emit modifiedChanged(!clean); });
 }
 
-Document::~Document() {
-    // The stack tells of the steps it deletes, and no one is to hear it now.
-    disconnect(&undo_, nullptr, this, nullptr);
+Document::~Document() = default;
+
+QAction* Document::createUndoAction(QObject* parent, const QString& prefix) {
+    return createAction(parent, prefix.isEmpty() ? undoPrefix() : prefix,
+                        prefix.isEmpty() ? undoDefault() : QString(), &History::canUndo,
+                        &History::undoText, &History::canUndoChanged, &History::undoTextChanged,
+                        &Document::undo);
+}
+
+QAction* Document::createRedoAction(QObject* parent, const QString& prefix) {
+    return createAction(parent, prefix.isEmpty() ? redoPrefix() : prefix,
+                        prefix.isEmpty() ? redoDefault() : QString(), &History::canRedo,
+                        &History::redoText, &History::canRedoChanged, &History::redoTextChanged,
+                        &Document::redo);
+}
+
+QAction* Document::createAction(QObject* parent, const QString& prefix, const QString& defaultText,
+                                bool (History::*can)() const noexcept,
+                                QString (History::*text)() const, void (History::*canChanged)(bool),
+                                void (History::*textChanged)(const QString&),
+                                void (Document::*run)()) {
+    auto* action = new QAction(parent);
+    action->setEnabled((history_.*can)());
+    setPrefixedText(action, prefix, defaultText, (history_.*text)());
+    connect(&history_, canChanged, action, &QAction::setEnabled);
+    connect(&history_, textChanged, action, [action, prefix, defaultText](const QString& changed) {
+        setPrefixedText(action, prefix, defaultText, changed);
+    });
+    connect(action, &QAction::triggered, this, run);
+    return action;
+}
+
+void Document::undo() {
+    history_.undo();
+}
+
+void Document::redo() {
+    history_.redo();
 }
 
 void Document::push(HistoryStep* step) {
@@ -235,36 +260,11 @@ void Document::push(HistoryStep* step) {
 }
 
 void Document::pushStep(HistoryStep* step) {
-    undo_.push(new KeptStep(std::shared_ptr<HistoryStep>(step), false));
-    boundHistory();
+    history_.push(std::unique_ptr<HistoryStep>(step));
 }
 
 std::size_t Document::historyBytes() const {
-    std::size_t bytes = 0;
-    for (int i = 0; i < undo_.count(); ++i)
-        bytes += static_cast<const KeptStep*>(undo_.command(i))->step()->keptBytes();
-    return bytes;
-}
-
-void Document::boundHistory() {
-    // The stack drops its oldest steps beyond kMaxSteps itself.
-    std::size_t bytes = historyBytes();
-    if (bytes <= kMaxHistoryBytes || undo_.index() != undo_.count()) return;
-    int dropped = 0;
-    for (; dropped < undo_.count() - 1 && bytes > kMaxHistoryBytes; ++dropped)
-        bytes -= static_cast<const KeptStep*>(undo_.command(dropped))->step()->keptBytes();
-    std::vector<std::shared_ptr<HistoryStep>> kept;
-    for (int i = dropped; i < undo_.count(); ++i)
-        kept.push_back(static_cast<const KeptStep*>(undo_.command(i))->step());
-    // The clean state survives when its step does; otherwise the sheet
-    // stays unsaved whatever is undone.
-    const int clean = undo_.cleanIndex() < dropped ? -1 : undo_.cleanIndex() - dropped;
-    undo_.clear();
-    if (clean != 0) undo_.resetClean();
-    for (std::size_t i = 0; i < kept.size(); ++i) {
-        undo_.push(new KeptStep(std::move(kept[i]), true));
-        if (static_cast<int>(i) + 1 == clean) undo_.setClean();
-    }
+    return history_.bytes();
 }
 
 void Document::swapLine(int line, sheet::Line& other) {
@@ -448,7 +448,7 @@ std::function<Document::Written()> Document::writer(const QString& path,
     // Typing after this is a step of its own, which leaves the sheet unsaved.
     endTyping();
     return [file = QFile::encodeName(path).toStdString(), sheet = model_.sheet(), dialect,
-            headings = headings_, moves = moves_] {
+            headings = headings_, moves = history_.runs()] {
         Written written{{}, {}, headings, moves};
         written.fault = sheet::unwritableFault(sheet);
         if (!written.fault)
@@ -465,16 +465,16 @@ std::optional<sheet::Fault> Document::wrote(const QString& path, const sheet::Di
     sheet::Dialect kept = dialect;
     std::optional<sheet::FileStamp> stamp = written.stamp;
     swapFile(saved, kept, written.headings, stamp);
-    if (written.moves == moves_)
-        undo_.setClean();
+    if (written.moves == history_.runs())
+        history_.setClean();
     else
-        undo_.resetClean();
+        history_.resetClean();
     return std::nullopt;
 }
 
 void Document::restore(Kept kept) {
     endTyping();
-    undo_.clear();
+    history_.clear();
     if (kept.notation != model_.numberFormat()) {
         // Typed under another locale: each number as this one writes it.
         for (sheet::Line& line : kept.lines) {
@@ -489,9 +489,9 @@ void Document::restore(Kept kept) {
     swapSheet(kept.lines, kept.ratio);
     swapFile(kept.filePath, kept.dialect, kept.headings, kept.stamp);
     if (kept.modified)
-        undo_.resetClean();
+        history_.resetClean();
     else
-        undo_.setClean();
+        history_.setClean();
 }
 
 Document::Kept Document::kept() const {

@@ -13,16 +13,21 @@
 // or any other change ends it. A step that types a line back to what it was
 // goes away.
 //
-// The document differs from its file ("modified") exactly when the undo stack
+// The document differs from its file ("modified") exactly when the history
 // is away from its clean state: undoing back to the sheet as it was opened or
 // saved comes back to it.
 //
 // The history is bounded: at most kMaxSteps steps, which keep at most
 // kMaxHistoryBytes of lines between them (the newest step always stays,
-// however large); the oldest steps go first. When the clean state goes with
-// them, the sheet stays unsaved until it is saved again.
+// however large); the oldest steps go first, and a typing step in progress
+// stays whole. When the clean state goes with them, the sheet stays unsaved
+// until it is saved again.
+//
+// Only the document changes its history: views undo and redo through it, make
+// actions from it, and read the history through a const reference.
 #pragma once
 
+#include "document/History.h"
 #include "sheet/dialect.h"
 #include "sheet/fault.h"
 #include "sheet/line.h"
@@ -32,9 +37,9 @@
 
 #include <QObject>
 #include <QString>
-#include <QUndoStack>
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string_view>
@@ -44,7 +49,7 @@
 // English locales): the header of a new sheet's file.
 sheet::Headings localHeadings();
 
-class HistoryStep;
+class QAction;
 
 class Document final : public QObject {
     Q_OBJECT
@@ -67,7 +72,15 @@ public:
     // The memory the steps of the history keep, as counted against
     // kMaxHistoryBytes: the lines' texts and the lines themselves.
     std::size_t historyBytes() const;
-    QUndoStack& undoStack() noexcept { return undo_; }
+    const History& history() const noexcept { return history_; }
+    // Take back the last step done, and do again the last one taken back.
+    void undo();
+    void redo();
+    // Actions that undo() and redo() while there is a step to, named "Undo"
+    // and "Redo" followed by the step's text as QUndoStack's are; a prefix
+    // stands for "Undo" or "Redo".
+    QAction* createUndoAction(QObject* parent, const QString& prefix = {});
+    QAction* createRedoAction(QObject* parent, const QString& prefix = {});
 
     // The sheet's file; empty until it is opened or saved.
     const QString& filePath() const noexcept { return filePath_; }
@@ -80,7 +93,7 @@ public:
     // for the columns the file lacks.
     const sheet::Headings& headings() const noexcept { return headings_; }
     // True while the sheet differs from what it was when last opened or saved.
-    bool isModified() const { return !undo_.isClean(); }
+    bool isModified() const { return !history_.isClean(); }
     // The file as the sheet last read or wrote it; none without one.
     const std::optional<sheet::FileStamp>& fileStamp() const noexcept { return stamp_; }
     // True when another program changed the sheet's file since this document
@@ -120,6 +133,9 @@ public:
     // Appends up to `count` blank lines (not a step: blank lines change
     // nothing a file holds); gives the number appended.
     int addLines(int count);
+    // True while the sheet holds fewer lines than its bound, so that a line
+    // may be added.
+    bool canAddLines() const noexcept { return model_.lineCount() < model_.maxLines(); }
 
     // Replaces the sheet with the file's lines and scale, as one step; lines
     // are added as needed and never removed. A file in error changes nothing
@@ -151,7 +167,7 @@ public:
         std::optional<sheet::Fault> fault;
         sheet::FileStamp stamp;
         sheet::Headings headings;
-        unsigned moves = 0;  // the stack's moves when the writing was taken
+        std::uint64_t moves = 0;  // the history's runs when the writing was taken
     };
     std::function<Written()> writer(const QString& path, const sheet::Dialect& dialect);
     std::optional<sheet::Fault> wrote(const QString& path, const sheet::Dialect& dialect,
@@ -188,9 +204,14 @@ signals:
     void fileChanged(const QString& path);
 
 private:
-    friend class Step;
-    friend class TypingStep;
-    friend class OpenStep;
+    class Step;
+    class TypingStep;
+    class OpenStep;
+
+    QAction* createAction(QObject* parent, const QString& prefix, const QString& defaultText,
+                          bool (History::*can)() const noexcept, QString (History::*text)() const,
+                          void (History::*canChanged)(bool),
+                          void (History::*textChanged)(const QString&), void (Document::*run)());
 
     // Swaps what a step keeps with what the sheet holds, and says what changed.
     void swapLine(int line, sheet::Line& other);
@@ -210,12 +231,9 @@ private:
     // Pushes a step, ending the typing in progress first (push) or not.
     void push(HistoryStep* step);
     void pushStep(HistoryStep* step);
-    // Drops the oldest steps while the history keeps more than
-    // kMaxHistoryBytes.
-    void boundHistory();
 
     sheet::SheetModel model_;
-    QUndoStack undo_;
+    History history_;
     QString filePath_;
     sheet::Dialect dialect_;
     sheet::Headings headings_ = localHeadings();
@@ -223,13 +241,10 @@ private:
     std::optional<sheet::FileStamp> stamp_;
     // Keystrokes of one typing session merge into one step.
     unsigned typing_ = 0;
-    // The clean state to take once the stack has moved to its new index.
-    std::optional<bool> cleanAfterStep_;
     // What chosenRatio() gives; the model's ratio once constructed.
     double chosenRatio_ = 0;
     // Files saved so far: an Open's undo knows from it whether the sheet it
     // brings back may still be as its file holds it.
     unsigned saves_ = 0;
     // Times the undo stack moved (a step done, undone or redone).
-    unsigned moves_ = 0;
 };

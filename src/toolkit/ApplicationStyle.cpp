@@ -49,6 +49,8 @@ QString panelKey(const QStyleOptionFrame& frame, const QPainter& painter) {
 }
 
 class ApplicationStyle final : public QProxyStyle {
+    Q_OBJECT
+
 public:
     using QProxyStyle::QProxyStyle;
 
@@ -114,3 +116,5 @@ void useApplicationStyle() {
 }
 
 }  // namespace toolkit
+
+#include "ApplicationStyle.moc"

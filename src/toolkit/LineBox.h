@@ -41,6 +41,8 @@ struct BoxHandlers {
 };
 
 class LineBox final : public QLineEdit {
+    Q_OBJECT
+
 public:
     LineBox(const BoxHandlers* handlers, int index, QWidget* parent);
 

@@ -11,6 +11,8 @@
 namespace toolkit {
 
 class SheetArea final : public QScrollArea {
+    Q_OBJECT
+
 public:
     explicit SheetArea(QWidget* parent) : QScrollArea(parent) {
         setFrameShape(QFrame::NoFrame);

@@ -12,7 +12,7 @@ QPalette::ColorRole backgroundRole(const QWidget* control) {
 
 const QWidget* clientAreaOf(const QWidget* control) {
     const QWidget* area = control;
-    while (!area->isWindow() && dynamic_cast<const ClientArea*>(area) == nullptr)
+    while (!area->isWindow() && qobject_cast<const ClientArea*>(area) == nullptr)
         area = area->parentWidget();
     return area;
 }

@@ -13,6 +13,8 @@ namespace toolkit {
 // The widget whose top-left corner positions are measured from. Controls
 // with no client area among their ancestors measure from their window.
 class ClientArea : public QWidget {
+    Q_OBJECT
+
 public:
     using QWidget::QWidget;
 };

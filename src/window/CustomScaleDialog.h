@@ -16,7 +16,7 @@ class QLabel;
 class QLineEdit;
 
 class CustomScaleDialog final : public QDialog {
-    Q_DECLARE_TR_FUNCTIONS(CustomScaleDialog)
+    Q_OBJECT
 
 public:
     // Offers `ratio`, written in the locale; reads what is typed in `format`

@@ -36,7 +36,6 @@
 #include <QScrollArea>
 #include <QSettings>
 #include <QStatusBar>
-#include <QUndoStack>
 
 #include <algorithm>
 #include <iterator>
@@ -219,7 +218,7 @@ void MainWindow::createMenus() {
     connect(addLineAction, &QAction::triggered, this, [this] {
         // Typing goes on in the new line, in the column it was in.
         const std::optional<MeasureColumn> typingIn = measures_->focusedColumn();
-        if (measures_->cmdAdd->isEnabled()) {
+        if (document_->canAddLines()) {
             measures_->addLine();
             if (typingIn) {
                 const int added = measures_->lineCount() - 1;
@@ -240,11 +239,10 @@ void MainWindow::createMenus() {
     connect(quitAction, &QAction::triggered, this, &QWidget::close);
 
     QMenu* edit = menuBar()->addMenu(tr("&Edit"));
-    QUndoStack& undo = document_->undoStack();
-    undoAction = undo.createUndoAction(this, tr("Undo"));
+    undoAction = document_->createUndoAction(this, tr("Undo"));
     undoAction->setShortcut(QKeySequence::Undo);
     edit->addAction(undoAction);
-    redoAction = undo.createRedoAction(this, tr("Redo"));
+    redoAction = document_->createRedoAction(this, tr("Redo"));
     redoAction->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
     edit->addAction(redoAction);
 
@@ -473,7 +471,7 @@ void MainWindow::updateStatus() {
 }
 
 void MainWindow::syncAddLine() {
-    addLineAction->setEnabled(measures_->cmdAdd->isEnabled());
+    addLineAction->setEnabled(document_->canAddLines());
 }
 
 void MainWindow::showAbout() {

@@ -44,7 +44,6 @@ class QLabel;
 class QMenu;
 class QPrinter;
 class QSettings;
-class QUndoStack;
 class ScaleMenu;
 
 class MainWindow final : public QMainWindow {
@@ -101,7 +100,7 @@ public:
     // every page when the printer's settings scale the pages; gives the
     // number of pages.
     int printTemplatesTo(QPrinter& printer) const;
-    QUndoStack* undoStack() const noexcept { return &document_->undoStack(); }
+    const History& history() const noexcept { return document_->history(); }
     // What Help › Keyboard Shortcuts lists: the keys of the boxes, the
     // actions' own and the menus' mnemonics.
     std::vector<ShortcutRow> shortcutRows() const;

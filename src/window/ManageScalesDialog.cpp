@@ -18,6 +18,8 @@ namespace {
 // The list shows "My garden line 1:26" but the editor offers the name
 // alone; what is typed goes through the dialog's checks, not into the item.
 class NameDelegate final : public QStyledItemDelegate {
+    Q_OBJECT
+
 public:
     NameDelegate(ManageScalesDialog* dialog, QObject* parent)
         : QStyledItemDelegate(parent), dialog_(dialog) {}
@@ -149,3 +151,5 @@ void ManageScalesDialog::removeSelected() {
     list_->setFocus(Qt::OtherFocusReason);
     updateButtons();
 }
+
+#include "ManageScalesDialog.moc"

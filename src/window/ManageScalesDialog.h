@@ -19,7 +19,7 @@ class QListWidget;
 class QPushButton;
 
 class ManageScalesDialog final : public QDialog {
-    Q_DECLARE_TR_FUNCTIONS(ManageScalesDialog)
+    Q_OBJECT
 
 public:
     ManageScalesDialog(std::vector<UserScale> scales, QWidget* parent);

@@ -42,22 +42,13 @@ constexpr QLabel* frmMeasure::*kColumnLabels[] = {&frmMeasure::lblFeet,    &frmM
 
 }  // namespace
 
-frmMeasure::frmMeasure(QWidget* parent) : frmMeasure(QLocale::system(), sheet::kMaxLines, parent) {}
-
-frmMeasure::frmMeasure(const QLocale& locale, int maxLines, QWidget* parent)
-    : frmMeasure(std::make_unique<Document>(numberFormatOf(locale), maxLines), nullptr, parent) {}
-
-frmMeasure::frmMeasure(Document& document, QWidget* parent)
-    : frmMeasure(nullptr, &document, parent) {}
-
-frmMeasure::frmMeasure(std::unique_ptr<Document> own, Document* shown, QWidget* parent)
+frmMeasure::frmMeasure(Document& document, UndoKeys undoKeys, QWidget* parent)
     : toolkit::ClientArea(parent),
       sheetArea(new toolkit::SheetArea(this)),
       sheet(new QWidget),
-      ownDocument_(std::move(own)),
-      document_(shown != nullptr ? *shown : *ownDocument_),
-      undoAction_(document_.undoStack().createUndoAction(this)),
-      redoAction_(document_.undoStack().createRedoAction(this)),
+      document_(document),
+      undoAction_(document_.createUndoAction(this)),
+      redoAction_(document_.createRedoAction(this)),
       columns_{&txtFeet, &txtInches, &txtMM, &txtNScaleM, &txtNScaleI, &txtLabel},
       rows_({sheet, columns_, &document_.model(), &colours_, &boxFont_, undoAction_, redoAction_,
              &scaleName_, &changeEnabled}) {
@@ -129,7 +120,7 @@ frmMeasure::frmMeasure(std::unique_ptr<Document> own, Document* shown, QWidget* 
     }
     connect(cmdClearAll, &QPushButton::clicked, this, &frmMeasure::clearAll);
     connect(cmdAdd, &QPushButton::clicked, this, &frmMeasure::addLine);
-    cmdAdd->setEnabled(lineCount() < maxLines());
+    cmdAdd->setEnabled(document_.canAddLines());
 
     // The lines live in a sheet that scrolls once the window no longer grows
     // with it; while the window fits, the sheet never scrolls and every box
@@ -145,9 +136,7 @@ frmMeasure::frmMeasure(std::unique_ptr<Document> own, Document* shown, QWidget* 
     sheetArea->viewportResized = [this] { layoutRows(); };
     connect(&document_, &Document::linesChanged, this, &frmMeasure::linesChanged);
     connect(&document_, &Document::linesAdded, this, &frmMeasure::linesAdded);
-    if (ownDocument_) {
-        // Alone, the measure area takes the Undo and Redo keys itself; in
-        // the main window its Edit menu does.
+    if (undoKeys == UndoKeys::Own) {
         undoAction_->setShortcut(QKeySequence::Undo);
         redoAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
         for (QAction* action : {undoAction_, redoAction_}) {
@@ -258,7 +247,7 @@ void frmMeasure::resizeEvent(QResizeEvent* event) {
     fillView();
     layoutRows();
     // A window made shorter keeps the box being typed in on screen.
-    if (auto* focused = dynamic_cast<toolkit::LineBox*>(focusWidget());
+    if (auto* focused = qobject_cast<toolkit::LineBox*>(focusWidget());
         focused != nullptr && sheet->isAncestorOf(focused))
         toolkit::scrollIntoView(focused);
 }
@@ -284,7 +273,7 @@ void frmMeasure::linesAdded(int previousCount) {
     if (!filling_) growWindow(lineCount() - previousCount);
     fitSheet();
     layoutRows();
-    if (lineCount() >= maxLines()) cmdAdd->setEnabled(false);
+    if (!document_.canAddLines()) cmdAdd->setEnabled(false);
 }
 
 void frmMeasure::showLine(int line) {
@@ -293,7 +282,7 @@ void frmMeasure::showLine(int line) {
 }
 
 int frmMeasure::focusedLine() const {
-    const auto* focused = dynamic_cast<const toolkit::LineBox*>(window()->focusWidget());
+    const auto* focused = qobject_cast<const toolkit::LineBox*>(window()->focusWidget());
     if (focused == nullptr || !sheet->isAncestorOf(focused)) return -1;
     return focused->index();
 }
@@ -459,7 +448,7 @@ std::optional<TabStop> frmMeasure::stopOf(const QWidget* widget) const {
     for (std::size_t i = 0; i < std::size(above); ++i)
         if (above[i] == widget) return TabStop{std::nullopt, static_cast<int>(i)};
     for (const ColumnPlace& place : kColumns) {
-        const auto* box = dynamic_cast<const toolkit::LineBox*>(widget);
+        const auto* box = qobject_cast<const toolkit::LineBox*>(widget);
         if (box != nullptr && box->index() >= 0 &&
             (*columns_[indexOf(place.column)])[box->index()] == box)
             return TabStop{place.column, box->index()};

@@ -76,14 +76,14 @@ public:
     static constexpr toolkit::BgrColor kHighlight = kHighlightColor;
     static constexpr toolkit::BgrColor kPlain = kPlainColor;
 
+    // Who takes the Undo and Redo keys: a menu around the measure area (the
+    // main window's Edit menu), or the measure area itself when it stands
+    // alone.
+    enum class UndoKeys { Menu, Own };
+
     // Shows `document`, which must outlive the window.
-    explicit frmMeasure(Document& document, QWidget* parent = nullptr);
-    // Shows a sheet of its own: typed numbers are read with the locale's
-    // decimal and group separators, and "Add Line" stops at maxLines. Its
-    // Undo and Redo keys are the window's own.
-    explicit frmMeasure(const QLocale& locale, int maxLines = sheet::kMaxLines,
+    explicit frmMeasure(Document& document, UndoKeys undoKeys = UndoKeys::Menu,
                         QWidget* parent = nullptr);
-    explicit frmMeasure(QWidget* parent = nullptr);
     ~frmMeasure() override;
 
     Document& document() noexcept { return document_; }
@@ -173,9 +173,6 @@ protected:
     bool focusNextPrevChild(bool next) override;
 
 private:
-    // Shows `shown`, or `own` when shown is null.
-    frmMeasure(std::unique_ptr<Document> own, Document* shown, QWidget* parent);
-
     void linesAdded(int previousCount);
     void linesChanged(int first, int end);
 
@@ -208,7 +205,6 @@ private:
     std::optional<TabStop> stopOf(const QWidget* widget) const;
     bool focusStop(const TabStop& stop, Qt::FocusReason reason);
 
-    std::unique_ptr<Document> ownDocument_;
     Document& document_;
     // Undo and Redo in a line box's context menu: the document's, never the
     // box's own typing history.
