@@ -49,6 +49,26 @@ inline constexpr std::string_view kGroupSpaces[] = {" ", "\u00A0", "\u202F"};
 // Whether the format's group separator is one of kGroupSpaces.
 bool groupsWithSpace(const NumberFormat& format) noexcept;
 
+// The blanks: space, tab, CR, LF, VT and FF. Every reader ignores them
+// around a number, a name or a cell, whether the text comes from a file, a
+// paste or the keyboard; a text of blanks alone is empty (no number, and
+// not "no number" either).
+constexpr bool isBlank(char c) noexcept {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+}
+
+// The text without the blanks around it.
+constexpr std::string_view trimmed(std::string_view text) noexcept {
+    while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
+    return text;
+}
+
+// Whether the text holds nothing but blanks (the empty text included).
+constexpr bool isBlankText(std::string_view text) noexcept {
+    return trimmed(text).empty();
+}
+
 // Reads the whole text as one number, or gives none.
 //
 // Accepts, in this order: blanks (space, tab, CR, LF, VT, FF), an optional "+"

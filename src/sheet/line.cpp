@@ -40,8 +40,7 @@ ShownLine showLine(const Line& line, double ratio, const measure::NumberFormat& 
         // text that is none (counted as 0) from an empty one.
         const auto read = [&](MeasureColumn column, std::string_view text) {
             const std::optional<double> number = measure::readNumber(text, typedIn);
-            shown.unreadable[indexOf(column)] =
-                !number && text.find_first_not_of(" \t") != std::string_view::npos;
+            shown.unreadable[indexOf(column)] = !number && !measure::isBlankText(text);
             return number.value_or(0);
         };
         const double source = read(*line.source, line.typed);
