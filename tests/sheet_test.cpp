@@ -1586,6 +1586,57 @@ INSTANTIATE_TEST_SUITE_P(
                     ScaleCase{"name", "HO", std::nullopt},
                     ScaleCase{"negative", "1:-160", std::nullopt}));
 
+// A scale is typed the same three ways wherever it is typed: the Custom…
+// dialog (measure::readRatio), --scale and --to-scale (parseScale, with or
+// without a decimal comma), and a file's Scale cell.
+struct RatioText {
+    const char* name;
+    const char* text;
+    std::optional<double> ratio;
+};
+
+const RatioText kRatioTexts[] = {
+    {"Bare", "87", 87},
+    {"Colon", "1:87", 87},
+    {"Slash", "1/87", 87},
+    {"SlashWithDecimals", "1/87.1", 87.1},
+    {"BlanksAroundEachPart", " 1 : 20.3 ", 20.3},
+    {"BlanksAroundTheSlash", "1 /\t160", 160},
+    {"SlashAtTheTop", "1/100000", 100000},
+    {"SlashAboveRange", "1/100001", std::nullopt},
+    {"SlashZero", "1/0", std::nullopt},
+    {"SlashAlone", "1/", std::nullopt},
+    {"NotOneOverR", "2/3", std::nullopt},
+    {"RatioTheWrongWayRound", "87/1", std::nullopt},
+    {"TwoMarks", "1:1/87", std::nullopt},
+    {"NoOne", ":87", std::nullopt},
+    {"Words", "HO", std::nullopt},
+};
+
+class RatioTextTest : public testing::TestWithParam<RatioText> {};
+
+TEST_P(RatioTextTest, ReadsAlikeWhereverAScaleIsTyped) {
+    const RatioText& row = GetParam();
+    EXPECT_EQ(measure::readRatio(row.text), row.ratio) << "typed in a dialog";
+    EXPECT_EQ(sheet::parseScale(row.text), row.ratio) << "on the command line";
+    EXPECT_EQ(sheet::parseScale(row.text, true), row.ratio) << "on a decimal comma's command line";
+
+    const sheet::ReadResult read = sheet::readSheet(
+        std::string("Millimetres,Scale\n25,\"") + row.text + "\"\n", "scale.csv", 160, {}, 100);
+    if (row.ratio) {
+        ASSERT_TRUE(read.sheet) << sheet::englishMessage(*read.fault);
+        EXPECT_EQ(read.sheet->ratio, *row.ratio) << "in a file";
+    } else {
+        ASSERT_TRUE(read.fault) << "in a file";
+        EXPECT_EQ(read.fault->kind, sheet::Fault::Kind::BadScale);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, RatioTextTest, testing::ValuesIn(kRatioTexts),
+                         [](const testing::TestParamInfo<RatioText>& row) {
+                             return std::string(row.param.name);
+                         });
+
 TEST(WriteScale, WritesTheShortestRatio) {
     EXPECT_EQ(sheet::writeScale(160), "1:160");
     EXPECT_EQ(sheet::writeScale(87.1), "1:87.1");

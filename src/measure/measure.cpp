@@ -225,6 +225,22 @@ std::optional<double> readNumber(std::string_view text, const NumberFormat& form
     return fromPlain(spelled);
 }
 
+std::optional<std::string_view> ratioDigits(std::string_view text) noexcept {
+    text = trimmed(text);
+    const std::size_t mark = text.find_first_of(":/");
+    if (mark == std::string_view::npos) return text;
+    if (trimmed(text.substr(0, mark)) != "1") return std::nullopt;
+    return trimmed(text.substr(mark + 1));
+}
+
+std::optional<double> readRatio(std::string_view text, const NumberFormat& format) noexcept {
+    const std::optional<std::string_view> digits = ratioDigits(text);
+    if (!digits) return std::nullopt;
+    const std::optional<double> ratio = readNumber(*digits, format);
+    if (!ratio || !isRatioInRange(*ratio)) return std::nullopt;
+    return ratio;
+}
+
 double readMeasure(std::string_view text, const NumberFormat& format) noexcept {
     return readNumber(text, format).value_or(0);
 }

@@ -179,6 +179,22 @@ inline constexpr int kMenuScales = 13;
 // included.
 inline constexpr double kMinRatio = 1, kMaxRatio = 100000;
 
+// Whether a ratio lies from kMinRatio to kMaxRatio, both included.
+constexpr bool isRatioInRange(double ratio) noexcept {
+    return ratio >= kMinRatio && ratio <= kMaxRatio;
+}
+
+// The number in a scale as the user types it, in any of its three ways:
+// "87", "1:87" or "1/87", blanks allowed around each part ("1 : 87"). None
+// when a ":" or "/" has anything but "1" before it ("2:3", ":87"). The
+// number itself is not checked.
+std::optional<std::string_view> ratioDigits(std::string_view text) noexcept;
+
+// The ratio of a typed scale: ratioDigits' number read as readNumber reads
+// it in `format`, when it is in range (isRatioInRange); none otherwise ("",
+// "1:", "1:0", "2:3", "1:1e6", "abc").
+std::optional<double> readRatio(std::string_view text, const NumberFormat& format = {}) noexcept;
+
 // Writes a ratio as it stands after "1:": the shortest decimal text that reads
 // back (round to nearest) to the same double, with a period as the decimal
 // point and never an exponent ("160", "87.1", "43.5", "100000"). Any double

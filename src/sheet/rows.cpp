@@ -509,9 +509,8 @@ RowReader::Status RowReader::next(RowView& row) {
     if (!dialectSettled()) {
         for (const MeasureColumn column : kNumericColumns)
             noteDecimalSign(row.text[indexOf(column)]);
-        std::string_view scale = trimmed(cellOf(kScale));
-        if (scale.starts_with("1:")) scale.remove_prefix(2);
-        noteDecimalSign(scale);
+        const std::string_view scale = cellOf(kScale);
+        noteDecimalSign(measure::ratioDigits(scale).value_or(trimmed(scale)));
     }
 
     row.source.reset();

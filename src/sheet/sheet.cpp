@@ -144,13 +144,13 @@ std::string writeScale(double ratio) {
 }
 
 std::optional<double> parseScale(std::string_view text, bool decimalComma) noexcept {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-    if (text.starts_with("1:")) text.remove_prefix(2);
-    double ratio = measure::readMeasure(text);
+    const std::optional<std::string_view> digits = measure::ratioDigits(text);
+    if (!digits) return std::nullopt;
+    std::optional<double> ratio = measure::readNumber(*digits);
     if (decimalComma)
-        if (const auto withComma = measure::readNumber(text, detail::decimalCommaFormat()))
-            ratio = *withComma;
-    if (!(ratio >= measure::kMinRatio && ratio <= measure::kMaxRatio)) return std::nullopt;
+        if (const auto withComma = measure::readNumber(*digits, detail::decimalCommaFormat()))
+            ratio = withComma;
+    if (!ratio || !measure::isRatioInRange(*ratio)) return std::nullopt;
     return ratio;
 }
 

@@ -56,18 +56,7 @@ QString CustomScaleDialog::acceptedText() const {
 
 std::optional<double> CustomScaleDialog::readRatio(const QString& typed,
                                                    const measure::NumberFormat& format) {
-    // "1:87" and "1/87" are how scales are written, here and everywhere.
-    QString text = typed.trimmed();
-    for (const QChar mark : {u':', u'/'}) {
-        const qsizetype at = text.indexOf(mark);
-        if (at < 0) continue;
-        if (text.left(at).trimmed() != QLatin1String("1")) return std::nullopt;
-        text = text.mid(at + 1).trimmed();
-        break;
-    }
-    const std::optional<double> ratio = measure::readNumber(text.toStdString(), format);
-    if (!ratio || !isRatioInRange(*ratio)) return std::nullopt;
-    return ratio;
+    return measure::readRatio(typed.toStdString(), format);
 }
 
 void CustomScaleDialog::tryAccept() {

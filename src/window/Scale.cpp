@@ -34,7 +34,7 @@ QString ratioText(double ratio) {
 }
 
 bool isRatioInRange(double ratio) {
-    return ratio >= measure::kMinRatio && ratio <= measure::kMaxRatio;
+    return measure::isRatioInRange(ratio);
 }
 
 QString presetKey(int index) {
