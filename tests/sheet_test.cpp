@@ -1637,6 +1637,36 @@ INSTANTIATE_TEST_SUITE_P(Table, RatioTextTest, testing::ValuesIn(kRatioTexts),
                              return std::string(row.param.name);
                          });
 
+// A note shown on one row: every tab and line break a space, nothing else
+// touched.
+struct FlatCase {
+    const char* name;
+    std::string note;
+    std::string flat;
+};
+
+const FlatCase kFlatNotes[] = {
+    {"Plain", "yard throat", "yard throat"},
+    {"Tab", "yard\tthroat", "yard throat"},
+    {"LineFeed", "yard\nthroat", "yard throat"},
+    {"CarriageReturnAndLineFeed", "yard\r\nthroat", "yard  throat"},
+    {"AtTheEnds", "\tyard\n", " yard "},
+    {"OtherBlanksStay", "yard\f\vthroat", "yard\f\vthroat"},
+    {"Utf8Stays", "Weiche\tÜ", "Weiche Ü"},
+    {"Empty", "", ""},
+};
+
+class FlatNoteTest : public testing::TestWithParam<FlatCase> {};
+
+TEST_P(FlatNoteTest, PutsTheNoteOnOneRow) {
+    EXPECT_EQ(sheet::flatNote(GetParam().note), GetParam().flat);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, FlatNoteTest, testing::ValuesIn(kFlatNotes),
+                         [](const testing::TestParamInfo<FlatCase>& row) {
+                             return std::string(row.param.name);
+                         });
+
 TEST(WriteScale, WritesTheShortestRatio) {
     EXPECT_EQ(sheet::writeScale(160), "1:160");
     EXPECT_EQ(sheet::writeScale(87.1), "1:87.1");

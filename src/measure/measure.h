@@ -139,11 +139,13 @@ private:
 };
 
 // A preset scale: its name as the user sees it, its ratio, the prototype
-// length that one unit of model length stands for (160 for N, "1:160"), and
-// a note: its track gauge and where it is used.
+// length that one unit of model length stands for (160 for N, "1:160"), its
+// track gauge in millimetres, and a note: the gauge again, in words, and
+// where it is used.
 struct Scale {
     std::string_view name;
     double ratio;
+    double gaugeMM;
     std::string_view note;
 };
 
@@ -152,26 +154,26 @@ struct Scale {
 // Scales". Names may repeat (the G family shares its track); a name and a
 // ratio together name one.
 inline constexpr Scale kScales[] = {
-    {"N", 160, "9 mm track; Europe and America"},
-    {"British N", 148, "9 mm track; Britain"},
-    {"Japanese N", 150, "9 mm track; Japan"},
-    {"2 mm finescale", 152, "9.42 mm track; 2 mm to the foot, Britain"},
-    {"Z", 220, "6.5 mm track"},
-    {"TT", 120, "12 mm track; Central Europe"},
-    {"HO", 87.1, "16.5 mm track; 3.5 mm to the foot"},
-    {"OO", 76.2, "16.5 mm track; 4 mm to the foot, Britain"},
-    {"S", 64, "22.5 mm track; 3/16 inch to the foot, America"},
-    {"O", 48, "32 mm track; 1/4 inch to the foot, America"},
-    {"British O", 43.5, "32 mm track; 7 mm to the foot, Britain and France"},
-    {"Gauge 1", 32, "45 mm track; 10 mm to the foot"},
-    {"G", 22.5, "45 mm track; metre-gauge prototypes, Europe"},
-    {"Continental O", 45, "32 mm track; continental Europe"},
-    {"Japanese HO", 80, "16.5 mm track; Japan"},
-    {"3 mm", 101.6, "12 mm track; 3 mm to the foot, Britain"},
-    {"T", 450, "3 mm track"},
-    {"Fn3", 20.3, "45 mm track; 3-foot narrow-gauge prototypes"},
-    {"G", 24, "45 mm track; 1/2 inch to the foot, American narrow gauge"},
-    {"G", 29, "45 mm track; standard-gauge prototypes, America"},
+    {"N", 160, 9, "9 mm track; Europe and America"},
+    {"British N", 148, 9, "9 mm track; Britain"},
+    {"Japanese N", 150, 9, "9 mm track; Japan"},
+    {"2 mm finescale", 152, 9.42, "9.42 mm track; 2 mm to the foot, Britain"},
+    {"Z", 220, 6.5, "6.5 mm track"},
+    {"TT", 120, 12, "12 mm track; Central Europe"},
+    {"HO", 87.1, 16.5, "16.5 mm track; 3.5 mm to the foot"},
+    {"OO", 76.2, 16.5, "16.5 mm track; 4 mm to the foot, Britain"},
+    {"S", 64, 22.5, "22.5 mm track; 3/16 inch to the foot, America"},
+    {"O", 48, 32, "32 mm track; 1/4 inch to the foot, America"},
+    {"British O", 43.5, 32, "32 mm track; 7 mm to the foot, Britain and France"},
+    {"Gauge 1", 32, 45, "45 mm track; 10 mm to the foot"},
+    {"G", 22.5, 45, "45 mm track; metre-gauge prototypes, Europe"},
+    {"Continental O", 45, 32, "32 mm track; continental Europe"},
+    {"Japanese HO", 80, 16.5, "16.5 mm track; Japan"},
+    {"3 mm", 101.6, 12, "12 mm track; 3 mm to the foot, Britain"},
+    {"T", 450, 3, "3 mm track"},
+    {"Fn3", 20.3, 45, "45 mm track; 3-foot narrow-gauge prototypes"},
+    {"G", 24, 45, "45 mm track; 1/2 inch to the foot, American narrow gauge"},
+    {"G", 29, 45, "45 mm track; standard-gauge prototypes, America"},
 };
 inline constexpr int kMenuScales = 13;
 

@@ -32,6 +32,13 @@ std::string localDecimal(std::string_view written, const measure::NumberFormat& 
     return text;
 }
 
+std::string flatNote(std::string_view note) {
+    std::string flat(note);
+    for (char& c : flat)
+        if (c == '\t' || c == '\r' || c == '\n') c = ' ';
+    return flat;
+}
+
 ShownLine showLine(const Line& line, double ratio, const measure::NumberFormat& typedIn) {
     ShownLine shown;
     detail::RowView row = detail::viewOf(line);

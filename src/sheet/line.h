@@ -124,4 +124,10 @@ ShownLine showLine(const Line& line, double ratio, const measure::NumberFormat& 
 // it: the period replaced by local's decimal sign.
 std::string localDecimal(std::string_view written, const measure::NumberFormat& local);
 
+// A note on one row: each tab, CR and LF a space, so that the note neither
+// splits a row of cells nor breaks a printed line. How every view that shows
+// a note on one line (a printed sheet, a template's heading, a copied cell of
+// Compare Scales) shows it.
+std::string flatNote(std::string_view note);
+
 }  // namespace sheet

@@ -1,5 +1,7 @@
 #include "window/CustomScaleDialog.h"
 
+#include "sheet/line.h"
+#include "window/NumberFormat.h"
 #include "window/Scale.h"
 
 #include <QDialogButtonBox>
@@ -17,9 +19,9 @@ CustomScaleDialog::CustomScaleDialog(const QLocale& locale, measure::NumberForma
     auto* prompt = new QLabel(tr("Scale 1:"), this);
     // The ratio as the menu and the status bar write it: 87.1, not the
     // double's seventeen digits.
-    input_ = new QLineEdit(
-        QString::fromStdString(measure::writeRatio(ratio)).replace(u'.', locale.decimalPoint()),
-        this);
+    input_ = new QLineEdit(QString::fromStdString(sheet::localDecimal(measure::writeRatio(ratio),
+                                                                      numberFormatOf(locale))),
+                           this);
     input_->setAccessibleName(tr("Ratio"));
     input_->selectAll();
     prompt->setBuddy(input_);
