@@ -1667,6 +1667,32 @@ INSTANTIATE_TEST_SUITE_P(Table, FlatNoteTest, testing::ValuesIn(kFlatNotes),
                              return std::string(row.param.name);
                          });
 
+// The source column chooses the conversion: one typed unit at 1:100.
+struct TypedSourceCase {
+    const char* name;
+    MeasureColumn source;
+    double mm;
+};
+
+const TypedSourceCase kTypedSources[] = {
+    {"Millimetres", MeasureColumn::MM, 1},
+    {"ModelMillimetres", MeasureColumn::NScaleM, 100},
+    {"ModelInches", MeasureColumn::NScaleI, 2540},
+};
+
+class LineFromTypedTest : public testing::TestWithParam<TypedSourceCase> {};
+
+TEST_P(LineFromTypedTest, ConvertsFromTheSourceColumn) {
+    const measure::LineValues values = lineFromTyped(GetParam().source, 1, 100);
+    EXPECT_DOUBLE_EQ(values.mm, GetParam().mm);
+    EXPECT_DOUBLE_EQ(valueIn(values, GetParam().source), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, LineFromTypedTest, testing::ValuesIn(kTypedSources),
+                         [](const testing::TestParamInfo<TypedSourceCase>& row) {
+                             return std::string(row.param.name);
+                         });
+
 TEST(WriteScale, WritesTheShortestRatio) {
     EXPECT_EQ(sheet::writeScale(160), "1:160");
     EXPECT_EQ(sheet::writeScale(87.1), "1:87.1");

@@ -276,10 +276,7 @@ bool lengthChecks(const RowView& row, MeasureColumn source, const double* ratio,
     if (!isFeetOrInches(source)) {
         if (numbers != nullptr) *numbers = {typed, 0, std::nullopt, 0};
         if (found || ratio == nullptr) return !found;
-        const measure::LineValues values =
-            source == MeasureColumn::MM        ? measure::lineFromMM(typed, *ratio)
-            : source == MeasureColumn::NScaleM ? measure::lineFromNScaleM(typed, *ratio)
-                                               : measure::lineFromNScaleI(typed, *ratio);
+        const measure::LineValues values = lineFromTyped(source, typed, *ratio);
         if (!std::isfinite(values.feet) || !std::isfinite(values.inches) ||
             !std::isfinite(values.mm) || !std::isfinite(values.nScaleM) ||
             !std::isfinite(values.nScaleI)) {
