@@ -173,6 +173,10 @@ set(feet_header "feet,INCHES,Millimetres,Model millimetres,Model inches,Informat
 check(convert_with_scale ARGS --convert ${runtime_dir}/feet.csv --scale 1:87.1 DISPLAY none
     STATUS 0 STDERR empty
     STDOUT "^${feet_header}10,,3048\\.000,34\\.994,1\\.378,,feet,1:87\\.1\n2,30,1371\\.600,15\\.747,0\\.620,,Inches,1:87\\.1\n$")
+# --scale as a fraction, as the Custom… dialog takes it.
+check(convert_with_scale_as_a_fraction ARGS --convert ${runtime_dir}/feet.csv --scale 1/87.1
+    DISPLAY none STATUS 0 STDERR empty
+    STDOUT "^${feet_header}10,,3048\\.000,34\\.994,1\\.378,,feet,1:87\\.1\n2,30,1371\\.600,15\\.747,0\\.620,,Inches,1:87\\.1\n$")
 # --scale as the user writes numbers: with a decimal comma under German.
 check(convert_with_scale_in_german ARGS --convert ${runtime_dir}/feet.csv --scale 1:87,1
     DISPLAY none ENV LC_ALL=de_DE.UTF-8 LANG=de_DE.UTF-8 STATUS 0 STDERR empty

@@ -689,6 +689,16 @@ TEST(Scales, NComesFirstAtTheDefaultRatio) {
     expectSameBits(measure::lineFromMM(1000, measure::kScales[0].ratio), measure::lineFromMM(1000));
 }
 
+// Each preset's gauge is a number of its own, and its note, which the
+// translators word, begins with the same gauge.
+TEST(Scales, EachGaugeIsTheOneItsNoteNames) {
+    for (const measure::Scale& scale : measure::kScales) {
+        EXPECT_GT(scale.gaugeMM, 0) << scale.name;
+        EXPECT_TRUE(scale.note.starts_with(measure::writeRatio(scale.gaugeMM) + " mm track"))
+            << scale.name << ": " << scale.note;
+    }
+}
+
 TEST(Scales, PresetsHaveDistinctRatiosInTheAcceptedRange) {
     // A ratio names its preset: a sheet file holds the ratio alone.
     std::vector<double> ratios;

@@ -42,6 +42,68 @@ void spit(const std::string& path, std::string_view bytes) {
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
+// ------------------------------------------------------------ blanks
+
+// Every text of blanks alone is empty wherever it comes from: a file's cell,
+// a typed box, a pasted cell. None is "no number".
+struct BlankCase {
+    const char* name;
+    std::string text;
+};
+
+const BlankCase kBlanks[] = {
+    {"Space", " "},        {"Tab", "\t"},      {"CarriageReturn", "\r"},   {"LineFeed", "\n"},
+    {"VerticalTab", "\v"}, {"FormFeed", "\f"}, {"Mixed", " \f\v\t \r\n "},
+};
+
+void PrintTo(const BlankCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class BlankTest : public testing::TestWithParam<BlankCase> {};
+
+TEST_P(BlankTest, ReadFromAFileTheCellIsEmpty) {
+    const std::string bytes = "Feet,Inches,Millimetres,Information\n\"" + GetParam().text +
+                              "\",,,siding\n25,\"" + GetParam().text + "\",,yard\n";
+    const sheet::ReadResult read = sheet::readSheet(bytes, "blanks.csv", 87, {}, sheet::kMaxLines);
+    ASSERT_FALSE(read.fault) << sheet::englishMessage(*read.fault);
+    ASSERT_TRUE(read.sheet);
+    ASSERT_EQ(read.sheet->lines.size(), 2u);
+    EXPECT_EQ(read.sheet->lines[0].source, std::nullopt);
+    EXPECT_EQ(read.sheet->lines[0].note, "siding");
+    EXPECT_EQ(read.sheet->lines[1].source, Column::Feet);
+}
+
+TEST_P(BlankTest, TypedTheBoxIsNoUnreadableNumber) {
+    sheet::SheetModel model;
+    for (const Column column : {Column::Feet, Column::MM, Column::NScaleI}) {
+        model.type(0, column, GetParam().text);
+        EXPECT_FALSE(model.shown(0).unreadable[indexOf(column)]) << indexOf(column);
+    }
+    // Feet's partner of blanks alone counts as no inches, not as a wrong one.
+    model.type(0, Column::Feet, "2");
+    model.type(0, Column::Inches, GetParam().text);
+    model.type(0, Column::Feet, "2");
+    EXPECT_FALSE(model.shown(0).unreadable[indexOf(Column::Inches)]);
+    EXPECT_EQ(model.shown(0).text[indexOf(Column::MM)], "609.600");
+}
+
+TEST_P(BlankTest, PastedTheCellIsLeftEmptyAndNotReported) {
+    sheet::SheetModel model;
+    // Quoted, so that a tab or a line break stays inside its cell.
+    const sheet::SheetModel::Pasted pasted =
+        model.pasted(0, Column::MM, "\"" + GetParam().text + "\"\t12.5\t\tsiding");
+    EXPECT_EQ(pasted.leftOutCells, std::vector<sheet::SheetModel::LeftOutCell>{});
+    ASSERT_EQ(pasted.lines.size(), 1u);
+    EXPECT_EQ(pasted.lines[0].source, Column::NScaleM);
+    EXPECT_EQ(pasted.lines[0].note, "siding");
+}
+
+INSTANTIATE_TEST_SUITE_P(Blanks, BlankTest, testing::ValuesIn(kBlanks),
+                         [](const testing::TestParamInfo<BlankCase>& row) {
+                             return std::string(row.param.name);
+                         });
+
 // ------------------------------------------------------------ typing
 
 struct TypedCase {

@@ -22,7 +22,10 @@
 #include <condition_variable>
 #include <cstdio>
 #include <mutex>
+#include <optional>
 #include <string>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -457,6 +460,58 @@ private slots:
         QVERIFY(std::holds_alternative<recovery::State>(read));
         QCOMPARE(std::get<recovery::State>(read).document.lines.size(), std::size_t{4});
         QVERIFY(!QFileInfo::exists(path + QStringLiteral(".new")));
+    }
+
+    // A journal holds whatever was typed: only its user may read it,
+    // whatever the umask and whatever the journal it replaces allowed, and a
+    // link planted beside it is never written through.
+    void a_journal_is_private_and_follows_no_planted_link_data() {
+        QTest::addColumn<int>("oldMode");  // -1: no journal before
+        QTest::addColumn<QString>("planted");
+        QTest::newRow("new journal") << -1 << QString();
+        QTest::newRow("over a journal others could read") << 0666 << QString();
+        QTest::newRow("link at the old temporary's name") << -1 << QStringLiteral(".new");
+        QTest::newRow("link at the old temporary's name, over a journal")
+            << 0644 << QStringLiteral(".new");
+    }
+
+    void a_journal_is_private_and_follows_no_planted_link() {
+        QFETCH(int, oldMode);
+        QFETCH(QString, planted);
+        QVERIFY(QDir().mkpath(folder()));
+        const QString path = folder() + QStringLiteral("/private.journal");
+        const QString victim = folder() + QStringLiteral("/victim");
+        if (oldMode >= 0) {
+            QVERIFY(recovery::writeWhole(path, recovery::encode(sampleState())) == std::nullopt);
+            QVERIFY(::chmod(QFile::encodeName(path).constData(), static_cast<mode_t>(oldMode)) ==
+                    0);
+        }
+        if (!planted.isEmpty()) {
+            QFile bait(victim);
+            QVERIFY(bait.open(QIODevice::WriteOnly));
+            bait.write("untouched");
+            bait.close();
+            QVERIFY(QFile::link(victim, path + planted));
+        }
+        const mode_t umask = ::umask(0);
+        const std::optional<int> failed =
+            recovery::writeWhole(path, recovery::encode(sampleState()));
+        ::umask(umask);
+        QCOMPARE(failed, std::optional<int>());
+        QCOMPARE(QFileInfo(path).permissions() & QFileDevice::ReadOther,
+                 QFileDevice::Permissions());
+        QCOMPARE(
+            QFileInfo(path).permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser |
+                                              QFileDevice::ReadOwner | QFileDevice::WriteOwner),
+            QFileDevice::Permissions());
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(std::holds_alternative<recovery::State>(recovery::decode(file.readAll())));
+        if (!planted.isEmpty()) {
+            QFile bait(victim);
+            QVERIFY(bait.open(QIODevice::ReadOnly));
+            QCOMPARE(bait.readAll(), QByteArray("untouched"));
+        }
     }
 
     void the_window_keeps_its_size() {

@@ -32,6 +32,8 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -609,6 +611,198 @@ TEST_F(Scratch, AnUncommittedFileLeavesTheOldOneAndNoTemporary) {
     }
     EXPECT_EQ(slurp(target), kOldBytes);
     EXPECT_EQ(temporaries(place_.dir), std::vector<std::string>{});
+}
+
+// ------------------------------------------------- the writer's options
+
+// Writes `bytes` to `target` through a ReplacingFile, and gives its reason
+// when a step fails ("" when it succeeds).
+std::string replace(const fs::path& target, std::string_view bytes,
+                    std::optional<mode_t> permissions = std::nullopt,
+                    const std::string& firstName = {}) {
+    sheet::detail::ReplacingFile file(
+        target.string(), sheet::detail::ReplacingFile::Digesting::Skipped, permissions);
+    if (!firstName.empty()) file.tryTemporaryNameFirst(firstName);
+    if (file.open() && file.write(bytes) && file.commit()) return {};
+    return file.reason().empty() ? "failed" : file.reason();
+}
+
+struct Permissions {
+    const char* name;
+    std::optional<mode_t> given;  // what the writer is asked for
+    std::optional<mode_t> old;    // the replaced file's; none: a new file
+    mode_t umask;
+    mode_t expected;
+};
+
+const Permissions kPermissions[] = {
+    {"GivenOnANewFile", 0600, std::nullopt, 0, 0600},
+    {"GivenOverTheOldFiles", 0600, 0666, 022, 0600},
+    {"GivenWhateverTheUmask", 0640, std::nullopt, 077, 0640},
+    {"OldFilesKeptWhenNoneGiven", std::nullopt, 0640, 0, 0640},
+    {"UmasksForANewFileWhenNoneGiven", std::nullopt, std::nullopt, 027, 0640},
+};
+
+class Permissioned : public Scratch, public testing::WithParamInterface<Permissions> {};
+
+TEST_P(Permissioned, TheNewFileHasThem) {
+    const Permissions& row = GetParam();
+    if (row.old) place_.old(place_.target, *row.old);
+    const mode_t before = ::umask(row.umask);
+    const std::string why = replace(place_.target, "new bytes", row.given);
+    ::umask(before);
+    ASSERT_EQ(why, "");
+    struct stat info {};
+    ASSERT_EQ(::stat(place_.target.c_str(), &info), 0);
+    EXPECT_EQ(octal(info.st_mode & 07777), octal(row.expected));
+    EXPECT_EQ(slurp(place_.target), "new bytes");
+    expectNoTemporaries();
+}
+
+INSTANTIATE_TEST_SUITE_P(Write, Permissioned, testing::ValuesIn(kPermissions),
+                         rowName<Permissions>);
+
+// Root reads any file: whether another user may read the written one is
+// asked of nobody, in a child process of nobody's.
+struct Reader {
+    const char* name;
+    mode_t given;
+    bool readable;
+};
+
+const Reader kReaders[] = {
+    {"PrivateFileIsNotReadByAnother", 0600, false},
+    {"SharedFileIsReadByAnother", 0644, true},
+};
+
+class ReadByNobody : public Scratch, public testing::WithParamInterface<Reader> {};
+
+TEST_P(ReadByNobody, OnlyWhenThePermissionsSay) {
+    ::chmod(place_.dir.c_str(), 0755);
+    ASSERT_EQ(replace(place_.target, "typed lengths", GetParam().given), "");
+    // The control row shows that nobody reaches the folder at all.
+    EXPECT_EQ(runAsNobody({"dd", "if=" + place_.target.string(), "of=/dev/null", "status=none"}),
+              GetParam().readable);
+}
+
+INSTANTIATE_TEST_SUITE_P(Write, ReadByNobody, testing::ValuesIn(kReaders), rowName<Reader>);
+
+// Whatever was planted at the name the temporary would take is left alone,
+// and what a link there names is never written.
+struct Planted {
+    const char* name;
+    std::function<void(const fs::path& at, const fs::path& victim)> plant;
+    bool link;
+};
+
+const Planted kPlanted[] = {
+    {"LinkToAFile",
+     [](const fs::path& at, const fs::path& victim) {
+         std::ofstream(victim, std::ios::binary) << kOldBytes;
+         fs::create_symlink(victim, at);
+     },
+     true},
+    {"DanglingLink",
+     [](const fs::path& at, const fs::path& victim) { fs::create_symlink(victim, at); }, true},
+    {"RegularFile",
+     [](const fs::path& at, const fs::path&) { std::ofstream(at, std::ios::binary) << kOldBytes; },
+     false},
+};
+
+class PlantedAtTheTemporary : public Scratch, public testing::WithParamInterface<Planted> {};
+
+TEST_P(PlantedAtTheTemporary, IsNeitherFollowedNorReplaced) {
+    const fs::path at = place_.dir / ".velmora-planted0";
+    const fs::path victim = place_.dir / "victim";
+    GetParam().plant(at, victim);
+    const bool victimWas = fs::exists(victim);
+
+    ASSERT_EQ(replace(place_.target, "new bytes", 0600, at.filename().string()), "");
+    EXPECT_EQ(slurp(place_.target), "new bytes");
+    EXPECT_EQ(fs::exists(victim), victimWas);
+    if (victimWas) {
+        EXPECT_EQ(slurp(victim), kOldBytes);
+    }
+    if (GetParam().link) {
+        ASSERT_TRUE(fs::is_symlink(fs::symlink_status(at)));
+        EXPECT_EQ(fs::read_symlink(at), victim);
+    } else {
+        EXPECT_EQ(slurp(at), kOldBytes);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Write, PlantedAtTheTemporary, testing::ValuesIn(kPlanted),
+                         rowName<Planted>);
+
+// Two threads replacing files in one folder at once, each file guarded
+// against signals: every file gets its own bytes whole, and no temporary
+// stays.
+TEST_F(Scratch, TwoThreadsWriteAtOnce) {
+    constexpr int kRounds = 150;
+    std::vector<std::string> why(2);
+    const auto writeMany = [&](int thread) {
+        std::string& failed = why[static_cast<std::size_t>(thread)];
+        for (int round = 0; round < kRounds && failed.empty(); ++round) {
+            const fs::path target =
+                place_.dir / ("thread" + std::to_string(thread) + "-" + std::to_string(round % 5));
+            sheet::detail::ReplacingFile file(target.string(),
+                                              sheet::detail::ReplacingFile::Digesting::Skipped);
+            file.removeOnSignals();
+            const std::string bytes(4096, static_cast<char>('a' + thread * 10 + round % 10));
+            if (!(file.open() && file.write(bytes) && file.commit())) failed = file.reason();
+        }
+    };
+    std::thread first(writeMany, 0);
+    std::thread second(writeMany, 1);
+    first.join();
+    second.join();
+    EXPECT_EQ(why, (std::vector<std::string>{"", ""}));
+    for (int thread = 0; thread < 2; ++thread)
+        for (int last = 0; last < 5; ++last) {
+            const int round = kRounds - 5 + last;
+            const fs::path target =
+                place_.dir / ("thread" + std::to_string(thread) + "-" + std::to_string(round % 5));
+            EXPECT_EQ(slurp(target),
+                      std::string(4096, static_cast<char>('a' + thread * 10 + round % 10)))
+                << target;
+        }
+    expectNoTemporaries();
+}
+
+// A file that commits while another, on another thread, is still being
+// written leaves that one guarded: the signal that then stops the process
+// removes its temporary.
+TEST_F(Scratch, ASignalRemovesTheTemporaryOfEveryFileStillOpen) {
+    const fs::path done = place_.dir / "done.csv";
+    const fs::path pending = place_.dir / "pending.csv";
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        using sheet::detail::ReplacingFile;
+        ReplacingFile first(done.string(), ReplacingFile::Digesting::Skipped);
+        ReplacingFile second(pending.string(), ReplacingFile::Digesting::Skipped);
+        bool opened[2] = {false, false};
+        std::thread one([&] {
+            first.removeOnSignals();
+            opened[0] = first.open() && first.write("done");
+        });
+        std::thread two([&] {
+            second.removeOnSignals();
+            opened[1] = second.open() && second.write("half");
+        });
+        one.join();
+        two.join();
+        if (!opened[0] || !opened[1] || !first.commit()) ::_exit(3);
+        ::raise(SIGTERM);
+        ::_exit(4);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "exit status " << WEXITSTATUS(status);
+    EXPECT_EQ(WTERMSIG(status), SIGTERM);
+    EXPECT_EQ(slurp(done), "done");
+    EXPECT_FALSE(fs::exists(pending));
+    expectNoTemporaries();
 }
 
 }  // namespace

@@ -1586,6 +1586,113 @@ INSTANTIATE_TEST_SUITE_P(
                     ScaleCase{"name", "HO", std::nullopt},
                     ScaleCase{"negative", "1:-160", std::nullopt}));
 
+// A scale is typed the same three ways wherever it is typed: the Custom…
+// dialog (measure::readRatio), --scale and --to-scale (parseScale, with or
+// without a decimal comma), and a file's Scale cell.
+struct RatioText {
+    const char* name;
+    const char* text;
+    std::optional<double> ratio;
+};
+
+const RatioText kRatioTexts[] = {
+    {"Bare", "87", 87},
+    {"Colon", "1:87", 87},
+    {"Slash", "1/87", 87},
+    {"SlashWithDecimals", "1/87.1", 87.1},
+    {"BlanksAroundEachPart", " 1 : 20.3 ", 20.3},
+    {"BlanksAroundTheSlash", "1 /\t160", 160},
+    {"SlashAtTheTop", "1/100000", 100000},
+    {"SlashAboveRange", "1/100001", std::nullopt},
+    {"SlashZero", "1/0", std::nullopt},
+    {"SlashAlone", "1/", std::nullopt},
+    {"NotOneOverR", "2/3", std::nullopt},
+    {"RatioTheWrongWayRound", "87/1", std::nullopt},
+    {"TwoMarks", "1:1/87", std::nullopt},
+    {"NoOne", ":87", std::nullopt},
+    {"Words", "HO", std::nullopt},
+};
+
+class RatioTextTest : public testing::TestWithParam<RatioText> {};
+
+TEST_P(RatioTextTest, ReadsAlikeWhereverAScaleIsTyped) {
+    const RatioText& row = GetParam();
+    EXPECT_EQ(measure::readRatio(row.text), row.ratio) << "typed in a dialog";
+    EXPECT_EQ(sheet::parseScale(row.text), row.ratio) << "on the command line";
+    EXPECT_EQ(sheet::parseScale(row.text, true), row.ratio) << "on a decimal comma's command line";
+
+    const sheet::ReadResult read = sheet::readSheet(
+        std::string("Millimetres,Scale\n25,\"") + row.text + "\"\n", "scale.csv", 160, {}, 100);
+    if (row.ratio) {
+        ASSERT_TRUE(read.sheet) << sheet::englishMessage(*read.fault);
+        EXPECT_EQ(read.sheet->ratio, *row.ratio) << "in a file";
+    } else {
+        ASSERT_TRUE(read.fault) << "in a file";
+        EXPECT_EQ(read.fault->kind, sheet::Fault::Kind::BadScale);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, RatioTextTest, testing::ValuesIn(kRatioTexts),
+                         [](const testing::TestParamInfo<RatioText>& row) {
+                             return std::string(row.param.name);
+                         });
+
+// A note shown on one row: every tab and line break a space, nothing else
+// touched.
+struct FlatCase {
+    const char* name;
+    std::string note;
+    std::string flat;
+};
+
+const FlatCase kFlatNotes[] = {
+    {"Plain", "yard throat", "yard throat"},
+    {"Tab", "yard\tthroat", "yard throat"},
+    {"LineFeed", "yard\nthroat", "yard throat"},
+    {"CarriageReturnAndLineFeed", "yard\r\nthroat", "yard  throat"},
+    {"AtTheEnds", "\tyard\n", " yard "},
+    {"OtherBlanksStay", "yard\f\vthroat", "yard\f\vthroat"},
+    {"Utf8Stays", "Weiche\tÜ", "Weiche Ü"},
+    {"Empty", "", ""},
+};
+
+class FlatNoteTest : public testing::TestWithParam<FlatCase> {};
+
+TEST_P(FlatNoteTest, PutsTheNoteOnOneRow) {
+    EXPECT_EQ(sheet::flatNote(GetParam().note), GetParam().flat);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, FlatNoteTest, testing::ValuesIn(kFlatNotes),
+                         [](const testing::TestParamInfo<FlatCase>& row) {
+                             return std::string(row.param.name);
+                         });
+
+// The source column chooses the conversion: one typed unit at 1:100.
+struct TypedSourceCase {
+    const char* name;
+    MeasureColumn source;
+    double mm;
+};
+
+const TypedSourceCase kTypedSources[] = {
+    {"Millimetres", MeasureColumn::MM, 1},
+    {"ModelMillimetres", MeasureColumn::NScaleM, 100},
+    {"ModelInches", MeasureColumn::NScaleI, 2540},
+};
+
+class LineFromTypedTest : public testing::TestWithParam<TypedSourceCase> {};
+
+TEST_P(LineFromTypedTest, ConvertsFromTheSourceColumn) {
+    const measure::LineValues values = lineFromTyped(GetParam().source, 1, 100);
+    EXPECT_DOUBLE_EQ(values.mm, GetParam().mm);
+    EXPECT_DOUBLE_EQ(valueIn(values, GetParam().source), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, LineFromTypedTest, testing::ValuesIn(kTypedSources),
+                         [](const testing::TestParamInfo<TypedSourceCase>& row) {
+                             return std::string(row.param.name);
+                         });
+
 TEST(WriteScale, WritesTheShortestRatio) {
     EXPECT_EQ(sheet::writeScale(160), "1:160");
     EXPECT_EQ(sheet::writeScale(87.1), "1:87.1");

@@ -369,6 +369,10 @@ private slots:
                                                          << "" << 100 << 26.0 << "";
         QTest::newRow("bad ratio, good name") << "1:0"
                                               << "Loft" << 3 << 0.0 << "not a scale";
+        QTest::newRow("blanks around each part") << " 1 : 26 "
+                                                 << "" << 3 << 26.0 << "";
+        QTest::newRow("a fraction the wrong way round") << "26/1"
+                                                        << "" << 3 << 0.0 << "not a scale";
     }
 
     void custom_dialog_keeps_a_named_scale() {

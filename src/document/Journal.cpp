@@ -1,5 +1,7 @@
 #include "document/Journal.h"
 
+#include "sheet/save.h"
+
 #include <QCryptographicHash>
 #include <QDataStream>
 #include <QDir>
@@ -10,10 +12,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <string_view>
 #include <utility>
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace recovery {
@@ -26,7 +27,6 @@ constexpr QCryptographicHash::Algorithm kDigest = QCryptographicHash::Sha256;
 constexpr QDataStream::Version kStreamVersion = QDataStream::Qt_6_0;
 constexpr char kJournalSuffix[] = ".journal";
 constexpr char kLockSuffix[] = ".lock";
-constexpr char kTemporarySuffix[] = ".new";
 
 QByteArray bytesOf(const std::string& text) {
     return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
@@ -168,41 +168,14 @@ QString defaultFolder() {
 }
 
 std::optional<int> writeWhole(const QString& path, const QByteArray& bytes) {
-    const QByteArray target = QFile::encodeName(path);
-    const QByteArray temporary = target + kTemporarySuffix;
-    const int file = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (file < 0) return errno;
-    const auto fail = [&](int error) {
-        ::close(file);
-        ::unlink(temporary.constData());
-        return error;
-    };
-    for (qsizetype done = 0; done < bytes.size();) {
-        const ssize_t written =
-            ::write(file, bytes.constData() + done, static_cast<std::size_t>(bytes.size() - done));
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return fail(written < 0 ? errno : ENOSPC);
-        done += written;
-    }
-    if (::fsync(file) != 0) return fail(errno);
-    if (::close(file) != 0) {
-        const int error = errno;
-        ::unlink(temporary.constData());
-        return error;
-    }
-    if (::rename(temporary.constData(), target.constData()) != 0) {
-        const int error = errno;
-        ::unlink(temporary.constData());
-        return error;
-    }
-    // The rename itself reaches the disk with its folder.
-    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
-    if (const int directory = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        directory >= 0) {
-        ::fsync(directory);
-        ::close(directory);
-    }
-    return std::nullopt;
+    // Only its user may read a journal: it holds whatever was typed.
+    sheet::detail::ReplacingFile file(QFile::encodeName(path).toStdString(),
+                                      sheet::detail::ReplacingFile::Digesting::Skipped, 0600);
+    if (file.open() &&
+        file.write(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))) &&
+        file.commit())
+        return std::nullopt;
+    return file.error() != 0 ? file.error() : EIO;
 }
 
 std::vector<Orphan> orphans(const QString& folder) {
@@ -242,8 +215,6 @@ QString setAside(const Orphan& orphan) {
 
 void discard(Orphan& orphan) {
     QFile::remove(orphan.path);
-    // A write that a kill cut short leaves its temporary file behind.
-    QFile::remove(orphan.path + QLatin1String(kTemporarySuffix));
     orphan.lock.reset();
 }
 
@@ -361,8 +332,6 @@ void Journal::work() {
             error = write_(path, encode(*job.state));
         } else if (::unlink(QFile::encodeName(path).constData()) != 0 && errno != ENOENT) {
             error = errno;
-        } else {
-            ::unlink(QFile::encodeName(path + QLatin1String(kTemporarySuffix)).constData());
         }
         guard.lock();
         if (!error) onDisk_ = job.state.has_value();

@@ -57,8 +57,10 @@ std::variant<State, Unreadable> decode(QByteArrayView bytes);
 // application's local data folder (QStandardPaths::AppLocalDataLocation).
 QString defaultFolder();
 
-// Writes `bytes` to `path` whole or not at all: a temporary file beside it,
-// flushed to the disk, renamed over it. Gives errno's number on failure.
+// Writes `bytes` to `path` whole or not at all, as sheet::detail::ReplacingFile
+// does (a temporary file beside it, flushed to the disk, renamed over it),
+// readable by its user alone (0600). Gives errno's number on failure (EIO
+// when the target is not a regular file or a planted link).
 std::optional<int> writeWhole(const QString& path, const QByteArray& bytes);
 using WriteFile = std::function<std::optional<int>(const QString& path, const QByteArray& bytes)>;
 

@@ -25,10 +25,6 @@ constexpr bool isDigit(char c) noexcept {
     return c >= '0' && c <= '9';
 }
 
-constexpr bool isBlank(char c) noexcept {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-}
-
 // The blanks that readLeadingNumber skips inside a number.
 constexpr bool isSkipped(char c) noexcept {
     return c == ' ' || c == '\t' || c == '\n';
@@ -145,11 +141,7 @@ bool groupsWithSpace(const NumberFormat& format) noexcept {
 }
 
 std::optional<double> readNumber(std::string_view text, const NumberFormat& format) noexcept {
-    std::size_t begin = 0;
-    std::size_t end = text.size();
-    while (begin < end && isBlank(text[begin])) ++begin;
-    while (end > begin && isBlank(text[end - 1])) --end;
-    const std::string_view body = text.substr(begin, end - begin);
+    const std::string_view body = trimmed(text);
     const std::string_view decimal =
         format.decimal.empty() ? "." : std::string_view{format.decimal};
     const std::string_view group = format.group;
@@ -231,6 +223,22 @@ std::optional<double> readNumber(std::string_view text, const NumberFormat& form
     spelled.append(body.substr(fractionBegin, fractionEnd - fractionBegin));
     spelled.append(body.substr(fractionEnd));
     return fromPlain(spelled);
+}
+
+std::optional<std::string_view> ratioDigits(std::string_view text) noexcept {
+    text = trimmed(text);
+    const std::size_t mark = text.find_first_of(":/");
+    if (mark == std::string_view::npos) return text;
+    if (trimmed(text.substr(0, mark)) != "1") return std::nullopt;
+    return trimmed(text.substr(mark + 1));
+}
+
+std::optional<double> readRatio(std::string_view text, const NumberFormat& format) noexcept {
+    const std::optional<std::string_view> digits = ratioDigits(text);
+    if (!digits) return std::nullopt;
+    const std::optional<double> ratio = readNumber(*digits, format);
+    if (!ratio || !isRatioInRange(*ratio)) return std::nullopt;
+    return ratio;
 }
 
 double readMeasure(std::string_view text, const NumberFormat& format) noexcept {

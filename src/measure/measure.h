@@ -49,6 +49,26 @@ inline constexpr std::string_view kGroupSpaces[] = {" ", "\u00A0", "\u202F"};
 // Whether the format's group separator is one of kGroupSpaces.
 bool groupsWithSpace(const NumberFormat& format) noexcept;
 
+// The blanks: space, tab, CR, LF, VT and FF. Every reader ignores them
+// around a number, a name or a cell, whether the text comes from a file, a
+// paste or the keyboard; a text of blanks alone is empty (no number, and
+// not "no number" either).
+constexpr bool isBlank(char c) noexcept {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+}
+
+// The text without the blanks around it.
+constexpr std::string_view trimmed(std::string_view text) noexcept {
+    while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
+    return text;
+}
+
+// Whether the text holds nothing but blanks (the empty text included).
+constexpr bool isBlankText(std::string_view text) noexcept {
+    return trimmed(text).empty();
+}
+
 // Reads the whole text as one number, or gives none.
 //
 // Accepts, in this order: blanks (space, tab, CR, LF, VT, FF), an optional "+"
@@ -119,11 +139,13 @@ private:
 };
 
 // A preset scale: its name as the user sees it, its ratio, the prototype
-// length that one unit of model length stands for (160 for N, "1:160"), and
-// a note: its track gauge and where it is used.
+// length that one unit of model length stands for (160 for N, "1:160"), its
+// track gauge in millimetres, and a note: the gauge again, in words, and
+// where it is used.
 struct Scale {
     std::string_view name;
     double ratio;
+    double gaugeMM;
     std::string_view note;
 };
 
@@ -132,32 +154,48 @@ struct Scale {
 // Scales". Names may repeat (the G family shares its track); a name and a
 // ratio together name one.
 inline constexpr Scale kScales[] = {
-    {"N", 160, "9 mm track; Europe and America"},
-    {"British N", 148, "9 mm track; Britain"},
-    {"Japanese N", 150, "9 mm track; Japan"},
-    {"2 mm finescale", 152, "9.42 mm track; 2 mm to the foot, Britain"},
-    {"Z", 220, "6.5 mm track"},
-    {"TT", 120, "12 mm track; Central Europe"},
-    {"HO", 87.1, "16.5 mm track; 3.5 mm to the foot"},
-    {"OO", 76.2, "16.5 mm track; 4 mm to the foot, Britain"},
-    {"S", 64, "22.5 mm track; 3/16 inch to the foot, America"},
-    {"O", 48, "32 mm track; 1/4 inch to the foot, America"},
-    {"British O", 43.5, "32 mm track; 7 mm to the foot, Britain and France"},
-    {"Gauge 1", 32, "45 mm track; 10 mm to the foot"},
-    {"G", 22.5, "45 mm track; metre-gauge prototypes, Europe"},
-    {"Continental O", 45, "32 mm track; continental Europe"},
-    {"Japanese HO", 80, "16.5 mm track; Japan"},
-    {"3 mm", 101.6, "12 mm track; 3 mm to the foot, Britain"},
-    {"T", 450, "3 mm track"},
-    {"Fn3", 20.3, "45 mm track; 3-foot narrow-gauge prototypes"},
-    {"G", 24, "45 mm track; 1/2 inch to the foot, American narrow gauge"},
-    {"G", 29, "45 mm track; standard-gauge prototypes, America"},
+    {"N", 160, 9, "9 mm track; Europe and America"},
+    {"British N", 148, 9, "9 mm track; Britain"},
+    {"Japanese N", 150, 9, "9 mm track; Japan"},
+    {"2 mm finescale", 152, 9.42, "9.42 mm track; 2 mm to the foot, Britain"},
+    {"Z", 220, 6.5, "6.5 mm track"},
+    {"TT", 120, 12, "12 mm track; Central Europe"},
+    {"HO", 87.1, 16.5, "16.5 mm track; 3.5 mm to the foot"},
+    {"OO", 76.2, 16.5, "16.5 mm track; 4 mm to the foot, Britain"},
+    {"S", 64, 22.5, "22.5 mm track; 3/16 inch to the foot, America"},
+    {"O", 48, 32, "32 mm track; 1/4 inch to the foot, America"},
+    {"British O", 43.5, 32, "32 mm track; 7 mm to the foot, Britain and France"},
+    {"Gauge 1", 32, 45, "45 mm track; 10 mm to the foot"},
+    {"G", 22.5, 45, "45 mm track; metre-gauge prototypes, Europe"},
+    {"Continental O", 45, 32, "32 mm track; continental Europe"},
+    {"Japanese HO", 80, 16.5, "16.5 mm track; Japan"},
+    {"3 mm", 101.6, 12, "12 mm track; 3 mm to the foot, Britain"},
+    {"T", 450, 3, "3 mm track"},
+    {"Fn3", 20.3, 45, "45 mm track; 3-foot narrow-gauge prototypes"},
+    {"G", 24, 45, "45 mm track; 1/2 inch to the foot, American narrow gauge"},
+    {"G", 29, 45, "45 mm track; standard-gauge prototypes, America"},
 };
 inline constexpr int kMenuScales = 13;
 
 // The custom ratios the user may choose: from kMinRatio to kMaxRatio, both
 // included.
 inline constexpr double kMinRatio = 1, kMaxRatio = 100000;
+
+// Whether a ratio lies from kMinRatio to kMaxRatio, both included.
+constexpr bool isRatioInRange(double ratio) noexcept {
+    return ratio >= kMinRatio && ratio <= kMaxRatio;
+}
+
+// The number in a scale as the user types it, in any of its three ways:
+// "87", "1:87" or "1/87", blanks allowed around each part ("1 : 87"). None
+// when a ":" or "/" has anything but "1" before it ("2:3", ":87"). The
+// number itself is not checked.
+std::optional<std::string_view> ratioDigits(std::string_view text) noexcept;
+
+// The ratio of a typed scale: ratioDigits' number read as readNumber reads
+// it in `format`, when it is in range (isRatioInRange); none otherwise ("",
+// "1:", "1:0", "2:3", "1:1e6", "abc").
+std::optional<double> readRatio(std::string_view text, const NumberFormat& format = {}) noexcept;
 
 // Writes a ratio as it stands after "1:": the shortest decimal text that reads
 // back (round to nearest) to the same double, with a period as the decimal

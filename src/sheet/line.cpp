@@ -32,6 +32,13 @@ std::string localDecimal(std::string_view written, const measure::NumberFormat& 
     return text;
 }
 
+std::string flatNote(std::string_view note) {
+    std::string flat(note);
+    for (char& c : flat)
+        if (c == '\t' || c == '\r' || c == '\n') c = ' ';
+    return flat;
+}
+
 ShownLine showLine(const Line& line, double ratio, const measure::NumberFormat& typedIn) {
     ShownLine shown;
     detail::RowView row = detail::viewOf(line);
@@ -40,8 +47,7 @@ ShownLine showLine(const Line& line, double ratio, const measure::NumberFormat& 
         // text that is none (counted as 0) from an empty one.
         const auto read = [&](MeasureColumn column, std::string_view text) {
             const std::optional<double> number = measure::readNumber(text, typedIn);
-            shown.unreadable[indexOf(column)] =
-                !number && text.find_first_not_of(" \t") != std::string_view::npos;
+            shown.unreadable[indexOf(column)] = !number && !measure::isBlankText(text);
             return number.value_or(0);
         };
         const double source = read(*line.source, line.typed);

@@ -45,6 +45,19 @@ constexpr MeasureColumn partnerOf(MeasureColumn feetOrInches) noexcept {
     return feetOrInches == MeasureColumn::Feet ? MeasureColumn::Inches : MeasureColumn::Feet;
 }
 
+// The line a number typed in `source` makes at `ratio`, for the sources
+// typed as one number: millimetres, model millimetres and model inches (any
+// other column reads as model inches; feet and inches, typed as two, go
+// through measure::lineFromFeetInches). The one choice of conversion that
+// the reader, the writer, the window and a change of scale make; inline, as
+// the reader and the writer make it for every row.
+[[gnu::always_inline]] inline measure::LineValues lineFromTyped(MeasureColumn source, double typed,
+                                                                double ratio) noexcept {
+    return source == MeasureColumn::MM        ? measure::lineFromMM(typed, ratio)
+           : source == MeasureColumn::NScaleM ? measure::lineFromNScaleM(typed, ratio)
+                                              : measure::lineFromNScaleI(typed, ratio);
+}
+
 // The number of a line that a numeric column shows.
 constexpr double valueIn(const measure::LineValues& values, MeasureColumn column) noexcept {
     switch (column) {
@@ -123,5 +136,11 @@ ShownLine showLine(const Line& line, double ratio, const measure::NumberFormat& 
 // A number written with a period ("3.370", "-.500", "inf") as `local` writes
 // it: the period replaced by local's decimal sign.
 std::string localDecimal(std::string_view written, const measure::NumberFormat& local);
+
+// A note on one row: each tab, CR and LF a space, so that the note neither
+// splits a row of cells nor breaks a printed line. How every view that shows
+// a note on one line (a printed sheet, a template's heading, a copied cell of
+// Compare Scales) shows it.
+std::string flatNote(std::string_view note);
 
 }  // namespace sheet

@@ -12,7 +12,7 @@ namespace sheet {
 namespace {
 
 bool holdsText(std::string_view text) noexcept {
-    return text.find_first_not_of(" \t\r\n\v\f") != std::string_view::npos;
+    return !measure::isBlankText(text);
 }
 
 // A spreadsheet's or Copy Sheet's row of column headings: every cell that

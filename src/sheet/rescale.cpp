@@ -13,9 +13,7 @@ Line lineAtScale(const Line& line, double fromRatio, double toRatio, ScaleChange
         return line;
     const std::optional<double> typed = measure::readNumber(line.typed, notation);
     if (!typed) return line;
-    const double mm = *line.source == MeasureColumn::NScaleM
-                          ? measure::lineFromNScaleM(*typed, fromRatio).mm
-                          : measure::lineFromNScaleI(*typed, fromRatio).mm;
+    const double mm = lineFromTyped(*line.source, *typed, fromRatio).mm;
     Line prototype;
     prototype.source = MeasureColumn::MM;
     // writeRatio's "inf" is no number to a reader; a text past a double's

@@ -276,10 +276,7 @@ bool lengthChecks(const RowView& row, MeasureColumn source, const double* ratio,
     if (!isFeetOrInches(source)) {
         if (numbers != nullptr) *numbers = {typed, 0, std::nullopt, 0};
         if (found || ratio == nullptr) return !found;
-        const measure::LineValues values =
-            source == MeasureColumn::MM        ? measure::lineFromMM(typed, *ratio)
-            : source == MeasureColumn::NScaleM ? measure::lineFromNScaleM(typed, *ratio)
-                                               : measure::lineFromNScaleI(typed, *ratio);
+        const measure::LineValues values = lineFromTyped(source, typed, *ratio);
         if (!std::isfinite(values.feet) || !std::isfinite(values.inches) ||
             !std::isfinite(values.mm) || !std::isfinite(values.nScaleM) ||
             !std::isfinite(values.nScaleI)) {
@@ -509,9 +506,8 @@ RowReader::Status RowReader::next(RowView& row) {
     if (!dialectSettled()) {
         for (const MeasureColumn column : kNumericColumns)
             noteDecimalSign(row.text[indexOf(column)]);
-        std::string_view scale = trimmed(cellOf(kScale));
-        if (scale.starts_with("1:")) scale.remove_prefix(2);
-        noteDecimalSign(scale);
+        const std::string_view scale = cellOf(kScale);
+        noteDecimalSign(measure::ratioDigits(scale).value_or(trimmed(scale)));
     }
 
     row.source.reset();

@@ -99,10 +99,7 @@ std::optional<measure::LineValues> convertRow(const RowView& row,
     } else {
         const double typed = read(*source);
         const measure::LineValues values =
-            converted != nullptr                ? *converted
-            : *source == MeasureColumn::MM      ? measure::lineFromMM(typed, ratio)
-            : *source == MeasureColumn::NScaleM ? measure::lineFromNScaleM(typed, ratio)
-                                                : measure::lineFromNScaleI(typed, ratio);
+            converted != nullptr ? *converted : lineFromTyped(*source, typed, ratio);
         const measure::FeetInchesDigits feetInches =
             measure::feetInchesDigits(values.feet, values.inches);
         // The two lengths other than the source, left to right, likewise

@@ -3,11 +3,13 @@
 #include "sheet/fault.h"
 
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <csignal>
 #include <cstring>
 #include <ctime>
+#include <mutex>
 #include <random>
 #include <string_view>
 #include <utility>
@@ -22,19 +24,55 @@
 namespace sheet::detail {
 namespace {
 
-// What a signal handler may touch: the temporary's path, written before the
-// handler is armed, and the actions it replaced.
-char gTemporary[PATH_MAX + 1];
-volatile std::sig_atomic_t gArmed = 0;
+// What a signal handler may touch: the temporaries' paths, each written
+// before its slot is armed, read by the handler only once armed. A slot's
+// state is lock-free, so the handler may read it whatever thread it
+// interrupts.
+enum SlotState : int { kFree, kFilling, kArmed };
+struct Slot {
+    std::atomic<int> state{kFree};
+    char path[PATH_MAX + 1];
+};
+static_assert(std::atomic<int>::is_always_lock_free);
+Slot gSlots[ReplacingFile::kGuardedFiles];
+
+// The handlers in place while any file asks for them, and the actions they
+// replaced; the handler never takes the mutex.
 constexpr std::array<int, 3> kStopSignals{SIGINT, SIGTERM, SIGHUP};
+std::mutex gHandlersMutex;
+int gGuardedFiles = 0;
 struct sigaction gReplaced[kStopSignals.size()];
 bool gInstalled[kStopSignals.size()];
 
 extern "C" void removeTemporaryAndStop(int signal) {
-    if (gArmed != 0) ::unlink(gTemporary);
+    for (Slot& slot : gSlots)
+        if (slot.state.load(std::memory_order_acquire) == kArmed) ::unlink(slot.path);
     // Ends the process as the signal would have without the handler.
     ::signal(signal, SIG_DFL);
     ::raise(signal);
+}
+
+void installHandlers() {
+    const std::lock_guard guard(gHandlersMutex);
+    if (gGuardedFiles++ > 0) return;
+    struct sigaction action {};
+    action.sa_handler = removeTemporaryAndStop;
+    sigemptyset(&action.sa_mask);
+    for (const int signal : kStopSignals) sigaddset(&action.sa_mask, signal);
+    for (std::size_t i = 0; i < kStopSignals.size(); ++i) {
+        gInstalled[i] = false;
+        if (::sigaction(kStopSignals[i], nullptr, &gReplaced[i]) != 0) continue;
+        // nohup and the like ask for the signal to be ignored.
+        if (gReplaced[i].sa_handler == SIG_IGN) continue;
+        gInstalled[i] = ::sigaction(kStopSignals[i], &action, nullptr) == 0;
+    }
+}
+
+void removeHandlers() noexcept {
+    const std::lock_guard guard(gHandlersMutex);
+    if (--gGuardedFiles > 0) return;
+    for (std::size_t i = 0; i < kStopSignals.size(); ++i)
+        if (gInstalled[i]) ::sigaction(kStopSignals[i], &gReplaced[i], nullptr);
 }
 
 // The folder of a path, with its final slash: "" for a bare name.
@@ -102,7 +140,7 @@ void removeStaleTemporaries(const std::string& folder, const std::string& ours) 
 
 std::string randomName() {
     static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-    static std::mt19937 random{std::random_device{}()};
+    thread_local std::mt19937 random{std::random_device{}()};
     std::string name = ".velmora-";
     std::uniform_int_distribution<std::size_t> pick(0, sizeof kLetters - 2);
     for (int i = 0; i < 8; ++i) name += kLetters[pick(random)];
@@ -156,8 +194,11 @@ std::FILE* openInput(const std::string& path, Input allowed, std::string& why) {
     return file;
 }
 
-ReplacingFile::ReplacingFile(std::string target, Digesting digesting)
-    : target_(std::move(target)), digesting_(digesting == Digesting::Kept) {}
+ReplacingFile::ReplacingFile(std::string target, Digesting digesting,
+                             std::optional<mode_t> permissions)
+    : target_(std::move(target)),
+      digesting_(digesting == Digesting::Kept),
+      permissions_(permissions) {}
 
 ReplacingFile::~ReplacingFile() {
     if (descriptor_ >= 0) ::close(descriptor_);
@@ -166,13 +207,17 @@ ReplacingFile::~ReplacingFile() {
 }
 
 bool ReplacingFile::fail(int code) {
-    return fail(detail::reason(code));
+    fail(detail::reason(code));
+    error_ = code;
+    return false;
 }
 
 bool ReplacingFile::fail(std::string why) {
     reason_ = std::move(why);
+    error_ = 0;
     if (descriptor_ >= 0) ::close(descriptor_);
     descriptor_ = -1;
+    disarm();
     if (!temporary_.empty()) ::unlink(temporary_.c_str());
     temporary_.clear();
     stopRemovingOnSignals();
@@ -214,10 +259,13 @@ bool ReplacingFile::open() {
     sigemptyset(&stopSignals);
     for (const int signal : kStopSignals) sigaddset(&stopSignals, signal);
     if (guarded_) ::pthread_sigmask(SIG_BLOCK, &stopSignals, &before);
+    const bool privateAtFirst = exists || permissions_.has_value();
     for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string temporary = folder + randomName();
-        descriptor_ = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
-                             exists ? 0600 : 0666);
+        std::string temporary =
+            folder + (attempt == 0 && !firstName_.empty() ? firstName_ : randomName());
+        descriptor_ = ::open(temporary.c_str(),
+                             O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY,
+                             privateAtFirst ? 0600 : 0666);
         if (descriptor_ >= 0) {
             temporary_ = std::move(temporary);
             break;
@@ -225,10 +273,7 @@ bool ReplacingFile::open() {
         if (errno != EEXIST) break;
     }
     const int created = descriptor_ >= 0 ? 0 : errno;
-    if (guarded_ && descriptor_ >= 0) {
-        std::strncpy(gTemporary, temporary_.c_str(), sizeof gTemporary - 1);
-        gArmed = 1;
-    }
+    if (guarded_ && descriptor_ >= 0) arm();
     if (guarded_) ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
     if (descriptor_ < 0) return fail(created);
     // The lock tells a later save that this temporary's process still lives.
@@ -236,11 +281,14 @@ bool ReplacingFile::open() {
     removeStaleTemporaries(folder, temporary_);
     if (exists) {
         // The owner where the system allows (root may give any, others only
-        // a group of their own), then the permissions, which a change of
-        // owner may have cut.
+        // a group of their own); the permissions follow, as a change of
+        // owner may have cut them.
         if (::fchown(descriptor_, old.st_uid, old.st_gid) != 0)
             static_cast<void>(::fchown(descriptor_, static_cast<uid_t>(-1), old.st_gid));
-        if (::fchmod(descriptor_, old.st_mode & 07777) != 0) return fail(errno);
+    }
+    if (permissions_ || exists) {
+        const mode_t mode = permissions_ ? *permissions_ : old.st_mode;
+        if (::fchmod(descriptor_, mode & 07777) != 0) return fail(errno);
     }
     return true;
 }
@@ -286,33 +334,37 @@ bool ReplacingFile::commit() {
     return true;
 }
 
-void ReplacingFile::removeOnSignals() {
-    if (guarded_) return;
-    guarded_ = true;
-    gArmed = 0;
-    if (!temporary_.empty()) {
-        std::strncpy(gTemporary, temporary_.c_str(), sizeof gTemporary - 1);
-        gArmed = 1;
-    }
-    struct sigaction action {};
-    action.sa_handler = removeTemporaryAndStop;
-    sigemptyset(&action.sa_mask);
-    for (const int signal : kStopSignals) sigaddset(&action.sa_mask, signal);
-    for (std::size_t i = 0; i < kStopSignals.size(); ++i) {
-        gInstalled[i] = false;
-        if (::sigaction(kStopSignals[i], nullptr, &gReplaced[i]) != 0) continue;
-        // nohup and the like ask for the signal to be ignored.
-        if (gReplaced[i].sa_handler == SIG_IGN) continue;
-        gInstalled[i] = ::sigaction(kStopSignals[i], &action, nullptr) == 0;
+void ReplacingFile::arm() noexcept {
+    if (temporary_.empty() || slot_ >= 0 || temporary_.size() > PATH_MAX) return;
+    for (int i = 0; i < kGuardedFiles; ++i) {
+        int expected = kFree;
+        if (!gSlots[i].state.compare_exchange_strong(expected, kFilling, std::memory_order_acquire))
+            continue;
+        std::memcpy(gSlots[i].path, temporary_.c_str(), temporary_.size() + 1);
+        gSlots[i].state.store(kArmed, std::memory_order_release);
+        slot_ = i;
+        return;
     }
 }
 
+void ReplacingFile::disarm() noexcept {
+    if (slot_ < 0) return;
+    gSlots[slot_].state.store(kFree, std::memory_order_release);
+    slot_ = -1;
+}
+
+void ReplacingFile::removeOnSignals() {
+    if (guarded_) return;
+    guarded_ = true;
+    installHandlers();
+    arm();
+}
+
 void ReplacingFile::stopRemovingOnSignals() noexcept {
+    disarm();
     if (!guarded_) return;
     guarded_ = false;
-    for (std::size_t i = 0; i < kStopSignals.size(); ++i)
-        if (gInstalled[i]) ::sigaction(kStopSignals[i], &gReplaced[i], nullptr);
-    gArmed = 0;
+    removeHandlers();
 }
 
 }  // namespace sheet::detail

@@ -5,8 +5,12 @@
 #include "sheet/stamp.h"
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+
+#include <sys/types.h>
 
 namespace sheet::detail {
 
@@ -28,11 +32,17 @@ namespace sheet::detail {
 //    (flock) while its save runs; opening one removes the user's stale
 //    temporaries from the folder (unlocked, unchanged for a minute), which a
 //    process killed in the middle of a save leaves behind.
-//  - The new file keeps the old one's permissions, and its owner and group
-//    where the system allows; a new target gets the permissions the umask
-//    gives.
+//  - The temporary is created with O_EXCL|O_NOFOLLOW: a name already taken,
+//    by a file or by a link planted there, is never opened, and another
+//    random name is tried.
+//  - The new file keeps the old one's owner and group where the system
+//    allows. Its permissions are `permissions` when given (exactly, whatever
+//    the umask, for a file only its user may read), otherwise the old file's,
+//    or the umask's for a new target.
 //  - Every write is checked, and commit() has the data reach the disk
 //    (fsync) before the rename.
+//  - Files on different threads may be written at once: the temporaries'
+//    names and the signal handling share no unguarded state.
 class ReplacingFile {
 public:
     // Whether stamp() holds the digest of the bytes written. A pass over
@@ -41,7 +51,8 @@ public:
     // one that nobody watches (the output of --convert).
     enum class Digesting { Kept, Skipped };
 
-    explicit ReplacingFile(std::string target, Digesting digesting = Digesting::Kept);
+    explicit ReplacingFile(std::string target, Digesting digesting = Digesting::Kept,
+                           std::optional<mode_t> permissions = std::nullopt);
     ~ReplacingFile();
     ReplacingFile(const ReplacingFile&) = delete;
     ReplacingFile& operator=(const ReplacingFile&) = delete;
@@ -60,15 +71,28 @@ public:
     // ("FIFO").
     const std::string& reason() const noexcept { return reason_; }
 
+    // The errno value of the last step that failed on one, otherwise 0 (a
+    // target that is not a regular file, a planted link).
+    int error() const noexcept { return error_; }
+
+    // The first name open() tries for the temporary, in the target's folder;
+    // the random names follow when it is taken. Lets a test plant something
+    // at the name the temporary would have.
+    void tryTemporaryNameFirst(std::string name) { firstName_ = std::move(name); }
+
     // While the file is open, a SIGINT, SIGTERM or SIGHUP removes the
     // temporary before it ends the process as the signal would (a signal the
     // process ignores stays ignored). For a program that may be stopped in
-    // the middle of a long write; one file of the process at a time.
+    // the middle of a long write. Any number of files, on any threads, may
+    // ask at once; up to kGuardedFiles of them are removed by the signal.
     void removeOnSignals();
+    static constexpr int kGuardedFiles = 32;
 
 private:
     bool fail(int code);
     bool fail(std::string reason);
+    void arm() noexcept;
+    void disarm() noexcept;
     void stopRemovingOnSignals() noexcept;
 
     std::string target_;
@@ -77,8 +101,12 @@ private:
     int descriptor_ = -1;
     bool committed_ = false;
     bool guarded_ = false;
+    int slot_ = -1;  // the temporary's place among those a signal removes
     bool digesting_;
+    std::optional<mode_t> permissions_;
+    std::string firstName_;
     std::string reason_;
+    int error_ = 0;
     Digest digest_;
     FileStamp stamp_;
 };

@@ -82,9 +82,9 @@ ReadResult readRows(CsvReader& csv, std::string_view fileName, double defaultRat
                 if (!rows.rowUndecided(column)) return std::nullopt;
                 return std::string(rows.fileText(column));
             };
-            Undecided each{sheet.lines.size() - 1, waited(*line.source),
-                           isFeetOrInches(*line.source) ? waited(partnerOf(*line.source))
-                                                        : std::nullopt};
+            Undecided each{
+                sheet.lines.size() - 1, waited(*line.source),
+                isFeetOrInches(*line.source) ? waited(partnerOf(*line.source)) : std::nullopt};
             if (each.typed || each.partner) undecided.push_back(std::move(each));
             line.typed = typedText(line.typed, rows.fileText(*line.source), notation);
             if (isFeetOrInches(*line.source))
@@ -144,13 +144,13 @@ std::string writeScale(double ratio) {
 }
 
 std::optional<double> parseScale(std::string_view text, bool decimalComma) noexcept {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-    if (text.starts_with("1:")) text.remove_prefix(2);
-    double ratio = measure::readMeasure(text);
+    const std::optional<std::string_view> digits = measure::ratioDigits(text);
+    if (!digits) return std::nullopt;
+    std::optional<double> ratio = measure::readNumber(*digits);
     if (decimalComma)
-        if (const auto withComma = measure::readNumber(text, detail::decimalCommaFormat()))
-            ratio = *withComma;
-    if (!(ratio >= measure::kMinRatio && ratio <= measure::kMaxRatio)) return std::nullopt;
+        if (const auto withComma = measure::readNumber(*digits, detail::decimalCommaFormat()))
+            ratio = withComma;
+    if (!ratio || !measure::isRatioInRange(*ratio)) return std::nullopt;
     return ratio;
 }
 
@@ -218,7 +218,7 @@ bool asTypedInFile(detail::RowView& row, MeasureColumn source,
                                                isFeetOrInches(source) ? partnerOf(source) : source};
     for (std::size_t k = 0; k < (isFeetOrInches(source) ? 2u : 1u); ++k) {
         const std::string_view text = row.text[indexOf(columns[k])];
-        if (k == 1 && text.find_first_not_of(" \t") == std::string_view::npos) continue;
+        if (k == 1 && measure::isBlankText(text)) continue;
         const std::optional<double> typed = measure::readNumber(text, notation);
         if (!typed || !std::isfinite(*typed)) return false;
         const detail::SpreadsheetNumber inFile = detail::readSpreadsheetNumber(text, true);
@@ -285,9 +285,9 @@ std::string writeSheetText(const Sheet& sheet, const Headings& headings) {
     for (const Line& line : sheet.lines) {
         detail::RowView row = detail::viewOf(line);
         if (line.source) {
-            const std::array<MeasureColumn, 2> columns{
-                *line.source, isFeetOrInches(*line.source) ? partnerOf(*line.source)
-                                                           : *line.source};
+            const std::array<MeasureColumn, 2> columns{*line.source, isFeetOrInches(*line.source)
+                                                                         ? partnerOf(*line.source)
+                                                                         : *line.source};
             for (std::size_t k = 0; k < (isFeetOrInches(*line.source) ? 2u : 1u); ++k) {
                 const std::string_view text = row.text[indexOf(columns[k])];
                 const std::optional<double> typed = measure::readNumber(text, sheet.notation);

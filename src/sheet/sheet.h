@@ -93,8 +93,8 @@ std::optional<MeasureColumn> columnNamed(std::string_view name);
 // e.g. "1:160", "1:87.1".
 std::string writeScale(double ratio);
 
-// Reads a scale: "1:R" or a bare "R", blanks around allowed, R read as
-// measure::readMeasure reads the plain notation (and, with decimalComma,
+// Reads a scale: "R", "1:R" or "1/R" (measure::ratioDigits), R read as
+// measure::readNumber reads the plain notation (and, with decimalComma,
 // also with a decimal comma: "1:87,1"). Gives R when it lies from
 // measure::kMinRatio to measure::kMaxRatio (both included), nothing otherwise
 // ("", "1:", "1:0", "2:3", "1:1e6", "abc").

@@ -15,16 +15,6 @@
 
 namespace sheet {
 
-namespace detail {
-
-std::string_view trimmed(std::string_view text) noexcept {
-    while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
-    while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
-    return text;
-}
-
-}  // namespace detail
-
 namespace {
 
 using detail::trimmed;

@@ -12,6 +12,7 @@
 // English words at run time, writes nothing the reader does not take back.
 #pragma once
 
+#include "measure/measure.h"
 #include "sheet/dialect.h"
 #include "sheet/line.h"
 
@@ -89,12 +90,9 @@ std::string_view languageOf(const Headings& headings);
 std::optional<Field> fieldNamed(std::string_view name, bool columnsOnly = false);
 
 namespace detail {
-// The blanks around a name or a cell (space, tab, CR, LF, VT, FF), and the
-// text without them: what every reader of the sheet ignores.
-constexpr bool isBlank(char c) noexcept {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
-}
-std::string_view trimmed(std::string_view text) noexcept;
+// The blanks around a name or a cell, as every reader takes them.
+using measure::isBlank;
+using measure::trimmed;
 }  // namespace detail
 
 }  // namespace sheet

@@ -2,6 +2,7 @@
 
 #include "document/SheetWords.h"
 
+#include "sheet/line.h"
 #include "window/Scale.h"
 
 #include <QApplication>
@@ -272,11 +273,9 @@ QVariant CompareScalesModel::headerData(int section, Qt::Orientation orientation
 
 QString CompareScalesModel::asText() const {
     QString text;
-    const auto cell = [](QString value) {
+    const auto cell = [](const QString& value) {
         // A tab or a line break in a name would split the row.
-        for (QChar& c : value)
-            if (c == u'\t' || c == u'\n' || c == u'\r') c = u' ';
-        return value;
+        return QString::fromStdString(sheet::flatNote(value.toStdString()));
     };
     for (int column = 0; column < ColumnCount; ++column) {
         if (column > 0) text += u'\t';

@@ -1,5 +1,7 @@
 #include "window/CustomScaleDialog.h"
 
+#include "sheet/line.h"
+#include "window/NumberFormat.h"
 #include "window/Scale.h"
 
 #include <QDialogButtonBox>
@@ -17,9 +19,9 @@ CustomScaleDialog::CustomScaleDialog(const QLocale& locale, measure::NumberForma
     auto* prompt = new QLabel(tr("Scale 1:"), this);
     // The ratio as the menu and the status bar write it: 87.1, not the
     // double's seventeen digits.
-    input_ = new QLineEdit(
-        QString::fromStdString(measure::writeRatio(ratio)).replace(u'.', locale.decimalPoint()),
-        this);
+    input_ = new QLineEdit(QString::fromStdString(sheet::localDecimal(measure::writeRatio(ratio),
+                                                                      numberFormatOf(locale))),
+                           this);
     input_->setAccessibleName(tr("Ratio"));
     input_->selectAll();
     prompt->setBuddy(input_);
@@ -56,18 +58,7 @@ QString CustomScaleDialog::acceptedText() const {
 
 std::optional<double> CustomScaleDialog::readRatio(const QString& typed,
                                                    const measure::NumberFormat& format) {
-    // "1:87" and "1/87" are how scales are written, here and everywhere.
-    QString text = typed.trimmed();
-    for (const QChar mark : {u':', u'/'}) {
-        const qsizetype at = text.indexOf(mark);
-        if (at < 0) continue;
-        if (text.left(at).trimmed() != QLatin1String("1")) return std::nullopt;
-        text = text.mid(at + 1).trimmed();
-        break;
-    }
-    const std::optional<double> ratio = measure::readNumber(text.toStdString(), format);
-    if (!ratio || !isRatioInRange(*ratio)) return std::nullopt;
-    return ratio;
+    return measure::readRatio(typed.toStdString(), format);
 }
 
 void CustomScaleDialog::tryAccept() {

@@ -88,7 +88,7 @@ void FractionCalculator::update() {
     const auto read = [this](toolkit::LineBox* box) {
         const std::string text = box->text().toStdString();
         const std::optional<double> number = measure::readNumber(text, notation_);
-        const bool unreadable = !number && text.find_first_not_of(" \t") != std::string::npos;
+        const bool unreadable = !number && !measure::isBlankText(text);
         box->setWarning(unreadable
                             ? QCoreApplication::translate("frmMeasure", "Not a number; counts as 0")
                             : QString());

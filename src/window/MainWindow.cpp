@@ -3,6 +3,7 @@
 #include "document/Journal.h"
 #include "document/SheetWords.h"
 #include "measure/measure.h"
+#include "sheet/line.h"
 #include "toolkit/LineBox.h"
 #include "window/ColumnHeadings.h"
 #include "window/CompareScales.h"
@@ -393,11 +394,11 @@ std::vector<ComparedScale> MainWindow::comparedScales() const {
         if (std::count_if(scales.begin(), scales.end(), same) < 2) continue;
         for (std::size_t j = i; j < scales.size(); ++j) {
             if (scales[j].name != name) continue;
-            const std::string_view note = measure::kScales[j].note;
-            QString gauge = QString::fromUtf8(note.substr(0, note.find(" track")));
-            gauge.replace(u'.', locale_.decimalPoint());
-            scales[j].name = tr("%1 %2 · %3", "a scale's name, ratio and track gauge")
-                                 .arg(name, ratioText(scales[j].ratio), gauge);
+            const QString gauge = QString::fromStdString(sheet::localDecimal(
+                measure::writeRatio(measure::kScales[j].gaugeMM), numberFormatOf(locale_)));
+            scales[j].name =
+                tr("%1 %2 · %3", "a scale's name, ratio and track gauge")
+                    .arg(name, ratioText(scales[j].ratio), gauge + QStringLiteral(" mm"));
         }
     }
     for (const UserScale& kept : kept_) scales.push_back({kept.name, kept.ratio, QString()});

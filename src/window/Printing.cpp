@@ -75,8 +75,8 @@ private:
 
 // A note read from a file may hold tabs and line breaks; they print as
 // spaces, as Copy Sheet writes them.
-QString flattened(QString text) {
-    return text.replace(u'\t', u' ').replace(u'\n', u' ').replace(u'\r', u' ');
+QString flattened(const QString& text) {
+    return QString::fromStdString(sheet::flatNote(text.toStdString()));
 }
 
 // The texts of a printed row, left to right.

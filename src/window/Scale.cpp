@@ -1,6 +1,8 @@
 #include "window/Scale.h"
 
 #include "measure/measure.h"
+#include "sheet/line.h"
+#include "window/NumberFormat.h"
 
 #include <QCoreApplication>
 #include <QLocale>
@@ -28,13 +30,12 @@ QString ScaleChoice::caption() const {
 }
 
 QString ratioText(double ratio) {
-    QString digits = QString::fromStdString(measure::writeRatio(ratio));
-    digits.replace(u'.', QLocale().decimalPoint());
-    return QStringLiteral("1:") + digits;
+    return QStringLiteral("1:") + QString::fromStdString(sheet::localDecimal(
+                                      measure::writeRatio(ratio), numberFormatOf(QLocale())));
 }
 
 bool isRatioInRange(double ratio) {
-    return ratio >= measure::kMinRatio && ratio <= measure::kMaxRatio;
+    return measure::isRatioInRange(ratio);
 }
 
 QString presetKey(int index) {

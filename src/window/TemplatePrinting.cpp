@@ -179,10 +179,7 @@ void Templates::addLine(int index, const sheet::Line& line) {
     if (!length) return;
     const measure::LineValues& values = *shown.values;
     Row row;
-    const QString note = QString::fromStdString(line.note)
-                             .replace(u'\t', u' ')
-                             .replace(u'\n', u' ')
-                             .replace(u'\r', u' ');
+    const QString note = QString::fromStdString(sheet::flatNote(line.note));
     row.heading = note.isEmpty()
                       ? QCoreApplication::translate("Templates", "Line %1").arg(index + 1)
                       : QCoreApplication::translate("Templates", "Line %1: %2")
