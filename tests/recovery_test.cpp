@@ -497,7 +497,7 @@ private slots:
         const std::optional<int> failed =
             recovery::writeWhole(path, recovery::encode(sampleState()));
         ::umask(umask);
-        QCOMPARE(failed, std::optional<int>());
+        QVERIFY2(!failed.has_value(), qPrintable(QString::number(failed.value_or(0))));
         QCOMPARE(QFileInfo(path).permissions() & QFileDevice::ReadOther,
                  QFileDevice::Permissions());
         QCOMPARE(
