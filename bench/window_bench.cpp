@@ -23,6 +23,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFuture>
 #include <QLocale>
 #include <QPalette>
 #include <QSettings>
@@ -46,6 +47,13 @@ namespace {
 std::map<std::string, std::unique_ptr<QWidget>>& windows() {
     static std::map<std::string, std::unique_ptr<QWidget>> all;
     return all;
+}
+
+// Runs the event loop until the window's file job has its result (an open
+// reads off the GUI thread, then fills the sheet), and gives it.
+bool finishedJob(const QFuture<bool>& future) {
+    if (!QTest::qWaitFor([&] { return future.isFinished(); }, 60000)) return false;
+    return future.result();
 }
 
 void handleEvents() {
@@ -592,7 +600,7 @@ void BM_OpenSheet(benchmark::State& state) {
     const QString file = sheetFile(kOpenLines);
     for (auto _ : state) {
         MainWindow& window = freshWindow(state);
-        if (!window.openFile(file)) state.SkipWithError("the sheet did not open");
+        if (!finishedJob(window.openFile(file))) state.SkipWithError("the sheet did not open");
         handleEvents();
     }
     if (!opened(*kept<MainWindow>("open").measures(), kOpenLines))
@@ -631,7 +639,7 @@ MainWindow& keptOpenedWindow(int lines) {
     if (!slot) {
         auto window = std::make_unique<MainWindow>(benchSettings(), QLocale::c());
         showAndSettle(*window);
-        window->openFile(sheetFile(lines));
+        finishedJob(window->openFile(sheetFile(lines)));
         handleEvents();
         slot = std::move(window);
     }
